@@ -1,0 +1,23 @@
+#!/usr/bin/env bash
+# Installs the Debian packages the game needs to build, play and test. As root it installs
+# what is missing; otherwise it prints the exact command to run and stops.
+set -euo pipefail
+packages=(g++ cmake make pkg-config libgtest-dev libsdl2-dev libncurses-dev libpng-dev
+  console-setup-linux)
+if [ "${1:-}" = "--test" ]; then
+  packages+=(xvfb xdotool tmux imagemagick)
+fi
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+command="apt-get install -y --no-install-recommends ${missing[*]}"
+if [ "$(id -u)" -ne 0 ]; then
+  echo "Missing packages. Run as root:"
+  echo "  apt-get update && $command"
+  exit 1
+fi
+export DEBIAN_FRONTEND=noninteractive
+apt-get update -qq
+$command

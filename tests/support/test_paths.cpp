@@ -1,0 +1,2 @@
+// Anchors the test support library; the paths themselves are compile-time constants.
+#include "test_paths.h"
