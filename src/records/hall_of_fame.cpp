@@ -1,0 +1,119 @@
+// The hall of fame: the top ten and the best five teams on the left, the hill records on the
+// right; S saves the screen to the file "records".
+#include <string>
+
+#include "platform/console.h"
+#include "platform/keyboard.h"
+#include "records/best_table.h"
+#include "records/records.h"
+#include "records/screen_text.h"
+#include "shell/game_state.h"
+#include "shell/helpers.h"
+
+namespace records {
+namespace {
+
+namespace console = platform::console;
+using shell::game;
+
+constexpr int kWhite = 15;
+constexpr int kLightCyan = 11;
+constexpr int kYellow = 14;
+constexpr size_t kTeamNameRoom = 22;
+
+// A team name too long for its column keeps 21 characters and a point.
+std::string FittedTeamName(const std::string& name) {
+  if (name.size() <= kTeamNameRoom) return name;
+  return name.substr(0, kTeamNameRoom - 1) + ".";
+}
+
+void WritePlaceAndScore(int entry, int row, int placeColumn) {
+  WriteNumberAt(placeColumn, row, game.bestPlace[entry], 2);
+  WriteNumberAt(32, row, game.bestScore[entry], 3);
+  console::LineEnd();
+}
+
+void DrawJumpersAndTeams() {
+  console::Window(2, 2, 38, 24);
+  console::TextBackground(5);
+  console::TextColour(kWhite);
+  console::ClearScreen();
+  console::CursorTo(1, 2);
+  WriteLine("       THE BADDEST IN THE NORTH");
+  WriteLine("       " + std::string(24, '~'));
+  console::TextColour(kLightCyan);
+  WriteLine("      Name              Place Score");
+  WriteLine("  " + std::string(34, '-'));
+  console::TextColour(kWhite);
+  for (int i = kTopTenFirst; i <= kTopTenLast; ++i) {
+    // Entry 10 gives up a leading blank so that every name starts in column 7.
+    const int row = i + 5;
+    WriteAt(1, row, i < 10 ? "   " : "  ");
+    WriteNumber(i);
+    console::Write(". ");
+    console::Write(game.bestName[i]);
+    WritePlaceAndScore(i, row, 26);
+  }
+  console::TextColour(kLightCyan);
+  console::LineEnd();
+  WriteLine("    Team                   Pl. Score ");
+  console::TextColour(kWhite);
+  for (int i = kBestTeamsFirst; i <= kBestTeamsLast; ++i) {
+    const int row = i + 7;
+    console::CursorTo(2, row);
+    WriteNumber(i - 10);
+    console::Write(". ");
+    WriteLine(FittedTeamName(game.bestName[i]));
+    WritePlaceAndScore(i, row, 28);
+  }
+}
+
+void DrawHillRecords() {
+  console::Window(40, 2, 79, 24);
+  console::TextBackground(1);
+  console::TextColour(kWhite);
+  console::ClearScreen();
+  console::CursorTo(1, 2);
+  WriteLine("               HILLRECORDS");
+  WriteLine("              " + std::string(13, '^'));
+  console::TextColour(kLightCyan);
+  WriteLine("   Hill       Name            Len.(Cr)");
+  WriteLine("   " + std::string(36, '-'));
+  for (int h = 0; h < shell::kHillCount; ++h) {
+    const int row = h + 6;
+    console::TextColour(kYellow);
+    WriteAt(4, row, game.hillName[h]);
+    console::LineEnd();
+    console::TextColour(kWhite);
+    WriteAt(15, row, game.recordHolder[h]);
+    console::LineEnd();
+    console::TextColour(kYellow);
+    WriteNumberAt(31, row, game.recordDist[h], 3);
+    console::LineEnd();
+    WriteAt(35, row, "(" + std::to_string(game.kPoint[h]) + ")");
+    console::LineEnd();
+  }
+}
+
+}  // namespace
+
+void ShowHallOfFame() {
+  console::Window(1, 1, 80, 25);
+  console::TextBackground(3);
+  console::ClearScreen();
+  DrawJumpersAndTeams();
+  DrawHillRecords();
+  shell::DrainKeyboard();
+  console::Window(1, 1, 80, 25);
+  console::CursorTo(5, 7);
+  game.lastKey = platform::keyboard::ReadKey();
+  if (game.lastKey == 'S' || game.lastKey == 's') {
+    DumpScreen(0);
+    shell::ShortBeep();
+    // Written after the dump, in the colours the hill records left (yellow on blue).
+    WriteAt(1, 25, "Screen saved in to file: RECORDS");
+    game.lastKey = platform::keyboard::ReadKey();
+  }
+}
+
+}  // namespace records

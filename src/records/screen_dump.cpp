@@ -1,0 +1,38 @@
+// The screen dump: the characters of the whole 80x25 text screen written to a text file, each
+// row after a line end, colours left out.
+#include <string>
+
+#include "platform/console.h"
+#include "platform/runtime.h"
+#include "records/records.h"
+
+namespace records {
+namespace {
+
+constexpr int kColumns = 80;
+constexpr int kRows = 25;
+
+std::string ScreenRow(int row) {
+  std::string text(kColumns, ' ');
+  for (int column = 0; column < kColumns; ++column) {
+    text[column] = static_cast<char>(platform::console::ScreenChar(row, column));
+  }
+  return text;
+}
+
+}  // namespace
+
+void DumpScreen(int target) {
+  namespace runtime = platform::runtime;
+  runtime::TextFile file;
+  runtime::OpenWrite(file, target == 0 ? "records" : "stats");
+  // The physical screen, whatever window is set: every row follows a line end, so the file
+  // starts with an empty line and the last row has none.
+  for (int row = 0; row < kRows; ++row) {
+    runtime::WriteLineEnd(file);
+    runtime::WriteText(file, ScreenRow(row));
+  }
+  runtime::Close(file);
+}
+
+}  // namespace records
