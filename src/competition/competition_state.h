@@ -33,6 +33,10 @@ extern CompetitionState state;
 // Everything back to zero (program start).
 void ResetCompetitionState();
 
+// The start of a cup or team competition: fields 1..3 of the season record of events 1..15
+// (field 0 stays) and every remark code.
+void ClearSeasonRecord();
+
 // The per-event reset of the cup and the team competition.
 void ResetEvent();
 
