@@ -1,0 +1,202 @@
+// The frame loop of the in-run and the flight: pacing, the jumper's motion, one key per frame,
+// the figure redrawn in place and the colour under the foot, which ends the flight on the slope.
+#include "jump/flight.h"
+
+#include <cmath>
+#include <numbers>
+
+#include "competition/competition_state.h"
+#include "gfx/draw.h"
+#include "gfx/graphics.h"
+#include "jump/jump_internal.h"
+#include "platform/console.h"
+#include "platform/graph.h"
+#include "platform/keyboard.h"
+#include "platform/runtime.h"
+#include "shell/game_state.h"
+#include "shell/helpers.h"
+
+namespace jump {
+
+namespace {
+
+constexpr double kFrameTime = 0.01;      // game seconds per frame, whatever the frame rate
+constexpr double kTakeoffWindow = -15;   // the take-off key counts only this close to the edge
+constexpr double kEarlyPush = 13;
+constexpr double kMaxSteeredAngle = 60;
+constexpr uint8_t kTrailColour = 12;
+
+uint8_t FramePose(const JumpState& s) {
+  return !InFlight(s) && shell::game.animationOn ? gfx::kCrouchPose : gfx::kFlightPose;
+}
+
+void WriteFlightDiagnostics() {
+  platform::console::CursorTo(1, 23);
+  WriteNumber(shell::RoundHalfAway(100 * state.gravityFactor));
+  platform::console::Write(" ");
+  WriteNumber(shell::RoundHalfAway(100 * state.bodyAngle));
+  platform::console::Write("  ");
+}
+
+void ShowSlowingRate(KeyEffect effect) {
+  WriteAt(1, 17, "S-rate: ");
+  WriteNumber(shell::game.slowingRate);
+  if (effect == KeyEffect::RateLowered) platform::console::Write(" ");
+}
+
+void ReadFlightKey() {
+  if (!platform::keyboard::KeyPending()) return;
+  shell::game.lastKey = platform::keyboard::ReadKey();
+  const KeyEffect effect = ApplyFlightKey(state, shell::game.lastKey, shell::game.slowingRate);
+  if (effect == KeyEffect::Quit) {
+    competition::state.quitCompetition = 1;
+    shell::game.lastKey = platform::keyboard::kEsc;
+  } else if (effect != KeyEffect::None) {
+    ShowSlowingRate(effect);
+  }
+}
+
+void PunishEarlyTakeoff(uint8_t jumperNo) {
+  if (shell::game.earlyBeepOn) shell::ShortBeep();
+  RecordMark(jumperNo, Mark::EarlyTakeoff);
+}
+
+// A dot one pixel up and left of the foot, kept on the visible screen.
+void LeaveTrail(const ScreenPoint& foot) {
+  const long x = foot.x - 1, y = foot.y - 1;
+  if (x >= 0 && x < 320 && y > 0 && y < 200) {
+    gfx::PlotPixel(static_cast<int16_t>(x), static_cast<int16_t>(y), kTrailColour);
+  }
+}
+
+void RunFrame(uint8_t jumperNo) {
+  state.bodyAngleRad = Radians(state.bodyAngle);
+  PaceFrame(shell::game.slowingRate);
+  gfx::DrawJumper(false, FramePose(state));
+  MoveForward(state);
+  if (diagnosticsOn) WriteFlightDiagnostics();
+  VerticalStep(state, InFlight(state) ? DrawGust() : Gust{});
+  ReadFlightKey();
+  ApplyFlatPosturePenalty(state);
+  if (ApplyTakeOff(state)) PunishEarlyTakeoff(jumperNo);
+  ApplyLandingPosture(state);
+  FixPostureAtEdge(state);
+  gfx::WaitRetrace();
+  gfx::DrawJumper(true, FramePose(state));
+  const ScreenPoint foot = FootPoint(state);
+  if (shell::game.trailOn) LeaveTrail(foot);
+  state.probeColour = platform::graph::GetPixel(static_cast<int>(foot.x), static_cast<int>(foot.y));
+}
+
+}  // namespace
+
+double Radians(double degrees) { return degrees * std::numbers::pi / 180; }
+
+void MoveForward(JumpState& s) {
+  s.posX += kFrameTime * s.speed * (1 - std::sin(s.bodyAngleRad));
+  if (InFlight(s)) s.gravityFactor -= std::sin(3 * s.bodyAngleRad) / 800;
+}
+
+Gust DrawGust() {
+  Gust gust;
+  if (platform::runtime::Random(1000) >= 10) return gust;
+  gust.blows = true;
+  gust.angleChange = static_cast<int>(platform::runtime::Random(9)) - 4;
+  gust.gravityDraw = platform::runtime::Random(10);
+  return gust;
+}
+
+void VerticalStep(JumpState& s, const Gust& gust) {
+  if (!InFlight(s)) {
+    s.posY -= kFrameTime * s.pushSpeed;
+    return;
+  }
+  s.flightTime += kFrameTime;
+  if (gust.blows) {
+    s.judgeMark[1] -= 5;
+    s.bodyAngle += gust.angleChange;
+    s.gravityFactor -= gust.gravityDraw / 150.0;
+  }
+  const double t = s.flightTime;
+  s.posY += 0.981 * t * t * s.gravityFactor - kFrameTime * s.pushSpeed -
+            0.11772 * t * t * std::sin(s.bodyAngleRad);
+}
+
+KeyEffect ApplyFlightKey(JumpState& s, uint8_t key, uint8_t& slowingRate) {
+  switch (key) {
+    case platform::keyboard::kScanUp:
+      if (s.posX > kTakeoffWindow && !s.takeoffPressed) s.takeoffPressed = 1;
+      return KeyEffect::None;
+    case 'T':
+    case 't':
+    case 'R':
+    case 'r':
+      if (InFlight(s)) {
+        s.landingPressed = 1;
+        s.telemark = (key == 'T' || key == 't') ? 1 : 0;
+      }
+      return KeyEffect::None;
+    case platform::keyboard::kScanLeft:
+      if (s.bodyAngle <= kMaxSteeredAngle) s.bodyAngle += (s.bodyAngle + 5) / 7;
+      return KeyEffect::None;
+    case platform::keyboard::kScanRight:
+      if (s.bodyAngle > 0) s.bodyAngle -= (s.bodyAngle + 5) / 7;
+      return KeyEffect::None;
+    case '+':
+      ++slowingRate;
+      return KeyEffect::RateRaised;
+    case '-':
+      if (slowingRate == 0) return KeyEffect::None;
+      --slowingRate;
+      return KeyEffect::RateLowered;
+    case platform::keyboard::kScanF10:
+      return KeyEffect::Quit;
+    default:
+      return KeyEffect::None;
+  }
+}
+
+void ApplyFlatPosturePenalty(JumpState& s) {
+  if (s.bodyAngle < 5 && InFlight(s)) {
+    s.gravityFactor += 0.0075 - (s.bodyAngle - 5) / 1000;
+    s.speed -= 0.015;
+  }
+}
+
+bool ApplyTakeOff(JumpState& s) {
+  if (!s.takeoffPressed) return false;
+  if (s.posX <= 0) {
+    s.speed += 0.5;
+    s.pushSpeed += 0.8;
+    s.bodyAngle += 1.5;
+  }
+  if (!(s.pushSpeed > kEarlyPush && s.posX < 0)) return false;
+  if (s.speed > 10) s.speed -= 6.5;
+  if (s.pushSpeed > 1) s.pushSpeed -= 7.5;
+  s.bodyAngle = 20;
+  return true;
+}
+
+void ApplyLandingPosture(JumpState& s) {
+  if (!s.landingPressed || s.bodyAngle >= kMaxSteeredAngle) return;
+  s.bodyAngle += s.telemark ? 3 : 5;
+  if (s.gravityFactor < 1) s.gravityFactor += 0.01;
+}
+
+void FixPostureAtEdge(JumpState& s) {
+  if (!InFlight(s) || !s.firstFlightFrame) return;
+  s.bodyAngle = s.takeoffPressed ? 20 : 35;
+  s.firstFlightFrame = 0;
+}
+
+bool FlightEnds(const JumpState& s, uint8_t lastKey) {
+  return lastKey == platform::keyboard::kEsc || HipPoint(s).y > 200 || IsGround(s.probeColour);
+}
+
+void RunFrameLoop(uint8_t jumperNo) {
+  do {
+    RunFrame(jumperNo);
+  } while (!FlightEnds(state, shell::game.lastKey));
+}
+
+}  // namespace jump

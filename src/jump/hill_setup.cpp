@@ -1,0 +1,47 @@
+// The hill set-up: the current hill's numbers into the jump state, its K-point line on the
+// picture and its sky colour in palette entry 0.
+#include "competition/competition_state.h"
+#include "gfx/draw.h"
+#include "jump/hills.h"
+#include "jump/jump.h"
+#include "jump/jump_internal.h"
+#include "platform/vga.h"
+
+namespace jump {
+
+namespace {
+
+void CopyHillParameters(const HillParameters& hill) {
+  state.kValue = hill.kValue;
+  state.speed = hill.speed;
+  state.gravityFactor = hill.gravityFactor;
+  state.distanceFactor = hill.distanceFactor;
+  state.edgeOffsetX = hill.edgeOffsetX;
+  state.edgeOffsetY = hill.edgeOffsetY;
+  state.readyX = hill.readyX;
+  state.readyY = hill.readyY;
+  // The start position of this jump has already been taken, so the longer in-run shows from
+  // the next jump on, on whatever hill.
+  if (hill.setsStartExtension) state.startExtension = kLongerInRun;
+  state.skyColour = {0, hill.skyRed, hill.skyGreen, hill.skyBlue};
+}
+
+void SendSkyColour() {
+  platform::vga::PortOut(platform::vga::kDacWriteIndex, state.skyColour[0]);
+  for (int i = 1; i <= 3; ++i) platform::vga::PortOut(platform::vga::kDacData, state.skyColour[i]);
+}
+
+}  // namespace
+
+void SetUpHill() {
+  const int hill = competition::state.currentHill;
+  if (hill >= 0 && hill < static_cast<int>(kHillParameters.size())) {
+    const HillParameters& row = kHillParameters[hill];
+    CopyHillParameters(row);
+    // The K-point line is part of the ground: the flight ends on it as on the slope.
+    gfx::ThickLine(row.kLineX1, row.kLineY1, row.kLineX2, row.kLineY2, 2, kKLineColour);
+  }
+  SendSkyColour();
+}
+
+}  // namespace jump

@@ -1,0 +1,84 @@
+// Judging after the landing: the style marks drawn around the base mark, the jump points and
+// their display in the result panel.
+#include "jump/judging.h"
+
+#include <algorithm>
+
+#include "competition/competition_state.h"
+#include "jump/jump_internal.h"
+#include "platform/console.h"
+#include "platform/keyboard.h"
+#include "platform/runtime.h"
+#include "shell/game_state.h"
+#include "shell/helpers.h"
+
+namespace jump {
+
+namespace {
+
+constexpr int16_t kBestMark = 200;
+
+int16_t Limited(int mark) { return static_cast<int16_t>(std::clamp(mark, 0, int{kBestMark})); }
+
+void ShowMarks(const JumpState& s) {
+  for (int i = 1; i <= 5; ++i) {
+    platform::console::CursorTo(6 * i + 5, 3);
+    WriteTenths(s.judgeMark[i]);
+  }
+}
+
+void ShowPoints(const JumpState& s) {
+  WriteAt(29, 7, "Pts: ");
+  WriteTenths(s.jumpPoints);
+  platform::console::LineEnd();
+}
+
+}  // namespace
+
+long DistanceDeductions(int distance, int kValue) {
+  const long n = shell::RoundHalfAway((kValue + kValue / 20.0 - distance) / 5);
+  return std::max(n, 0L);
+}
+
+void GiveStyleMarks(JumpState& s, const std::array<int, 4>& draws) {
+  int base = s.judgeMark[1] - 5 * static_cast<int>(DistanceDeductions(s.jumpDistance, s.kValue));
+  if (s.fallen) {
+    base -= 100;
+  } else if (!s.telemark) {
+    base -= 20;
+  }
+  for (int i = 2; i <= 5; ++i) {
+    const int mark = base - 5 * (draws[i - 2] - 1);
+    s.highMark = static_cast<int16_t>(std::max<int>(s.highMark, mark));
+    s.lowMark = static_cast<int16_t>(std::min<int>(s.lowMark, mark));
+    s.judgeMark[i] = Limited(mark);
+  }
+  s.judgeMark[1] = Limited(base);
+}
+
+long DistancePoints(int distance, int kValue) {
+  const int twoK = 2 * kValue;
+  return shell::RoundHalfAway((distance - twoK / 3.0) * (180.0 / kValue) * 10);
+}
+
+int16_t JumpPoints(const JumpState& s, bool testJump, bool abandoned) {
+  if (abandoned) return 0;
+  long points = 0;
+  if (!testJump) {
+    for (int i = 1; i <= 5; ++i) points += s.judgeMark[i];
+  }
+  points += DistancePoints(s.jumpDistance, s.kValue) - s.lowMark - s.highMark;
+  return static_cast<int16_t>(std::clamp(points, -32768L, 32767L));
+}
+
+void JudgeJump() {
+  std::array<int, 4> draws{};
+  for (int& draw : draws) draw = platform::runtime::Random(3);
+  GiveStyleMarks(state, draws);
+  const bool testJump = competition::state.roundNumber == -1;
+  if (!testJump) ShowMarks(state);
+  state.jumpPoints = JumpPoints(state, testJump, shell::game.lastKey == platform::keyboard::kEsc);
+  if (!testJump) ShowPoints(state);
+}
+
+}  // namespace jump

@@ -1,0 +1,185 @@
+// The landing after the flight: distance, slope, fall risk, the result panel, the outcome with
+// its message and mark, and a new hill record.
+#include "jump/landing.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <string>
+
+#include "competition/competition_state.h"
+#include "gfx/draw.h"
+#include "jump/jump.h"
+#include "jump/jump_internal.h"
+#include "platform/console.h"
+#include "platform/graph.h"
+#include "platform/keyboard.h"
+#include "platform/runtime.h"
+#include "shell/game_state.h"
+#include "shell/helpers.h"
+
+namespace jump {
+
+namespace {
+
+constexpr double kRiskLimit = 32767;
+constexpr int kBottomRow = 199;
+constexpr long kLastSlopeColumn = 310;  // further right the slope is taken as level
+
+// Rows from `row` down to the first non-zero pixel of the column; 0 when the column has no
+// ground down to the bottom row.
+int DropToGround(long column, long row) {
+  for (long i = 1; row + i <= kBottomRow; ++i) {
+    if (platform::graph::GetPixel(static_cast<int>(column), static_cast<int>(row + i)) != 0) {
+      return static_cast<int>(i);
+    }
+  }
+  return 0;
+}
+
+// A panel in the sky colour framed by one line of colour 15 and one of colour 1.
+void DrawPanel(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
+  gfx::FillBox(x1, y1, x2, y2, 15);
+  gfx::FillBox(x1 + 1, y1 + 1, x2 - 1, y2 - 1, 1);
+  gfx::FillBox(x1 + 2, y1 + 2, x2 - 2, y2 - 2, 0);
+}
+
+void WriteRisk() {
+  WriteTenths(state.fallRisk);
+  platform::console::Write("%");
+}
+
+void ShowRiskBeforeTelemark() {
+  platform::console::CursorTo(1, 21);
+  WriteRisk();
+}
+
+void ShowRiskAfterTelemark() {
+  platform::console::Write(",");
+  WriteRisk();
+  platform::console::CursorTo(1, 22);
+  WriteNumber(shell::RoundHalfAway(100 * state.pushSpeed));
+  platform::console::Write("  ");
+  platform::console::CursorTo(1, 25);
+  platform::console::TextColour(15);
+  platform::console::Write("K.riski: ");
+  WriteRisk();
+}
+
+void AddFallRisk() {
+  const long term = FallRiskTerm(state.jumpDistance, state.kValue);
+  state.fallRisk = HoldFallRisk(static_cast<long>(state.fallRisk) + term);
+  if (diagnosticsOn) ShowRiskBeforeTelemark();
+  if (state.telemark) state.fallRisk = HoldFallRisk(5L * state.fallRisk);
+  if (diagnosticsOn) ShowRiskAfterTelemark();
+}
+
+bool LandingHolds() {
+  return state.landingPressed && PostureHolds(state) &&
+         state.fallRisk < platform::runtime::Random(1000);
+}
+
+void ShowLength() {
+  platform::console::CursorTo(28, 5);
+  platform::console::Write("Length: ");
+  WriteNumber(state.jumpDistance);
+  platform::console::LineEnd();
+  platform::console::CursorTo(1, 20);
+}
+
+void SetHillRecord(uint8_t jumperNo) {
+  auto& game = shell::game;
+  const int hill = competition::state.currentHill;
+  const std::string& name = game.roster[shell::PlayerSlot(jumperNo)];
+  DrawPanel(70, 95, 315, 130);
+  platform::console::TextColour(15);
+  WriteAt(14, 11, " !!! NEW HILLRECORD !!!");
+  WriteAt(14, 13, "NEW: ");
+  platform::console::Write(name);
+  platform::console::Write(": ");
+  WriteNumber(state.jumpDistance);
+  platform::console::TextColour(7);
+  WriteAt(14, 15, "OLD: ");
+  platform::console::Write(game.recordHolder[hill]);
+  platform::console::Write(": ");
+  WriteNumber(game.recordDist[hill]);
+  game.recordDist[hill] = state.jumpDistance;
+  game.recordHolder[hill] = name;
+  RecordMark(jumperNo, Mark::HillRecord);
+  platform::console::TextColour(7);
+}
+
+bool BeatsHillRecord() {
+  const int hill = competition::state.currentHill;
+  return !competition::state.practiceMode && hill >= 0 && hill < shell::kHillCount &&
+         state.jumpDistance > shell::game.recordDist[hill];
+}
+
+void FailLanding(uint8_t jumperNo) {
+  if (shell::game.lastKey == platform::keyboard::kEsc) {
+    RecordMark(jumperNo, Mark::GaveUp);
+    platform::console::Write("I'm going home.");
+  } else {
+    RecordMark(jumperNo, Mark::NoLanding);
+    platform::console::Write("Landing?!?");
+  }
+  state.fallen = 1;
+  if (state.landingPressed && PostureHolds(state)) {
+    WriteAt(1, 20, "And he falls...  ");
+    RecordMark(jumperNo, Mark::Fall);
+  }
+}
+
+}  // namespace
+
+long FallRiskTerm(double distance, double kValue) {
+  const double q = distance / kValue;
+  double q32 = q;
+  for (int i = 0; i < 5; ++i) q32 *= q32;
+  return shell::RoundHalfAway(std::min(4 * q32 + 2 * q - 1, kRiskLimit));
+}
+
+int32_t HoldFallRisk(long risk) {
+  return static_cast<int32_t>(std::clamp(risk, -static_cast<long>(kRiskLimit) - 1,
+                                         static_cast<long>(kRiskLimit)));
+}
+
+int16_t MeasuredDistance(const JumpState& s, uint8_t lastKey) {
+  if (lastKey == platform::keyboard::kEsc) return 0;
+  const double metres = std::sqrt(s.posX * s.posX + s.posY * s.posY) * 1.5 * s.distanceFactor;
+  return static_cast<int16_t>(std::min(shell::RoundHalfAway(metres), 32767L));
+}
+
+double SlopeValue(int run, int drop) {
+  return 1 / std::atan(std::numbers::pi * (static_cast<double>(run) / drop) / 180);
+}
+
+bool PostureHolds(const JumpState& s) { return 315 + s.bodyAngle > 360 - s.slopeAngle; }
+
+void MeasureSlope() {
+  const ScreenPoint foot = FootPoint(state);
+  double best = 90;
+  for (int j = 4; j <= 12; ++j) {
+    const int drop = DropToGround(foot.x - 1 + j, foot.y);
+    if (drop > 0) best = std::min(best, SlopeValue(j, drop));
+  }
+  state.slopeAngle = foot.x > kLastSlopeColumn ? 0 : best;
+}
+
+void Land(uint8_t jumperNo) {
+  state.jumpDistance = MeasuredDistance(state, shell::game.lastKey);
+  MeasureSlope();
+  AddFallRisk();
+  platform::console::TextColour(7);
+  DrawPanel(70, 6, 315, 62);
+  const bool holds = LandingHolds();
+  ShowLength();
+  if (!holds) {
+    FailLanding(jumperNo);
+    return;
+  }
+  if (BeatsHillRecord()) SetHillRecord(jumperNo);
+  platform::console::CursorTo(1, 22);
+}
+
+}  // namespace jump

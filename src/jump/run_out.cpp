@@ -1,0 +1,89 @@
+// The run-out loop: paced a quarter slower than the flight, the figure erased, moved, settled
+// onto the slope and redrawn each frame until it stops, leaves the screen or a key ends it.
+#include "jump/run_out.h"
+
+#include "competition/competition_state.h"
+#include "gfx/draw.h"
+#include "gfx/graphics.h"
+#include "jump/jump.h"
+#include "jump/jump_internal.h"
+#include "platform/graph.h"
+#include "platform/keyboard.h"
+#include "shell/game_state.h"
+
+namespace jump {
+
+namespace {
+
+constexpr double kFrameTime = 0.01;
+constexpr double kSettleStep = 0.01;
+constexpr long kLastHipColumn = 325;
+
+bool OnScreen(const ScreenPoint& p) { return p.x >= 0 && p.x < 320 && p.y >= 0 && p.y < 200; }
+
+void ReadRunOutKey() {
+  auto& game = shell::game;
+  if (!platform::keyboard::KeyPending()) return;
+  game.lastKey = platform::keyboard::ReadKey();
+  if (game.lastKey == platform::keyboard::kScanF10) {
+    competition::state.quitCompetition = 1;
+    game.lastKey = platform::keyboard::kEnter;
+  }
+}
+
+bool RunOutEnds(bool atRest) {
+  const uint8_t key = shell::game.lastKey;
+  return key == platform::keyboard::kEsc || key == platform::keyboard::kEnter ||
+         HipPoint(state).x > kLastHipColumn || atRest;
+}
+
+}  // namespace
+
+void SlideForward(JumpState& s) {
+  s.posX += kFrameTime * s.speed;
+  s.flightTime += kFrameTime;
+}
+
+void SlowFallenSlide(JumpState& s, int frame) {
+  s.posX -= kFrameTime * s.speed * frame / 80;
+  TipOntoSlope(s);
+}
+
+void TipOntoSlope(JumpState& s) {
+  if (-s.bodyAngle < s.slopeAngle) s.bodyAngle -= 4;
+}
+
+bool FallenSlideAtRest(const JumpState& s, int framesDone) {
+  return s.fallen && kFrameTime * s.speed < kFrameTime * s.speed * framesDone / 80;
+}
+
+bool SettleOnGround(JumpState& s) {
+  for (;;) {
+    const ScreenPoint foot = FootPoint(s);
+    if (!OnScreen(foot)) return false;
+    s.probeColour = platform::graph::GetPixel(static_cast<int>(foot.x), static_cast<int>(foot.y));
+    s.posY += kSettleStep;
+    if (IsGround(s.probeColour)) return true;
+  }
+}
+
+void RunOut() {
+  state.firstFlightFrame = 0;  // serves as the stop flag here
+  int k = 0;
+  for (;;) {
+    PaceFrame(state.runoutDelay);
+    gfx::DrawJumper(false, gfx::kRunOutPose);
+    SlideForward(state);
+    if (!SettleOnGround(state)) return;
+    MeasureSlope();
+    if (state.fallen) SlowFallenSlide(state, k);
+    gfx::DrawJumper(true, gfx::kRunOutPose);
+    gfx::WaitRetrace();
+    ++k;
+    if (FallenSlideAtRest(state, k)) state.firstFlightFrame = 1;
+    ReadRunOutKey();
+    if (RunOutEnds(state.firstFlightFrame)) return;
+  }
+}
+
+}  // namespace jump
