@@ -1,0 +1,61 @@
+// Small helpers every screen of the game uses: points in tenths, the short beep, draining the
+// keyboard, the numeric menu input and rounding.
+#include "shell/helpers.h"
+
+#include <cmath>
+#include <limits>
+
+#include "platform/console.h"
+#include "platform/keyboard.h"
+#include "shell/game_state.h"
+
+namespace shell {
+
+std::string FormatTenths(long tenths) {
+  std::string text = std::to_string(tenths);
+  text.insert(text.size() - 1, ".");
+  return text;
+}
+
+void ShortBeep() {
+  platform::keyboard::ToneOn(2000);
+  platform::keyboard::Wait(15);
+  platform::keyboard::ToneOff();
+}
+
+void DrainKeyboard() {
+  while (platform::keyboard::KeyPending()) game.lastKey = platform::keyboard::ReadKey();
+}
+
+std::optional<long> ParseMenuNumber(std::string_view line) {
+  size_t at = line.find_first_not_of(' ');
+  if (at == std::string_view::npos) return std::nullopt;
+  bool negative = false;
+  if (line[at] == '+' || line[at] == '-') {
+    negative = line[at] == '-';
+    ++at;
+  }
+  if (at == line.size()) return std::nullopt;
+  constexpr long kLimit = std::numeric_limits<long>::max() / 10 - 1;
+  long value = 0;
+  for (; at < line.size(); ++at) {
+    const char digit = line[at];
+    if (digit < '0' || digit > '9' || value > kLimit) return std::nullopt;
+    value = value * 10 + (digit - '0');
+  }
+  return negative ? -value : value;
+}
+
+int16_t ReadMenuNumber() {
+  game.inputLine = platform::console::ReadLine();
+  const std::optional<long> value = ParseMenuNumber(game.inputLine);
+  // A number beyond the integer's range is as unreadable as a word.
+  if (!value || *value < std::numeric_limits<int16_t>::min() ||
+      *value > std::numeric_limits<int16_t>::max())
+    return 0;
+  return static_cast<int16_t>(*value);
+}
+
+long RoundHalfAway(double x) { return static_cast<long>(std::round(x)); }
+
+}  // namespace shell

@@ -1,0 +1,162 @@
+// The program's spine: start-up, the main menu with the top ten and the players beside it,
+// and the way out through saving the data files and a farewell line.
+#include <array>
+
+#include "competition/competition.h"
+#include "competition/competition_state.h"
+#include "gfx/graphics.h"
+#include "platform/console.h"
+#include "platform/runtime.h"
+#include "records/records.h"
+#include "shell/game_state.h"
+#include "shell/helpers.h"
+#include "shell/panel.h"
+#include "shell/shell.h"
+
+namespace shell {
+
+namespace {
+
+namespace con = platform::console;
+
+constexpr int kExitChoice = 8;
+
+constexpr std::array<const char*, 8> kMenuLines = {
+    "       1 - Hobrik's Cup",      "       2 - Team Competition",
+    "       3 - Free Practice",     "       4 - Enter Players",
+    "       5 - Settings",          "       6 - Best of the Best",
+    "       7 - Last Year's Stats ", "       8 - Exit to Dos",
+};
+
+constexpr std::array<const char*, 7> kFarewellLines = {
+    "Hobrik's Skyleap - gravity is only a suggestion.",
+    "Keep your skis parallel and your landings upright. See you on the hill!",
+    "Drama, excitement, speed, life, Hobrik's Skyleap.",
+    "No snowmen were harmed in the making of this game.",
+    "Wax your skis, mind the K-point and never look down.",
+    "KGB, CIA, FBI, GESTAPO, QRX = action all the way",
+    "Hobrik's Skyleap - for the love of flying since 1994",
+};
+
+void WriteNumber(long value, int width = 0) { con::Write(value, width); }
+
+// Entries 1..10 stand on window rows 4..13, the name always starting at column 7.
+void DrawTopTenRow(int entry) {
+  const int row = entry + 3;
+  con::CursorTo(1, row);
+  WriteNumber(entry, 4);
+  con::Write(". ");
+  con::Write(game.bestName[entry]);
+  con::CursorTo(26, row);
+  WriteNumber(game.bestPlace[entry], 2);
+  con::CursorTo(32, row);
+  WriteNumber(game.bestScore[entry], 3);
+}
+
+void DrawTopTenPanel() {
+  OpenPanel(40, 11, 78, 24, 3, 15);
+  con::CursorTo(1, 2);
+  con::Write("            === TOP TEN === ");
+  con::LineEnd();
+  con::TextColour(11);
+  con::Write("      Name              Place Score");
+  con::LineEnd();
+  con::TextColour(14);
+  for (int entry = 1; entry <= 10; ++entry) DrawTopTenRow(entry);
+}
+
+void DrawPlayersPanel() {
+  OpenPanel(40, 2, 78, 9, 5, 15);
+  con::CursorTo(1, 2);
+  con::Write("    Players:");
+  con::LineEnd();
+  con::LineEnd();
+  con::TextColour(11);
+  for (int player = 1; player <= game.playerCount; ++player) {
+    con::Write("    ");
+    WriteNumber(player);
+    con::Write(". ");
+    con::Write(game.roster[PlayerSlot(player)]);
+    con::LineEnd();
+  }
+}
+
+void DrawMenuPanel() {
+  OpenPanel(3, 2, 38, 24, 4, 15);
+  con::CursorTo(1, 3);
+  con::Write("      === HOBRIK'S SKYLEAP === ");
+  con::LineEnd();
+  con::Write("    === TRANSBOREALIS v1.71\xE1 === ");
+  con::CursorTo(1, 8);
+  for (const char* line : kMenuLines) {
+    con::Write(line);
+    con::LineEnd();
+  }
+  con::LineEnd();
+  con::Write("       Your choice: ");
+}
+
+void DrawMainMenu() {
+  OpenPanel(1, 1, 80, 25, 1, 7);
+  DrawTopTenPanel();
+  DrawPlayersPanel();
+  DrawMenuPanel();
+}
+
+void Dispatch(int16_t choice) {
+  switch (choice) {
+    case 1: competition::RunCup(); break;
+    case 2: competition::RunTeamCompetition(); break;
+    case 3: competition::RunFreePractice(); break;
+    case 4: EnterPlayers(); break;
+    case 5: SettingsMenu(); break;
+    case 6: records::ShowHallOfFame(); break;
+    case 7: records::ShowSeasonStats(); break;
+    default: break;  // unreadable or unknown: the menu is simply drawn again
+  }
+}
+
+void StartUp() {
+  ResetGameState();
+  con::ClearScreen();
+  platform::runtime::Randomize();
+  game.menuChoice = 0;
+  gfx::pictureBuffer = platform::runtime::GetMem(gfx::kPictureBufferSize);
+  for (int player = 1; player <= 4; ++player) competition::state.playerPlace[player] = 0;
+  game.playerCount = 1;
+  LoadDataFiles();
+  gfx::CalibrateSpeed();
+  con::TextMode();
+}
+
+void SayFarewell() {
+  con::TextBackground(0);
+  con::TextColour(7);
+  con::ClearScreen();
+  con::Write(kFarewellLines[platform::runtime::Random(static_cast<uint16_t>(kFarewellLines.size()))]);
+  con::LineEnd();
+}
+
+}  // namespace
+
+void OpenPanel(int x1, int y1, int x2, int y2, int background, int colour) {
+  con::Window(x1, y1, x2, y2);
+  con::TextBackground(background);
+  con::TextColour(colour);
+  con::ClearScreen();
+}
+
+void RunGame() {
+  StartUp();
+  while (game.menuChoice != kExitChoice) {
+    DrawMainMenu();
+    game.menuChoice = ReadMenuNumber();
+    con::TextColour(7);
+    con::Window(1, 1, 80, 25);
+    Dispatch(game.menuChoice);
+  }
+  SaveDataFiles();
+  SayFarewell();
+}
+
+}  // namespace shell

@@ -1,0 +1,86 @@
+// Player entry: one to four names typed into the players panel, a plain Enter ends the list.
+#include <string>
+
+#include "competition/competition_state.h"
+#include "platform/console.h"
+#include "shell/game_state.h"
+#include "shell/helpers.h"
+#include "shell/panel.h"
+#include "shell/shell.h"
+
+namespace shell {
+
+namespace {
+
+namespace con = platform::console;
+
+constexpr int kMaxPlayers = 4;
+constexpr size_t kMaxNameLength = 15;
+constexpr int kFieldColumn = 8;
+
+// Nothing of an earlier competition may be credited to the new players.
+void ForgetPlayersResults() {
+  competition::state.playerPlace.fill(0);
+  for (int slot = PlayerSlot(kMaxPlayers); slot <= kTraineeSlot; ++slot)
+    competition::state.cupPoints[slot] = 0;
+}
+
+void DrawEntryPanel() {
+  OpenPanel(40, 2, 78, 9, 5, 15);
+  con::CursorTo(1, 2);
+  con::Write("    Enter players:");
+  con::LineEnd();
+  con::Write("    (plain ENTER stops)");
+  con::LineEnd();
+}
+
+void AskForName(int player) {
+  const int row = player + 3;
+  con::TextBackground(1);
+  con::TextColour(11);
+  con::CursorTo(kFieldColumn, row);
+  con::Write(std::string(kMaxNameLength, ' '));
+  con::TextBackground(5);
+  con::CursorTo(5, row);
+  con::Write(static_cast<long>(player));
+  con::Write(". ");
+  con::TextBackground(1);
+  game.roster[PlayerSlot(player)] = con::ReadLine();
+}
+
+// The 38 blanks are wider than what is left of the row, so they run on into the next one.
+void RejectName(int player) {
+  con::TextBackground(5);
+  con::TextColour(15);
+  con::CursorTo(kFieldColumn, player + 3);
+  con::Write(std::string(38, ' '));
+  ShortBeep();
+}
+
+}  // namespace
+
+void EnterPlayers() {
+  ForgetPlayersResults();
+  DrawEntryPanel();
+  game.playerCount = 0;
+  bool finished = false;
+  while (!finished) {
+    const int player = ++game.playerCount;
+    AskForName(player);
+    const std::string& name = game.roster[PlayerSlot(player)];
+    if (name.size() > kMaxNameLength || (player == 1 && name.empty())) {
+      RejectName(player);
+      --game.playerCount;
+    }
+    // After a rejection this looks at an accepted name (or the Trainee's), never an empty one.
+    if (game.roster[PlayerSlot(game.playerCount)].empty()) {
+      finished = true;
+      --game.playerCount;
+    }
+    if (game.playerCount == kMaxPlayers) finished = true;
+  }
+  for (int player = kMaxPlayers; player > game.playerCount; --player)
+    game.roster[PlayerSlot(player)] = game.rosterDefault[PlayerSlot(player)];
+}
+
+}  // namespace shell

@@ -1,0 +1,102 @@
+// The settings menu: the six settings with their values; a setting's number toggles it, or for
+// the slowing rate asks for a new one; anything else leaves.
+#include <array>
+#include <optional>
+
+#include "platform/console.h"
+#include "shell/game_state.h"
+#include "shell/helpers.h"
+#include "shell/panel.h"
+#include "shell/shell.h"
+
+namespace shell {
+
+namespace {
+
+namespace con = platform::console;
+
+constexpr int kSlowingRateChoice = 5;
+constexpr int kValueColumn = 52;
+constexpr int kSlowingRateRow = 9;
+constexpr long kMaxTypedSlowingRate = 99;
+
+constexpr std::array<const char*, 6> kLabels = {
+    "Jumper leaves a trail during flight......... ",
+    "A beep if take-off started too soon......... ",
+    "Test jump before every competition.......... ",
+    "Automatic statistics........................ ",
+    "Slowing rate (for fast machines)............ ",
+    "Animation(?)................................ ",
+};
+
+uint8_t& Setting(int number) {
+  switch (number) {
+    case 1: return game.trailOn;
+    case 2: return game.earlyBeepOn;
+    case 3: return game.testJumpOn;
+    case 4: return game.autoStatsOn;
+    case 5: return game.slowingRate;
+    default: return game.animationOn;
+  }
+}
+
+void WriteSettingValue(int number) {
+  if (number == kSlowingRateChoice)
+    con::Write(static_cast<long>(game.slowingRate));
+  else
+    con::Write(Setting(number) != 0 ? "On" : "Off");
+}
+
+void DrawSettings() {
+  OpenPanel(9, 5, 72, 20, 2, 15);
+  con::CursorTo(1, 2);
+  con::Write("                          SETTINGS");
+  con::LineEnd();
+  con::Write("                         \"\"\"\"\"\"\"\"\"\"");
+  con::LineEnd();
+  con::LineEnd();
+  for (int number = 1; number <= static_cast<int>(kLabels.size()); ++number) {
+    con::TextColour(15);
+    con::Write("   ");
+    con::Write(static_cast<long>(number));
+    con::Write(". ");
+    con::TextColour(11);
+    con::Write(kLabels[number - 1]);
+    con::TextColour(15);
+    WriteSettingValue(number);
+    con::LineEnd();
+  }
+  con::LineEnd();
+  con::Write("   Choice: ");
+}
+
+// The two blanks make room for the new number; a third digit of the old one stays visible.
+void AskForSlowingRate() {
+  con::CursorTo(kValueColumn, kSlowingRateRow);
+  con::Write("  ");
+  con::CursorTo(kValueColumn, kSlowingRateRow);
+  game.inputLine = con::ReadLine();
+  const std::optional<long> rate = ParseMenuNumber(game.inputLine);
+  if (rate && *rate >= 0 && *rate <= kMaxTypedSlowingRate)
+    game.slowingRate = static_cast<uint8_t>(*rate);
+}
+
+}  // namespace
+
+void SettingsMenu() {
+  con::TextBackground(7);
+  con::ClearScreen();
+  int16_t choice = 0;
+  do {
+    DrawSettings();
+    choice = ReadMenuNumber();
+    if (choice == kSlowingRateChoice) {
+      AskForSlowingRate();
+    } else if (choice >= 1 && choice <= 6) {
+      uint8_t& flag = Setting(choice);
+      flag = flag == 0 ? 1 : 0;
+    }
+  } while (choice >= 1 && choice <= 6);
+}
+
+}  // namespace shell
