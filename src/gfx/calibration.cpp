@@ -1,0 +1,104 @@
+// The start-up speed calibration: the command-line options, a timed loop of the jump's kind of
+// work on the graphics screen, and the slowing rate chosen from how long it took.
+#include <array>
+#include <cmath>
+#include <string>
+
+#include "gfx/draw.h"
+#include "gfx/graphics.h"
+#include "gfx/text_line.h"
+#include "jump/jump_state.h"
+#include "platform/console.h"
+#include "platform/graph.h"
+#include "platform/keyboard.h"
+#include "platform/runtime.h"
+#include "shell/game_state.h"
+
+namespace gfx {
+
+namespace {
+
+namespace console = platform::console;
+namespace runtime = platform::runtime;
+
+constexpr uint8_t kUncalibrated = 255;
+constexpr int kTimedRounds = 200;
+
+// Slowing rate by elapsed hundredths; 12 and more give no delay at all.
+constexpr std::array<uint8_t, 13> kRateByElapsed{20, 15, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0};
+
+uint8_t RateFor(uint8_t elapsed) {
+  return kRateByElapsed[elapsed < kRateByElapsed.size() ? elapsed : kRateByElapsed.size() - 1];
+}
+
+// The clock readings of the last timing, for the report line.
+uint16_t startHundredths = 0;
+uint16_t endHundredths = 0;
+
+// Results of the timed arithmetic go here so that the work is really done.
+volatile double discarded = 0;
+volatile double twentyNineDegrees = 0.5061454830783987;
+
+void TimedArithmetic() {
+  double s = std::sin(twentyNineDegrees);
+  discarded = std::round(s);
+  discarded = std::round(s * 0.13445) * 2 + 100;
+}
+
+void TimedRound(int i) {
+  PolarLine(160, 100, 10, static_cast<int16_t>(i), 1, static_cast<uint8_t>(i));
+  TimedArithmetic();
+  for (int pass = 0; pass < 2; ++pass) {
+    DrawJumper(true, kFlightPose);
+    DrawJumper(false, kFlightPose);
+  }
+  discarded = platform::graph::GetPixel(160, i);
+  if (platform::keyboard::KeyPending()) shell::game.lastKey = platform::keyboard::ReadKey();
+}
+
+// The option letter lives in lastKey and stays in force until the next "-" argument.
+bool ReadOptions() {
+  bool force = false;
+  uint8_t& option = shell::game.lastKey;
+  for (int i = 1; i <= runtime::ParamCount(); ++i) {
+    std::string argument = runtime::ParamStr(i);
+    if (!argument.empty() && argument[0] == '-') {
+      option = argument.size() > 1 ? static_cast<uint8_t>(argument[1]) : 0;
+    }
+    if (option == 'x' || option == 'X') jump::diagnosticsOn = true;
+    if (option == 'l' || option == 'L') force = true;
+  }
+  return force;
+}
+
+}  // namespace
+
+uint8_t TimeDrawingLoop() {
+  EnterGraphics();
+  startHundredths = runtime::GetTime().hundredths;
+  for (int i = 1; i <= kTimedRounds; ++i) TimedRound(i);
+  endHundredths = runtime::GetTime().hundredths;
+  LeaveGraphics();
+  // Only the hundredths are compared, with one correction for the wrap at the full second.
+  if (startHundredths > endHundredths) endHundredths += 100;
+  return static_cast<uint8_t>(endHundredths - startHundredths);
+}
+
+void CalibrateSpeed() {
+  console::LineEnd();
+  WriteLine("Wait a sec...");
+  bool force = ReadOptions();
+  long elapsed = runtime::ParamCount() + 1;
+  startHundredths = endHundredths = 0;
+  if (shell::game.slowingRate == kUncalibrated || force) {
+    uint8_t measured = TimeDrawingLoop();
+    shell::game.slowingRate = RateFor(measured);
+    elapsed = measured;
+  }
+  WriteLine("Waitstate: " + std::to_string(shell::game.slowingRate));
+  WriteLine("Aika: " + std::to_string(elapsed));
+  WriteLine(std::to_string(startHundredths) + " " + std::to_string(endHundredths));
+  if (jump::diagnosticsOn) console::ReadLine();
+}
+
+}  // namespace gfx
