@@ -1,0 +1,77 @@
+#!/usr/bin/env bash
+# Wall time and peak memory of a whole headless cup with four players and of a whole team
+# competition, each run by the real binary from a key script (every jump given up at "Ready...").
+# Usage: bench/competition_bench.sh [path/to/skyleap] [repetitions]
+set -euo pipefail
+
+here="$(cd "$(dirname "$0")" && pwd)"
+binary="${1:-$here/../build/release/skyleap}"
+repetitions="${2:-5}"
+assets="$here/../assets"
+
+[ -x "$binary" ] || { echo "no game binary at $binary (build it first)" >&2; exit 1; }
+[ -x /usr/bin/time ] || { echo "/usr/bin/time is needed (apt-get install time)" >&2; exit 1; }
+
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+
+# One player's jump given up at "Ready...", then the key for "Press a key...".
+jump='<esc> '
+
+repeat() {  # repeat TEXT COUNT
+  local out=""
+  for ((i = 0; i < $2; i++)); do out+="$1"; done
+  printf '%s' "$out"
+}
+
+cup_keys() {
+  local round event
+  round="$(repeat "$jump" 4) "            # four jumps and the scoreboard
+  event="$round$round "                   # two rounds and the situation
+  printf '1\n%s' "$(repeat "$event" 14)"
+  printf '%s%s' "$round$round" ' '        # event 15: the final results
+  printf ' '                              # the season statistics
+  printf '8\n'
+}
+
+team_keys() {
+  local step event
+  step="$jump "                           # a member's jump and the team results
+  event="$(repeat "$step" 8) "            # eight member steps and the standings
+  printf '2\n\n '                          # keep the team name, leave the line-up
+  repeat "$event" 6
+  printf '8\n'
+}
+
+prepare() {  # prepare DIR
+  mkdir -p "$1"
+  cp -r "$assets"/. "$1"/
+  printf '0\r\n0\r\n0\r\n0\r\n0\r\n20\r\nTeam Hobrik\r\n4\r\nAnna\r\nBert\r\nCarl\r\nDora\r\n' \
+    >"$1/config.hob"
+}
+
+measure() {  # measure NAME KEY-SCRIPT-FUNCTION
+  local name="$1" dir="$work/run" total=0 peak=0
+  for ((r = 1; r <= repetitions; r++)); do
+    rm -rf "$dir"
+    prepare "$dir"
+    "$2" >"$dir/keys"
+    (cd "$dir" && SKYLEAP_VIDEO=headless SKYLEAP_SEED=7 SKYLEAP_KEYS="$dir/keys" \
+      /usr/bin/time -v -o "$dir/time" "$binary" >/dev/null) || {
+      status=$?
+      echo "$name: the game ended with exit code $status" >&2
+      exit 1
+    }
+    local wall rss
+    wall="$(awk -F': ' '/Elapsed \(wall clock\)/ {n = split($2, t, ":"); s = 0;
+      for (i = 1; i <= n; i++) s = s * 60 + t[i]; print s}' "$dir/time")"
+    rss="$(awk -F': ' '/Maximum resident set size/ {print $2}' "$dir/time")"
+    total="$(awk -v a="$total" -v b="$wall" 'BEGIN {print a + b}')"
+    [ "$rss" -gt "$peak" ] && peak="$rss"
+  done
+  awk -v n="$name" -v t="$total" -v r="$repetitions" -v p="$peak" \
+    'BEGIN {printf "%-36s %8.3f s mean wall time over %d runs, peak RSS %d KiB\n", n, t / r, r, p}'
+}
+
+measure "cup, four players, 15 events" cup_keys
+measure "team competition, 6 events" team_keys
