@@ -1,0 +1,15 @@
+// F12 in the window: the screen as a PNG file in the game directory.
+#pragma once
+#include <cstdint>
+#include <filesystem>
+#include <string>
+
+namespace platform::screenshot {
+
+// Writes `pixels` (0xRRGGBB, row by row) as an 8-bit RGB PNG; false when the file cannot be
+// written.
+bool WritePng(const std::filesystem::path& path, const uint32_t* pixels, int width, int height);
+// The first "skyleap-NNN.png" (NNN from 001) not yet in `directory`.
+std::filesystem::path NextScreenshotName(const std::filesystem::path& directory);
+
+}  // namespace platform::screenshot
