@@ -44,10 +44,13 @@ void ShowSlowingRate(KeyEffect effect) {
   if (effect == KeyEffect::RateLowered) platform::console::Write(" ");
 }
 
-void ReadFlightKey() {
-  if (!platform::keyboard::KeyPending()) return;
+std::optional<uint8_t> ReadFlightKey() {
+  if (!platform::keyboard::KeyPending()) return std::nullopt;
   shell::game.lastKey = platform::keyboard::ReadKey();
-  const KeyEffect effect = ApplyFlightKey(state, shell::game.lastKey, shell::game.slowingRate);
+  return shell::game.lastKey;
+}
+
+void ActOnKeyEffect(KeyEffect effect) {
   if (effect == KeyEffect::Quit) {
     competition::state.quitCompetition = 1;
     shell::game.lastKey = platform::keyboard::kEsc;
@@ -75,12 +78,11 @@ void RunFrame(uint8_t jumperNo) {
   gfx::DrawJumper(false, FramePose(state));
   MoveForward(state);
   if (diagnosticsOn) WriteFlightDiagnostics();
-  VerticalStep(state, InFlight(state) ? DrawGust() : Gust{});
-  ReadFlightKey();
-  ApplyFlatPosturePenalty(state);
-  if (ApplyTakeOff(state)) PunishEarlyTakeoff(jumperNo);
-  ApplyLandingPosture(state);
-  FixPostureAtEdge(state);
+  const Gust gust = InFlight(state) ? DrawGust() : Gust{};
+  const std::optional<uint8_t> key = ReadFlightKey();
+  const FrameOutcome outcome = FinishFrameMotion(state, gust, key, shell::game.slowingRate);
+  ActOnKeyEffect(outcome.keyEffect);
+  if (outcome.earlyTakeoff) PunishEarlyTakeoff(jumperNo);
   gfx::WaitRetrace();
   gfx::DrawJumper(true, FramePose(state));
   const ScreenPoint foot = FootPoint(state);
@@ -191,6 +193,18 @@ void FixPostureAtEdge(JumpState& s) {
 
 bool FlightEnds(const JumpState& s, uint8_t lastKey) {
   return lastKey == platform::keyboard::kEsc || HipPoint(s).y > 200 || IsGround(s.probeColour);
+}
+
+FrameOutcome FinishFrameMotion(JumpState& s, const Gust& gust, std::optional<uint8_t> key,
+                               uint8_t& slowingRate) {
+  FrameOutcome outcome;
+  VerticalStep(s, gust);
+  if (key) outcome.keyEffect = ApplyFlightKey(s, *key, slowingRate);
+  ApplyFlatPosturePenalty(s);
+  outcome.earlyTakeoff = ApplyTakeOff(s);
+  ApplyLandingPosture(s);
+  FixPostureAtEdge(s);
+  return outcome;
 }
 
 void RunFrameLoop(uint8_t jumperNo) {

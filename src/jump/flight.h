@@ -2,6 +2,7 @@
 // small routine on the jump state, and the frame loop that runs them until touch-down.
 #pragma once
 #include <cstdint>
+#include <optional>
 
 #include "jump/jump_state.h"
 
@@ -33,6 +34,15 @@ bool ApplyTakeOff(JumpState& s);
 void ApplyLandingPosture(JumpState& s);
 void FixPostureAtEdge(JumpState& s);
 bool FlightEnds(const JumpState& s, uint8_t lastKey);
+
+// The rest of a frame's motion once the jumper has moved forward: the vertical step with this
+// frame's gust, the key read in this frame (if any) and the posture rules, in the loop's order.
+struct FrameOutcome {
+  KeyEffect keyEffect = KeyEffect::None;
+  bool earlyTakeoff = false;
+};
+FrameOutcome FinishFrameMotion(JumpState& s, const Gust& gust, std::optional<uint8_t> key,
+                               uint8_t& slowingRate);
 
 // Frames until the flight ends; keys go to shell::game.lastKey.
 void RunFrameLoop(uint8_t jumperNo);
