@@ -24,3 +24,10 @@ build-release:
 build-test:
 	cmake -S . -B $(TEST_DIR) -DCMAKE_BUILD_TYPE=Debug -DSKYLEAP_SANITIZE=ON -DSKYLEAP_WERROR=ON
 	cmake --build $(TEST_DIR) -j $(JOBS)
+
+# Rebuilds the hill picture generator and rewrites assets/hill00.pcx .. hill14.pcx.
+.PHONY: pictures
+pictures:
+	cmake -S . -B build/pictures -DCMAKE_BUILD_TYPE=Release -DSKYLEAP_TESTS=OFF
+	cmake --build build/pictures --target hillgen -j $(JOBS)
+	build/pictures/tools/hillgen/hillgen assets

@@ -1,0 +1,107 @@
+// Painting primitives for the scenery; every one goes through Put, which honours the masks.
+#include "canvas.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <stdexcept>
+
+namespace hillgen {
+namespace {
+
+// The VGA's default colours 0..15: the panels, the figure, the trail and the captions use
+// them. Entry 11 becomes snow, the slope's colour; entry 0 is the sky.
+constexpr std::array<Rgb6, 16> kBaseColours{{
+    {0, 0, 0}, {0, 0, 42}, {0, 42, 0}, {0, 42, 42}, {42, 0, 0}, {42, 0, 42}, {42, 21, 0},
+    {42, 42, 42}, {21, 21, 21}, {21, 21, 63}, {21, 63, 21}, {56, 60, 63}, {63, 21, 21},
+    {63, 21, 63}, {63, 63, 21}, {63, 63, 63}}};
+
+}  // namespace
+
+Canvas::Canvas(Rgb6 sky) {
+  std::copy(kBaseColours.begin(), kBaseColours.end(), palette_.begin());
+  palette_[kSky] = sky;
+}
+
+uint8_t Canvas::Colour(Rgb6 colour) {
+  for (int i = 16; i < nextColour_; ++i)
+    if (palette_[i].r == colour.r && palette_[i].g == colour.g && palette_[i].b == colour.b)
+      return static_cast<uint8_t>(i);
+  if (nextColour_ > 255) throw std::runtime_error("palette full");
+  palette_[nextColour_] = colour;
+  return static_cast<uint8_t>(nextColour_++);
+}
+
+void Canvas::Paint(int x, int y, uint8_t colour) {
+  if (OnScreen(x, y)) pixels_[y * kWidth + x] = colour;
+}
+
+void Canvas::Put(int x, int y, uint8_t colour) {
+  if (!OnScreen(x, y) || locked_[y * kWidth + x]) return;
+  if (clear_[y * kWidth + x]) {
+    ++clipped_;
+    return;
+  }
+  pixels_[y * kWidth + x] = colour;
+}
+
+void Canvas::KeepClear(int x, int y) {
+  if (OnScreen(x, y)) clear_[y * kWidth + x] = true;
+}
+
+void Canvas::Lock(int x, int y) {
+  if (OnScreen(x, y)) locked_[y * kWidth + x] = true;
+}
+
+void Canvas::FillRect(int x1, int y1, int x2, int y2, uint8_t colour) {
+  if (x2 < x1) std::swap(x1, x2);
+  if (y2 < y1) std::swap(y1, y2);
+  for (int y = y1; y <= y2; ++y)
+    for (int x = x1; x <= x2; ++x) Put(x, y, colour);
+}
+
+void Canvas::Line(int x1, int y1, int x2, int y2, uint8_t colour) {
+  int dx = std::abs(x2 - x1), dy = -std::abs(y2 - y1);
+  int sx = x1 < x2 ? 1 : -1, sy = y1 < y2 ? 1 : -1;
+  int error = dx + dy;
+  for (;;) {
+    Put(x1, y1, colour);
+    if (x1 == x2 && y1 == y2) return;
+    int twice = 2 * error;
+    if (twice >= dy) error += dy, x1 += sx;
+    if (twice <= dx) error += dx, y1 += sy;
+  }
+}
+
+void Canvas::Disc(int cx, int cy, int radius, uint8_t colour) {
+  for (int y = -radius; y <= radius; ++y)
+    for (int x = -radius; x <= radius; ++x)
+      if (x * x + y * y <= radius * radius + radius) Put(cx + x, cy + y, colour);
+}
+
+void Canvas::Polygon(const std::vector<std::array<int, 2>>& points, uint8_t colour) {
+  int top = kHeight, bottom = -1;
+  for (auto& p : points) top = std::min(top, p[1]), bottom = std::max(bottom, p[1]);
+  for (int y = std::max(top, 0); y <= std::min(bottom, kHeight - 1); ++y) {
+    std::vector<double> crossings;
+    double scan = y + 0.5;
+    for (size_t i = 0; i < points.size(); ++i) {
+      auto& a = points[i];
+      auto& b = points[(i + 1) % points.size()];
+      if ((a[1] <= scan) == (b[1] <= scan)) continue;
+      crossings.push_back(a[0] + (scan - a[1]) * (b[0] - a[0]) / double(b[1] - a[1]));
+    }
+    std::sort(crossings.begin(), crossings.end());
+    for (size_t i = 0; i + 1 < crossings.size(); i += 2)
+      for (int x = int(crossings[i] + 0.5); x < int(crossings[i + 1] + 0.5); ++x) Put(x, y, colour);
+  }
+}
+
+void Canvas::Triangle(int apexX, int apexY, int halfWidth, int baseY, uint8_t colour) {
+  int height = std::max(baseY - apexY, 1);
+  for (int y = apexY; y <= baseY; ++y) {
+    int half = halfWidth * (y - apexY) / height;
+    HLine(apexX - half, apexX + half, y, colour);
+  }
+}
+
+}  // namespace hillgen
