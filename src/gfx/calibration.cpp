@@ -1,11 +1,11 @@
 // The start-up speed calibration: the command-line options, a timed loop of the jump's kind of
 // work on the graphics screen, and the slowing rate chosen from how long it took.
-#include <array>
 #include <cmath>
 #include <string>
 
 #include "gfx/draw.h"
 #include "gfx/graphics.h"
+#include "gfx/speed_table.h"
 #include "gfx/text_line.h"
 #include "jump/jump_state.h"
 #include "platform/console.h"
@@ -24,16 +24,8 @@ namespace runtime = platform::runtime;
 constexpr uint8_t kUncalibrated = 255;
 constexpr int kTimedRounds = 200;
 
-// Slowing rate by elapsed hundredths; 12 and more give no delay at all.
-constexpr std::array<uint8_t, 13> kRateByElapsed{20, 15, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0};
-
-uint8_t RateFor(uint8_t elapsed) {
-  return kRateByElapsed[elapsed < kRateByElapsed.size() ? elapsed : kRateByElapsed.size() - 1];
-}
-
 // The clock readings of the last timing, for the report line.
-uint16_t startHundredths = 0;
-uint16_t endHundredths = 0;
+SpeedTiming lastTiming{0, 0, 0};
 
 // Results of the timed arithmetic go here so that the work is really done.
 volatile double discarded = 0;
@@ -75,13 +67,12 @@ bool ReadOptions() {
 
 uint8_t TimeDrawingLoop() {
   EnterGraphics();
-  startHundredths = runtime::GetTime().hundredths;
+  uint16_t start = runtime::GetTime().hundredths;
   for (int i = 1; i <= kTimedRounds; ++i) TimedRound(i);
-  endHundredths = runtime::GetTime().hundredths;
+  uint16_t end = runtime::GetTime().hundredths;
   LeaveGraphics();
-  // Only the hundredths are compared, with one correction for the wrap at the full second.
-  if (startHundredths > endHundredths) endHundredths += 100;
-  return static_cast<uint8_t>(endHundredths - startHundredths);
+  lastTiming = TimingOf(start, end);
+  return lastTiming.elapsed;
 }
 
 void CalibrateSpeed() {
@@ -89,15 +80,15 @@ void CalibrateSpeed() {
   WriteLine("Wait a sec...");
   bool force = ReadOptions();
   long elapsed = runtime::ParamCount() + 1;
-  startHundredths = endHundredths = 0;
+  lastTiming = {0, 0, 0};
   if (shell::game.slowingRate == kUncalibrated || force) {
     uint8_t measured = TimeDrawingLoop();
-    shell::game.slowingRate = RateFor(measured);
+    shell::game.slowingRate = SlowingRateFor(measured);
     elapsed = measured;
   }
   WriteLine("Waitstate: " + std::to_string(shell::game.slowingRate));
   WriteLine("Aika: " + std::to_string(elapsed));
-  WriteLine(std::to_string(startHundredths) + " " + std::to_string(endHundredths));
+  WriteLine(std::to_string(lastTiming.start) + " " + std::to_string(lastTiming.end));
   if (jump::diagnosticsOn) console::ReadLine();
 }
 

@@ -1,0 +1,116 @@
+// Entering and leaving the graphics screen in-process: the termination hook, console text on
+// the graphics screen, the driver path prompt and the fatal driver errors.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "gfx/graphics.h"
+#include "in_process.h"
+#include "platform/console.h"
+#include "platform/graph.h"
+#include "platform/runtime.h"
+#include "platform/test_hooks.h"
+#include "platform/vga.h"
+
+namespace {
+
+namespace graph = platform::graph;
+namespace runtime = platform::runtime;
+
+bool otherHookRan = false;
+void OtherHook() { otherHookRan = true; }
+
+class GraphicsMode : public gfx_test::InProcess {
+ protected:
+  void SetUp() override {
+    InProcess::SetUp();
+    otherHookRan = false;
+    runtime::SetExitProc(OtherHook);
+  }
+  static bool Hook(runtime::ExitProcedure procedure) {
+    return runtime::GetExitProc() == procedure;
+  }
+  static int InkInTopLeftCell() {
+    int ink = 0;
+    for (int y = 0; y < 8; ++y)
+      for (int x = 0; x < 8; ++x) ink += platform::vga::FrameBuffer()[y * 320 + x] != 0;
+    return ink;
+  }
+};
+
+TEST_F(GraphicsMode, EnteringHooksLeavingAndLeavingPutsTheHookBack) {
+  WriteDriver(Scratch());
+  for (int use = 1; use <= 2; ++use) {
+    gfx::EnterGraphics();
+    EXPECT_TRUE(graph::GraphicsActive()) << use;
+    EXPECT_TRUE(Hook(gfx::LeaveGraphics)) << use;
+    gfx::LeaveGraphics();
+    EXPECT_FALSE(graph::GraphicsActive()) << use;
+    EXPECT_TRUE(Hook(OtherHook)) << use;
+  }
+  EXPECT_FALSE(otherHookRan);
+}
+
+TEST_F(GraphicsMode, ConsoleTextIsDrawnOnTheGraphicsScreen) {
+  WriteDriver(Scratch());
+  gfx::EnterGraphics();
+  platform::console::TextColour(15);
+  platform::console::CursorTo(1, 1);
+  platform::console::Write("W");
+  EXPECT_GT(InkInTopLeftCell(), 0);
+  EXPECT_EQ(platform::test::TextRow(1), "");
+}
+
+TEST_F(GraphicsMode, TheEndOfTheProgramReturnsToTheTextScreen) {
+  WriteDriver(Scratch());
+  gfx::EnterGraphics();
+  platform::test::RunExitHook();
+  EXPECT_FALSE(graph::GraphicsActive());
+  EXPECT_TRUE(otherHookRan) << "the hook that was there before runs after it";
+}
+
+TEST_F(GraphicsMode, EnteringTwiceDoesNotMakeLeavingItsOwnSuccessor) {
+  WriteDriver(Scratch());
+  gfx::EnterGraphics();
+  gfx::EnterGraphics();
+  gfx::LeaveGraphics();
+  EXPECT_TRUE(Hook(OtherHook));
+}
+
+TEST_F(GraphicsMode, LeavingWithoutEnteringLeavesTheTextScreen) {
+  platform::console::Write("menu text");
+  gfx::LeaveGraphics();
+  EXPECT_FALSE(graph::GraphicsActive());
+  EXPECT_EQ(platform::test::TextRow(1), "menu text");
+}
+
+TEST_F(GraphicsMode, AMissingDriverAsksForItsDirectoryAsOftenAsNeeded) {
+  std::filesystem::create_directory(Scratch() / "bgi");
+  WriteDriver(Scratch() / "bgi");
+  platform::test::SetKeyScript("nowhere\n\n" + (Scratch() / "bgi").string() + "\n");
+  gfx::EnterGraphics();
+  EXPECT_TRUE(graph::GraphicsActive());
+  std::string error = "Graphics error: " + graph::GraphErrorMsg(graph::grFileNotFound) + "\n";
+  std::string prompt = "Enter full path to BGI driver or type <Ctrl-Break> to quit:\n";
+  // Each answer is echoed on its own row and followed by one empty row.
+  std::string expected = error + prompt + "nowhere\n\n" + error + prompt + "\n\n" + error +
+                         prompt + (Scratch() / "bgi").string() + "\n\n";
+  EXPECT_EQ(TextScreen().substr(0, expected.size()), expected) << TextScreen();
+  EXPECT_EQ(TextScreen().find_first_not_of('\n', expected.size()), std::string::npos);
+}
+
+TEST_F(GraphicsMode, AnInvalidDriverEndsTheProgramWithExitCode1) {
+  WriteFile(Scratch() / graph::kDriverFileName, {'n', 'o', 't', ' ', 'a', ' ', 'd', 'r', 'v'});
+  EXPECT_EQ(gfx_test::ExitCodeOf([] { gfx::EnterGraphics(); }), 1);
+  EXPECT_EQ(platform::test::TextRow(1),
+            "Graphics error: " + graph::GraphErrorMsg(graph::grInvalidDriver));
+  EXPECT_EQ(platform::test::TextRow(2), "");
+  platform::test::RunExitHook();
+  EXPECT_FALSE(graph::GraphicsActive());
+  EXPECT_TRUE(otherHookRan);
+}
+
+TEST_F(GraphicsMode, TheVgaIsDetected) { EXPECT_EQ(gfx::DetectVga256(), 0); }
+
+}  // namespace
