@@ -1,4 +1,37 @@
-# The emulated PC: console, keyboard and speaker, run time, graphics library, VGA, devices.
+# The emulated PC: console, keyboard and speaker, run time, graphics library, VGA, devices,
+# and the glyph tables converted at build time from Debian's console fonts.
+find_package(PkgConfig REQUIRED)
+pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
+pkg_check_modules(NCURSESW REQUIRED IMPORTED_TARGET ncursesw)
+find_package(PNG REQUIRED)
+find_package(ZLIB REQUIRED)
+
+# The union of the VGA fonts, each size with the Uni2 font first; glyphs the 8x8 fonts lack
+# are derived from the 8x16 ones by the converter.
+set(SKYLEAP_FONT_DIR /usr/share/consolefonts CACHE PATH "Debian's console fonts (console-setup-linux)")
+file(GLOB SKYLEAP_VGA8_FONTS ${SKYLEAP_FONT_DIR}/*-VGA8.psf.gz)
+file(GLOB SKYLEAP_VGA16_FONTS ${SKYLEAP_FONT_DIR}/*-VGA16.psf.gz)
+if(NOT EXISTS ${SKYLEAP_FONT_DIR}/Uni2-VGA8.psf.gz OR NOT EXISTS ${SKYLEAP_FONT_DIR}/Uni2-VGA16.psf.gz)
+  message(FATAL_ERROR "Debian's console fonts are missing: run scripts/setup.sh "
+                      "(package console-setup-linux)")
+endif()
+list(SORT SKYLEAP_VGA8_FONTS)
+list(SORT SKYLEAP_VGA16_FONTS)
+set(SKYLEAP_FONTS ${SKYLEAP_FONT_DIR}/Uni2-VGA8.psf.gz ${SKYLEAP_VGA8_FONTS}
+                  ${SKYLEAP_FONT_DIR}/Uni2-VGA16.psf.gz ${SKYLEAP_VGA16_FONTS})
+
+add_executable(skyleap_font_tables tools/font_tables.cpp src/platform/cp437.cpp)
+target_include_directories(skyleap_font_tables PRIVATE ${CMAKE_SOURCE_DIR}/src)
+target_link_libraries(skyleap_font_tables PRIVATE ZLIB::ZLIB)
+set(SKYLEAP_FONT_SOURCE ${CMAKE_BINARY_DIR}/generated/font_glyphs.cpp)
+add_custom_command(
+  OUTPUT ${SKYLEAP_FONT_SOURCE}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/generated
+  COMMAND skyleap_font_tables ${SKYLEAP_FONT_SOURCE} ${SKYLEAP_FONTS}
+  DEPENDS skyleap_font_tables ${SKYLEAP_FONTS}
+  COMMENT "Converting the console fonts into glyph tables")
+
 file(GLOB SKYLEAP_PLATFORM_SOURCES CONFIGURE_DEPENDS src/platform/*.cpp)
-add_library(skyleap_platform STATIC ${SKYLEAP_PLATFORM_SOURCES})
+add_library(skyleap_platform STATIC ${SKYLEAP_PLATFORM_SOURCES} ${SKYLEAP_FONT_SOURCE})
 target_include_directories(skyleap_platform PUBLIC ${CMAKE_SOURCE_DIR}/src)
+target_link_libraries(skyleap_platform PRIVATE PkgConfig::SDL2 PkgConfig::NCURSESW PNG::PNG)

@@ -11,6 +11,18 @@ namespace platform {
 inline constexpr int64_t kFramesPerSecond = 70;
 constexpr int64_t RetraceStart(int64_t k) { return k * 1000000 / kFramesPerSecond; }
 inline constexpr int64_t kNoDeadline = INT64_MAX;
+// The status bit is set for the first kRetraceMicros of each retrace period.
+inline constexpr int64_t kRetraceMicros = 282;
+// The last retrace begun by emulated time t (0 before the first one).
+constexpr int64_t RetraceIndex(int64_t t) {
+  int64_t k = t * kFramesPerSecond / 1000000;
+  while (RetraceStart(k + 1) <= t) ++k;
+  while (k > 0 && RetraceStart(k) > t) --k;
+  return k;
+}
+// Microseconds of the wall clock since the emulated PC started: real-time devices sleep until
+// it reaches the deadline they are given.
+int64_t WallClockMicros();
 
 struct TextCell {
   uint8_t character;  // code page 437

@@ -11,7 +11,9 @@ namespace e2e {
 struct Snapshot {
   int number = 0;
   bool graphics = false;
-  std::vector<std::string> rows;  // 25 rows, UTF-8, trailing blanks kept as logged
+  // 25 rows, UTF-8, trailing blanks kept as logged: every row holds all its cells, 80 in a
+  // text snapshot and 40 in a graphics one (unrecognised cells are blanks).
+  std::vector<std::string> rows;
   bool Contains(const std::string& text) const;
   std::string Row(int row) const;  // 1-based
 };
@@ -20,12 +22,16 @@ struct RunOptions {
   unsigned seed = 1;
   std::vector<std::string> args;
   std::map<std::string, std::string> env;  // extra environment
-  bool pngSnapshots = false;                // SKYLEAP_SNAPSHOTS into <dir>/snapshots
+  bool pngSnapshots = false;                // SKYLEAP_SNAPSHOTS into GameDir::SnapshotDir()
 };
 
 struct GameRun {
+  // The game's exit code; 128 + N when signal N killed it. A sanitizer report exits with 86
+  // (address) or 87 (undefined behaviour). A run still going after 120 s is killed and the
+  // test fails ("the game hung").
   int exitCode = -1;
   std::string standardOutput;
+  std::string standardError;         // also echoed to the test's own standard error
   std::string screenLog;             // the raw SKYLEAP_SCREENLOG file
   std::vector<Snapshot> snapshots;   // parsed from it
   std::vector<std::string> tones;    // "tone 2000 Hz 15 ms" lines, in order
@@ -47,9 +53,14 @@ class GameDir {
   bool Exists(const std::string& name) const;
   void Remove(const std::string& name) const;
   // Runs the game in this directory with `keys` as SKYLEAP_KEYS (the headless key script).
+  // The environment is cleared but for PATH and the SKYLEAP_* settings (plus options.env);
+  // standard input is /dev/null.
   GameRun Run(const std::string& keys, const RunOptions& options = {}) const;
+  // Where the PNG snapshots of a run with pngSnapshots go (snapshot-NNN.png, N as in the log).
+  std::filesystem::path SnapshotDir() const { return root_ / "snapshots"; }
 
  private:
+  std::filesystem::path root_;  // holds the game directory, the key script and the log
   std::filesystem::path path_;
 };
 

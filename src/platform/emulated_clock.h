@@ -1,0 +1,29 @@
+// The emulated PC's clock in microseconds. In virtual time it moves only when the program
+// spends or sleeps; in real time it also follows the wall clock. Every new retrace shows the
+// display on the device and lets it deliver timed keys.
+#pragma once
+#include <cstdint>
+
+namespace platform::detail::clock {
+
+void Reset(bool realTime);
+bool RealTime();
+int64_t Now();
+// The cost of one operation (a status read); in real time never behind the wall clock.
+void Spend(int64_t micros);
+// Lets emulated time pass until `target`, the device sleeping retrace by retrace.
+void SleepUntil(int64_t target);
+// Real time: emulated time catches up with the wall clock. Then new retraces are handled,
+// typed keys collected and Ctrl-Break or a signal acted on.
+void Poll();
+// One step of a wait for the keyboard: until input arrives or the next retrace begins.
+void WaitForKeyboard();
+
+bool InRetrace(int64_t t);
+int64_t NextRetraceStart(int64_t t);
+
+// SIGINT, SIGTERM and SIGHUP end the program as an interruption at the next poll or wait.
+void InstallSignalHandlers();
+void ClearInterruption();
+
+}  // namespace platform::detail::clock

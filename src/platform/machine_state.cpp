@@ -1,0 +1,49 @@
+// The one emulated PC of the process and the display view handed to its device.
+#include "platform/machine_state.h"
+
+#include "platform/headless_device.h"
+
+namespace platform::detail {
+
+Machine& TheMachine() {
+  static Machine machine;
+  return machine;
+}
+
+DisplayState CurrentDisplay() {
+  Machine& machine = TheMachine();
+  DisplayState display;
+  display.graphicsMode = machine.graphicsMode;
+  display.cells = machine.cells.data();
+  display.cursorColumn = machine.console.cursorX;
+  display.cursorRow = machine.console.cursorY;
+  display.cursorVisible = machine.cursorVisible;
+  display.frameBuffer = machine.frameBuffer.data();
+  display.palette = machine.palette.data();
+  display.textVersion = machine.textVersion;
+  return display;
+}
+
+Device& TheDevice() {
+  Machine& machine = TheMachine();
+  if (!machine.device) machine.device = CreateHeadlessDevice(HeadlessOptions{});
+  return *machine.device;
+}
+
+bool ConsoleOnGraphics() {
+  Machine& machine = TheMachine();
+  return machine.graphicsMode && !machine.console.directVideo;
+}
+
+}  // namespace platform::detail
+
+namespace platform::detail {
+
+void ResetMachineState() {
+  Machine& machine = TheMachine();
+  std::unique_ptr<Device> device = std::move(machine.device);
+  machine = Machine{};
+  machine.device = std::move(device);
+}
+
+}  // namespace platform::detail
