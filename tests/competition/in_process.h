@@ -1,0 +1,69 @@
+// For the competition tests that call the game's procedures in-process: a fresh PC and game in
+// a scratch directory holding the supplied assets (so the real jump finds its hill pictures),
+// the screen read back as text and colours, and running a procedure until its keys run out.
+#pragma once
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <string>
+
+#include "competition/competition_state.h"
+#include "platform/console.h"
+#include "platform/test_hooks.h"
+#include "shell/game_state.h"
+#include "support/test_paths.h"
+
+namespace competition_test {
+
+class InProcess : public testing::Test {
+ protected:
+  void SetUp() override {
+    platform::test::ResetMachine();
+    shell::ResetGameState();
+    shell::game.slowingRate = 20;
+    competition::ResetCompetitionState();
+    home_ = std::filesystem::current_path();
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "skyleap-competition-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    scratch_ = pattern;
+    std::filesystem::copy(testing_paths::kAssetsDir, scratch_,
+                          std::filesystem::copy_options::recursive);
+    std::filesystem::current_path(scratch_);
+  }
+  void TearDown() override {
+    std::filesystem::current_path(home_);
+    std::filesystem::remove_all(scratch_);
+  }
+
+  // Runs `procedure` with these keys; true when it returned, false when it was still waiting
+  // for a key after the last one.
+  template <typename Procedure>
+  static bool Returns(const std::string& keys, Procedure procedure) {
+    platform::test::SetKeyScript(keys);
+    try {
+      procedure();
+    } catch (const platform::test::ProgramEnd& end) {
+      EXPECT_EQ(end.exitCode, 255);
+      return false;
+    }
+    return true;
+  }
+
+  static std::string Row(int row) { return platform::test::TextRow(row); }
+  // Text colour 0..31 (16 and more blink) and background of a cell, both 1-based.
+  static int ColourAt(int column, int row) {
+    const uint8_t attribute = platform::console::ScreenAttribute(row - 1, column - 1);
+    return (attribute & 0x0F) | ((attribute & 0x80) ? 0x10 : 0);
+  }
+  static int BackgroundAt(int column, int row) {
+    return (platform::console::ScreenAttribute(row - 1, column - 1) >> 4) & 0x07;
+  }
+
+ private:
+  std::filesystem::path home_;
+  std::filesystem::path scratch_;
+};
+
+}  // namespace competition_test
