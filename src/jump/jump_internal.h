@@ -12,6 +12,9 @@ inline constexpr uint8_t kSlopeColour = 11;
 inline constexpr uint8_t kKLineColour = 6;
 inline constexpr int kPixelsPerMetre = 3;
 
+// The state every jump starts from; the in-run length is the one the previous set-up left.
+void ResetJumpState();
+
 struct ScreenPoint {
   long x = 0, y = 0;
 };

@@ -33,26 +33,6 @@ namespace keyboard = platform::keyboard;
 constexpr int kTeamLabelLength = 13;
 constexpr uint8_t kCodeOfF10 = keyboard::kScanF10;
 
-void ResetJumpState() {
-  JumpState& s = state;
-  s.jumpPoints = 0;
-  s.posX = -(30.0 + s.startExtension);  // the extension of the previous set-up
-  s.posY = 0;
-  s.fallRisk = 0;
-  s.takeoffPressed = s.landingPressed = s.telemark = s.fallen = 0;
-  s.firstFlightFrame = 1;
-  s.slopeAngle = 0;
-  s.pushSpeed = 0;
-  s.pixelScale = kPixelsPerMetre;
-  s.flightTime = 0;
-  s.bodyAngle = 0;
-  for (int i = 1; i <= 5; ++i) s.judgeMark[i] = 200;
-  s.lowMark = 200;
-  s.highMark = 0;
-  const uint8_t rate = shell::game.slowingRate;
-  s.runoutDelay = static_cast<uint8_t>(rate + rate / 4);
-}
-
 // The picture is decoded under a black palette and appears at once when its palette arrives.
 void BlackOutPalette() {
   for (int index = 1; index <= 255; ++index) {
@@ -169,6 +149,26 @@ void FinalWait() {
 }
 
 }  // namespace
+
+void ResetJumpState() {
+  JumpState& s = state;
+  s.jumpPoints = 0;
+  s.posX = -(30.0 + s.startExtension);  // the extension of the previous set-up
+  s.posY = 0;
+  s.fallRisk = 0;
+  s.takeoffPressed = s.landingPressed = s.telemark = s.fallen = 0;
+  s.firstFlightFrame = 1;
+  s.slopeAngle = 0;
+  s.pushSpeed = 0;
+  s.pixelScale = kPixelsPerMetre;
+  s.flightTime = 0;
+  s.bodyAngle = 0;
+  for (int i = 1; i <= 5; ++i) s.judgeMark[i] = 200;
+  s.lowMark = 200;
+  s.highMark = 0;
+  const uint8_t rate = shell::game.slowingRate;
+  s.runoutDelay = static_cast<uint8_t>(rate + rate / 4);
+}
 
 ScreenPoint FootPoint(const JumpState& s) {
   return {s.edgeOffsetX + shell::RoundHalfAway(kPixelsPerMetre * s.posX) + 34,

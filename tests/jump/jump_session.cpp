@@ -1,0 +1,60 @@
+// The in-process jump session: temporary game directory, fresh machine and game state.
+#include "jump_session.h"
+
+#include <unistd.h>
+
+#include <random>
+
+#include "competition/competition_state.h"
+#include "gfx/graphics.h"
+#include "jump/jump.h"
+#include "jump/jump_state.h"
+#include "platform/test_hooks.h"
+#include "shell/game_state.h"
+#include "shell/shell.h"
+#include "support/test_paths.h"
+
+namespace jump_test {
+
+namespace fs = std::filesystem;
+
+JumpSession::JumpSession(unsigned seed) : previous_(fs::current_path()) {
+  dir_ = fs::temp_directory_path() / ("skyleap-jump-" + std::to_string(::getpid()) + "-" +
+                                      std::to_string(std::random_device{}()));
+  fs::create_directories(dir_);
+  for (const auto& entry : fs::directory_iterator(testing_paths::kAssetsDir)) {
+    fs::copy(entry.path(), dir_ / entry.path().filename(), fs::copy_options::recursive);
+  }
+  fs::current_path(dir_);
+  platform::test::ResetMachine();
+  platform::test::SetSeed(seed);
+  shell::ResetGameState();
+  competition::ResetCompetitionState();
+  jump::state = jump::JumpState{};
+  shell::LoadDataFiles();
+  shell::game.slowingRate = 20;
+}
+
+JumpSession::~JumpSession() {
+  fs::current_path(previous_);
+  std::error_code ignored;
+  fs::remove_all(dir_, ignored);
+}
+
+void JumpSession::CupJump(int hill, int round) const {
+  auto& comp = competition::state;
+  comp.currentHill = static_cast<int16_t>(hill);
+  comp.eventNumber = static_cast<int16_t>(hill + 1);
+  comp.roundNumber = static_cast<int16_t>(round);
+  comp.teamMode = 0;
+  comp.practiceMode = 0;
+  comp.quitCompetition = 0;
+}
+
+void JumpSession::ShowHill(int hill) const {
+  competition::state.currentHill = static_cast<int16_t>(hill);
+  gfx::LoadHillPicture();
+  jump::SetUpHill();
+}
+
+}  // namespace jump_test
