@@ -16,9 +16,6 @@ namespace {
 namespace console = platform::console;
 using shell::game;
 
-constexpr int kWhite = 15;
-constexpr int kLightCyan = 11;
-constexpr int kYellow = 14;
 constexpr size_t kTeamNameRoom = 22;
 
 // A team name too long for its column keeps 21 characters and a point.

@@ -8,6 +8,14 @@
 
 namespace records {
 
+// Text colours of the records screens; 16 and more blink.
+inline constexpr int kLightGrey = 7;
+inline constexpr int kLightCyan = 11;
+inline constexpr int kYellow = 14;
+inline constexpr int kWhite = 15;
+inline constexpr int kBlinkingLightCyan = 27;
+inline constexpr int kBlinkingWhite = 31;
+
 inline void WriteAt(int column, int row, std::string_view text) {
   platform::console::CursorTo(column, row);
   platform::console::Write(text);

@@ -18,11 +18,6 @@ namespace console = platform::console;
 using competition::state;
 using shell::game;
 
-constexpr int kWhite = 15;
-constexpr int kYellow = 14;
-constexpr int kLightCyan = 11;
-constexpr int kBlinkingWhite = 31;
-constexpr int kBlinkingLightCyan = 27;
 constexpr int kCupEvents = 15;
 constexpr int kTeamEvents = 6;
 constexpr int kCupWinPoints = 30;
@@ -207,7 +202,7 @@ bool CompetitionFinished() {
 
 void DrawHintLine() {
   console::TextBackground(7);
-  console::TextColour(7);
+  console::TextColour(kLightGrey);
   WriteAt(1, 25, std::string(79, ' '));
   console::TextBackground(7);
   console::TextColour(kWhite);

@@ -18,10 +18,6 @@ namespace console = platform::console;
 using competition::state;
 using shell::game;
 
-constexpr int kWhite = 15;
-constexpr int kYellow = 14;
-constexpr int kBlinkingWhite = 31;
-
 bool EntryMatches(int entry, const std::string& name, uint8_t place, int16_t score) {
   return game.bestPlace[entry] == place && game.bestName[entry] == name &&
          game.bestScore[entry] == score;
@@ -46,7 +42,7 @@ void CheerAndClose(const char* cheer, int cursorColumn, int cursorRow) {
   console::TextColour(kBlinkingWhite);
   WriteLine(cheer);
   shell::DrainKeyboard();
-  console::TextColour(7);
+  console::TextColour(kLightGrey);
   console::CursorTo(cursorColumn, cursorRow);
   game.lastKey = platform::keyboard::ReadKey();
   console::Window(1, 1, 80, 25);
