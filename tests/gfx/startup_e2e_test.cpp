@@ -99,8 +99,9 @@ TEST(StartUp, DiagnosticsWaitForEnterBeforeTheMenu) {
   dir.Write("config.hob", e2e::ConfigFile({"Hobrik"}, 7));
   e2e::GameRun run = dir.Run("", WithArguments({"-x"}));
   EXPECT_EQ(run.exitCode, 255) << "the keys ran out while it waited";
-  ASSERT_EQ(run.snapshots.size(), 2u) << run.screenLog;
+  ASSERT_FALSE(run.snapshots.empty());
   EXPECT_TRUE(run.snapshots.front().Contains("Waitstate: 7"));
+  EXPECT_EQ(run.Find("Your choice: "), nullptr) << "no menu before Enter";
 }
 
 TEST(StartUp, WithoutDiagnosticsTheMenuComesStraightAway) {
