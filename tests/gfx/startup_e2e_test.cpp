@@ -159,7 +159,7 @@ TEST(GraphicsDriver, AnInvalidDriverEndsWithExitCode1OnTheTextScreen) {
 // Free practice on the first hill: tick it with a blank and start with Enter.
 const std::string kPracticeOnHill0 = "3\n \n";
 
-TEST(HillPicture, AMissingPictureEndsOnTheTextScreenWithTwoLines) {
+TEST(PictureAtTheJump, AMissingPictureEndsOnTheTextScreenWithTwoLines) {
   e2e::GameDir dir;
   dir.Write("config.hob", e2e::ConfigFile({"Hobrik"}, 20));
   dir.Remove("hill00.pcx");
@@ -172,7 +172,7 @@ TEST(HillPicture, AMissingPictureEndsOnTheTextScreenWithTwoLines) {
       << run.standardOutput;
 }
 
-TEST(HillPicture, ATruncatedPictureEndsOnTheTextScreenSayingSo) {
+TEST(PictureAtTheJump, ATruncatedPictureEndsOnTheTextScreenSayingSo) {
   e2e::GameDir dir;
   dir.Write("config.hob", e2e::ConfigFile({"Hobrik"}, 20));
   dir.Write("hill00.pcx", dir.Read("hill00.pcx").substr(0, 3000));
@@ -184,7 +184,7 @@ TEST(HillPicture, ATruncatedPictureEndsOnTheTextScreenSayingSo) {
       << run.standardOutput;
 }
 
-TEST(HillPicture, TrailingBytesPastTheBufferDoNotStopTheJump) {
+TEST(PictureAtTheJump, TrailingBytesPastTheBufferDoNotStopTheJump) {
   e2e::GameDir dir;
   dir.Write("config.hob", e2e::ConfigFile({"Hobrik"}, 20));
   dir.Write("hill00.pcx", dir.Read("hill00.pcx") + std::string(13000, '\xC5'));
