@@ -1,0 +1,184 @@
+// The team screens in-process: both headings of the results, the withdrawal with S, the team
+// points by place and the standings of events 1..5 and 6.
+#include <array>
+#include <initializer_list>
+#include <string>
+#include <utility>
+
+#include "competition/team.h"
+#include "in_process.h"
+
+namespace competition_test {
+namespace {
+
+using competition::state;
+
+// Team points of places 1..6 as the rules of the team competition give them.
+constexpr std::array<int, 6> kTeamPointsByPlace = {10, 6, 4, 3, 2, 1};
+
+class TeamScreens : public InProcess {
+ protected:
+  void SetUp() override {
+    InProcess::SetUp();
+    shell::game.playerCount = 4;
+    shell::game.teamName[15] = "Snow Owls";
+    state.teamMode = 1;
+    state.eventNumber = 2;
+    state.currentHill = 9;
+  }
+  // Event places 1..15 hold these teams.
+  static void RankTeams(std::initializer_list<int> teams) {
+    int place = 1;
+    for (int team : teams) state.eventRanking[place++] = uint8_t(team);
+  }
+  static std::string RowWith(std::initializer_list<std::pair<int, std::string>> texts) {
+    std::string row(80, ' ');
+    for (const auto& [column, text] : texts) row.replace(column - 1, text.size(), text);
+    return row.substr(0, row.find_last_not_of(' ') + 1);
+  }
+};
+
+TEST_F(TeamScreens, TeamPointsGoToTheFirstSixAndOnlyTheyStand) {
+  RankTeams({15, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14});
+  state.cupPoints[2] = 4;  // earlier points
+  ASSERT_TRUE(Returns(" ", competition::AwardTeamPoints));
+  for (int place = 1; place <= 6; ++place) {
+    const int team = state.eventRanking[place];
+    EXPECT_EQ(state.cupPoints[team], kTeamPointsByPlace[place - 1] + (team == 2 ? 4 : 0)) << place;
+  }
+  for (int place = 7; place <= 15; ++place) EXPECT_EQ(state.cupPoints[state.eventRanking[place]], 0);
+  EXPECT_EQ(state.eventStat[0][2][2], 10);
+  EXPECT_EQ(state.eventStat[0][2][0], 1) << "the user team's standing";
+  EXPECT_EQ(state.playerPlace[0], 1);
+  // Team 2 (4 + 4 = 8) overtakes team 1 (6); six teams stand.
+  EXPECT_EQ(state.cupStanding[2], 2);
+  EXPECT_EQ(state.cupStanding[3], 1);
+  EXPECT_EQ(state.cupStanding[6], 5);
+  EXPECT_EQ(state.cupStanding[7], 0);
+
+  EXPECT_EQ(Row(1), "          --- THE SITUATION OF THE CUP --- after 2 events ---");
+  EXPECT_EQ(Row(2), std::string(80, '*'));
+  EXPECT_EQ(Row(3), RowWith({{2, "1. Snow Owls"}, {36, "10"}}));
+  EXPECT_EQ(Row(4), RowWith({{2, "2. " + shell::game.teamName[2]}, {36, " 8"}}));
+  EXPECT_EQ(ColourAt(2, 3), 15);
+  EXPECT_EQ(ColourAt(2, 4), 7);
+  EXPECT_EQ(BackgroundAt(2, 3), 4);
+  EXPECT_EQ(Row(9), "") << "a team without team points is not listed";
+  EXPECT_EQ(Row(25), "ESC - quits the Cup  T - sTatistics");
+  EXPECT_EQ(ColourAt(1, 25), 4);
+}
+
+TEST_F(TeamScreens, UserTeamOutsideTheSixWinsNothing) {
+  RankTeams({1, 2, 3, 4, 5, 6, 15, 7, 8, 9, 10, 11, 12, 13, 14});
+  state.playerPlace[0] = 7;  // its event place from the results
+  ASSERT_TRUE(Returns(" ", competition::AwardTeamPoints));
+  EXPECT_EQ(state.cupPoints[15], 0);
+  EXPECT_EQ(state.eventStat[0][2][2], 0);
+  EXPECT_EQ(state.eventStat[0][2][0], 7) << "a team without points keeps its event place";
+}
+
+TEST_F(TeamScreens, FinalStandingsInYellowOnCyanThenTheBestTeams) {
+  state.eventNumber = 6;
+  for (int team = 1; team <= 15; ++team) state.cupStanding[team] = uint8_t(16 - team);
+  for (int team = 1; team <= 15; ++team) state.cupPoints[team] = int16_t(team);
+  shell::game.autoStatsOn = 1;
+  // The standings, the statistics (by themselves), then the best teams with the user team first.
+  EXPECT_FALSE(Returns("  ", competition::ShowTeamStandings)) << "the best teams wait for a key";
+  EXPECT_EQ(shell::game.bestName[11], "Snow Owls");
+  EXPECT_EQ(shell::game.bestScore[11], 15);
+  EXPECT_EQ(shell::game.bestPlace[11], 1);
+}
+
+TEST_F(TeamScreens, FinalStandingsScreen) {
+  state.eventNumber = 6;
+  state.cupStanding[1] = 3;
+  state.cupStanding[2] = 15;
+  state.cupPoints[3] = 40;
+  state.cupPoints[15] = 9;
+  EXPECT_FALSE(Returns("", competition::ShowTeamStandings));
+  EXPECT_EQ(Row(1), "             === FINAL RESULTS OF THE TEAM COMPETITION ===");
+  EXPECT_EQ(Row(3), RowWith({{2, "1. " + shell::game.teamName[3]}, {36, "40"}}));
+  EXPECT_EQ(Row(4), RowWith({{2, "2. Snow Owls"}, {36, " 9"}}));
+  EXPECT_EQ(ColourAt(2, 3), 14);
+  EXPECT_EQ(ColourAt(2, 4), 15);
+  EXPECT_EQ(BackgroundAt(2, 4), 3);
+  EXPECT_EQ(Row(25), "  T - sTatistics") << "no ESC hint after the last event";
+  EXPECT_EQ(state.eventStat[0][6][0], 2);
+}
+
+TEST_F(TeamScreens, ResultsHeadingDuringAndAfterTheEvent) {
+  // Teams 1..14 on 100.0 down to 35.0 in steps of 5.0; team 14 below zero; the user team on
+  // 90.5 lands third.
+  for (int team = 1; team <= 13; ++team) state.eventPoints[team] = int16_t(1050 - 50 * team);
+  state.eventPoints[14] = -74;
+  state.eventPoints[15] = 905;
+  state.teamMember = 1;
+  state.roundNumber = 1;
+  ASSERT_TRUE(Returns(" ", competition::RankTeamEvent));
+  EXPECT_EQ(Row(1), "          --- SCOREBOARD ---     Event 2 - Seattle - Round 1 Jumper 1");
+  EXPECT_EQ(Row(2), std::string(80, '-'));
+  EXPECT_EQ(Row(3), RowWith({{2, "1. " + shell::game.teamName[1]}, {35, " 100.0"}}));
+  EXPECT_EQ(Row(5), RowWith({{2, "3. Snow Owls"}, {35, "  90.5"}}));
+  EXPECT_EQ(Row(17), RowWith({{2, "15. " + shell::game.teamName[14]}, {35, "  -7.4"}}));
+  EXPECT_EQ(ColourAt(2, 5), 15);
+  EXPECT_EQ(ColourAt(2, 4), 7);
+  EXPECT_EQ(BackgroundAt(2, 5), 1);
+  EXPECT_EQ(Row(25), "Won't you press a key... S - sends the team to the next event.");
+  EXPECT_EQ(ColourAt(1, 25), 1);
+  EXPECT_EQ(state.playerPlace[0], 3);
+  EXPECT_EQ(state.eventStat[1][2][0], 3);
+
+  state.teamMember = 4;
+  state.roundNumber = 2;
+  state.eventPoints[15] = 2000;
+  ASSERT_TRUE(Returns(" ", competition::RankTeamEvent));
+  EXPECT_EQ(Row(1), "            --- THE RESULTS ---  Event 2 - Seattle -");
+  EXPECT_EQ(state.eventStat[4][2][1], 1);
+  EXPECT_EQ(state.playerPlace[0], 1);
+}
+
+TEST_F(TeamScreens, SAfterMemberTwoInRoundOneWithdrawsTheRestOfTheEvent) {
+  RankTeams({1, 2, 15, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14});
+  state.eventPoints[15] = 2200;
+  state.teamMember = 2;
+  state.roundNumber = 1;
+  state.eventStat[1][2][0] = 4;  // member 1's place stays
+  ASSERT_TRUE(Returns("S", competition::RankTeamEvent));
+  EXPECT_EQ(state.eventStat[1][2][0], 4);
+  for (int member = 2; member <= 4; ++member) {
+    EXPECT_EQ(state.eventStat[member][2][0], 15) << member;
+    EXPECT_EQ(state.jumpMark[2][member][1], 4) << member;
+  }
+  EXPECT_EQ(state.jumpMark[2][1][1], 0);
+  for (int member = 1; member <= 4; ++member) {
+    EXPECT_EQ(state.eventStat[member][2][1], 15) << member;
+    EXPECT_EQ(state.jumpMark[2][member][2], 4) << member;
+  }
+  EXPECT_EQ(state.teamMember, 4);
+  EXPECT_EQ(state.playerPlace[0], 15);
+  EXPECT_EQ(state.eventPoints[15], 0);
+}
+
+TEST_F(TeamScreens, LowerCaseSInRoundTwoWithdrawsTheRemainingMembers) {
+  RankTeams({1, 2, 15, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14});
+  state.teamMember = 3;
+  state.roundNumber = 2;
+  ASSERT_TRUE(Returns("s", competition::RankTeamEvent));
+  EXPECT_EQ(state.eventStat[2][2][1], 0);
+  EXPECT_EQ(state.eventStat[3][2][1], 15);
+  EXPECT_EQ(state.eventStat[4][2][1], 15);
+  EXPECT_EQ(state.jumpMark[2][2][2], 0);
+  EXPECT_EQ(state.jumpMark[2][3][2], 4);
+  EXPECT_EQ(state.jumpMark[2][4][1], 0) << "round 1 stays as it was";
+}
+
+TEST_F(TeamScreens, FTenOnTheResultsAbandonsTheCompetition) {
+  RankTeams({1, 2, 15, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14});
+  state.teamMember = 1;
+  state.roundNumber = 1;
+  ASSERT_TRUE(Returns("<f10>", competition::RankTeamEvent));
+  EXPECT_EQ(state.quitCompetition, 1);
+}
+
+}  // namespace
+}  // namespace competition_test
