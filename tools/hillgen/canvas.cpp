@@ -12,7 +12,7 @@ namespace {
 // them. Entry 11 becomes snow, the slope's colour; entry 0 is the sky.
 constexpr std::array<Rgb6, 16> kBaseColours{{
     {0, 0, 0}, {0, 0, 42}, {0, 42, 0}, {0, 42, 42}, {42, 0, 0}, {42, 0, 42}, {42, 21, 0},
-    {42, 42, 42}, {21, 21, 21}, {21, 21, 63}, {21, 63, 21}, {56, 60, 63}, {63, 21, 21},
+    {42, 42, 42}, {21, 21, 21}, {21, 21, 63}, {21, 63, 21}, {46, 53, 62}, {63, 21, 21},
     {63, 21, 63}, {63, 63, 21}, {63, 63, 63}}};
 
 }  // namespace
@@ -20,6 +20,9 @@ constexpr std::array<Rgb6, 16> kBaseColours{{
 Canvas::Canvas(Rgb6 sky) {
   std::copy(kBaseColours.begin(), kBaseColours.end(), palette_.begin());
   palette_[kSky] = sky;
+  // The panels' inner frame (entry 1) must show against the sky that fills them.
+  auto distance = [](Rgb6 a, Rgb6 b) { return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b); };
+  if (distance(palette_[1], sky) < 24) palette_[1] = {16, 24, 63};
 }
 
 uint8_t Canvas::Colour(Rgb6 colour) {

@@ -16,6 +16,7 @@ struct ProfileStyle {
   double transitionLength = 70;  // columns over which the slope flattens into the out-run
   double outrunAngle = 2;        // degrees, the out-run's fall towards the right edge
   double outrunRow = 184;        // where the transition should end
+  double lowestRow = 187;        // the out-run never sinks below this row
 };
 
 struct Profile {
