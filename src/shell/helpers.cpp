@@ -12,8 +12,13 @@
 namespace shell {
 
 std::string FormatTenths(long tenths) {
-  std::string text = std::to_string(tenths);
-  text.insert(text.size() - 1, ".");
+  const bool negative = tenths < 0;
+  const unsigned long magnitude =
+      negative ? 0UL - static_cast<unsigned long>(tenths) : static_cast<unsigned long>(tenths);
+  std::string text = negative ? "-" : "";
+  if (magnitude >= 10) text += std::to_string(magnitude / 10);
+  text += '.';
+  text += static_cast<char>('0' + magnitude % 10);
   return text;
 }
 

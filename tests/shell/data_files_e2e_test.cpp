@@ -59,6 +59,10 @@ TEST(ConfigFile, LoadsAsTheGameReadsItAndSavesTheNormalisedForm) {
        Crlf({"0", "0", "0", "0", "0", "20", "Team Z", "1", "Hobrik"}), {"    1. Hobrik"}},
       {"names without their last line end", head + "2\r\nAnn\r\nBen",
        head + Crlf({"2", "Ann", "Ben"}), {"    1. Ann", "    2. Ben"}},
+      {"a name keeps at most 255 characters", head + Crlf({"1", std::string(300, 'x')}),
+       head + Crlf({"1", std::string(255, 'x')}),
+       // "    1. " and 255 characters wrap over seven rows of 39; the panel scrolls up to its last.
+       {std::string(39, 'x'), std::string(39, 'x'), std::string(39, 'x'), std::string(28, 'x')}},
       {"empty file", "", Crlf({"0", "0", "0", "0", "0", "0", "Team Hobrik", "1", "Hobrik"}),
        {"    1. Hobrik"}},
   };

@@ -14,7 +14,7 @@ TEST(FormatTenths, InsertsThePointBeforeTheLastDigit) {
     const char* text;
   } cases[] = {
       {905, "90.5"}, {5, ".5"},     {0, ".0"},        {-74, "-7.4"}, {-5, "-.5"},
-      {10, "1.0"},   {1300, "130.0"}, {-1000, "-100.0"}, {32767, "3276.7"},
+      {10, "1.0"},   {1300, "130.0"}, {-1000, "-100.0"}, {32767, "3276.7"}, {-10, "-1.0"}, {-9, "-.9"},
   };
   for (const auto& c : cases) EXPECT_EQ(shell::FormatTenths(c.tenths), c.text) << c.tenths;
 }

@@ -146,4 +146,29 @@ TEST(MainMenu, ExitRewritesTheSuppliedFilesAsTheyWereBesidesTheCalibratedRate) {
   }
 }
 
+// The picture buffer is taken before the data files are read: without its 12,000 bytes the
+// game ends with the out-of-memory error, even when a data file is missing too.
+TEST(StartUp, WithoutMemoryForThePictureBufferTheGameEndsWith203) {
+  struct {
+    const char* memory;
+    bool removeTopTen;
+    int exitCode;
+  } cases[] = {{"11999", false, 203}, {"11999", true, 203}, {"12000", false, 0}, {"12000", true, 0}};
+  for (const auto& c : cases) {
+    e2e::GameDir dir;
+    shell_e2e::UseConfig(dir, {"Hobrik"});
+    if (c.removeTopTen) dir.Remove("topten.hob");
+    const std::string config = dir.Read("config.hob");
+    e2e::RunOptions options;
+    options.env["SKYLEAP_MEMORY"] = c.memory;
+    const e2e::GameRun run = dir.Run("8\n", options);
+    EXPECT_EQ(run.exitCode, c.exitCode) << c.memory << ' ' << c.removeTopTen << '\n' << run.standardOutput;
+    EXPECT_EQ(run.standardOutput.find("Kuka on hukannut") != std::string::npos, c.exitCode == 0 && c.removeTopTen)
+        << c.memory << ' ' << c.removeTopTen;
+    if (c.exitCode == 203) {
+      EXPECT_EQ(dir.Read("config.hob"), config);
+    }
+  }
+}
+
 }  // namespace
