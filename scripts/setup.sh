@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the game needs to build, play and test. As root it installs
-# what is missing; otherwise it prints the exact command to run and stops.
+# Installs the Debian packages the game needs to build and play (with --test: also to test).
+# As root it installs what is missing; otherwise it prints the exact command to run and stops.
 set -euo pipefail
 packages=(g++ cmake make pkg-config libgtest-dev libsdl2-dev libncurses-dev libpng-dev
-  console-setup-linux)
+  zlib1g-dev console-setup-linux)
 if [ "${1:-}" = "--test" ]; then
+  # The window and terminal devices are tested under Xvfb and tmux.
   packages+=(xvfb xdotool tmux imagemagick)
 fi
 missing=()
@@ -14,7 +15,7 @@ done
 [ ${#missing[@]} -eq 0 ] && exit 0
 command="apt-get install -y --no-install-recommends ${missing[*]}"
 if [ "$(id -u)" -ne 0 ]; then
-  echo "Missing packages. Run as root:"
+  echo "Some packages are missing. Run as root:"
   echo "  apt-get update && $command"
   exit 1
 fi
