@@ -9,7 +9,10 @@
 #include <string>
 
 #include "competition/competition_state.h"
+#include "gfx/graphics.h"
+#include "jump/jump_state.h"
 #include "platform/console.h"
+#include "platform/runtime.h"
 #include "platform/test_hooks.h"
 #include "shell/game_state.h"
 #include "support/test_paths.h"
@@ -20,6 +23,9 @@ class InProcess : public testing::Test {
  protected:
   void SetUp() override {
     platform::test::ResetMachine();
+    // The start-up allocates the picture buffer; the old one went with the machine.
+    gfx::pictureBuffer = platform::runtime::GetMem(gfx::kPictureBufferSize);
+    jump::state = jump::JumpState{};
     shell::ResetGameState();
     shell::game.slowingRate = 20;
     competition::ResetCompetitionState();
