@@ -171,4 +171,19 @@ TEST(StartUp, WithoutMemoryForThePictureBufferTheGameEndsWith203) {
   }
 }
 
+
+// Choices 6 and 7 open their screens, which return to the menu after a key.
+TEST(MainMenu, ChoicesSixAndSevenOpenTheHallOfFameAndTheStatistics) {
+  for (const char* choice : {"6", "7"}) {
+    e2e::GameDir dir;
+    shell_e2e::UseConfig(dir, {"Hobrik"});
+    const e2e::GameRun run = dir.Run(std::string(choice) + "\nx8\n");
+    ASSERT_EQ(run.exitCode, 0) << choice;
+    ASSERT_EQ(run.snapshots.size(), 4u) << choice << ": menu, its screen, menu, end";
+    EXPECT_TRUE(shell_e2e::IsMainMenu(run.snapshots[0]));
+    EXPECT_FALSE(run.snapshots[1].Contains("Your choice:")) << choice;
+    EXPECT_TRUE(shell_e2e::IsMainMenu(run.snapshots[2]));
+  }
+}
+
 }  // namespace
