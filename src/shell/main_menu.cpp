@@ -139,13 +139,6 @@ void SayFarewell() {
 
 }  // namespace
 
-void OpenPanel(int x1, int y1, int x2, int y2, int background, int colour) {
-  con::Window(x1, y1, x2, y2);
-  con::TextBackground(background);
-  con::TextColour(colour);
-  con::ClearScreen();
-}
-
 void RunGame() {
   StartUp();
   while (game.menuChoice != kExitChoice) {
