@@ -21,6 +21,7 @@ namespace keys = platform::keyboard;
 using jump::state;
 
 constexpr int kFrameLimit = 6000;
+constexpr double kPixelsPerMetre = 3;
 
 // Rows from the foot down to the slope's colour; large when there is none on the screen.
 int HeightAboveSlope() {
@@ -51,7 +52,9 @@ class Player {
       return;
     }
     if (landed_) return;
-    if (HeightAboveSlope() <= plan_.landingHeight) {
+    const double descent = kPixelsPerMetre * (state.posY - lastPosY_);  // pixels a frame
+    lastPosY_ = state.posY;
+    if (descent > 0 && HeightAboveSlope() <= descent * plan_.landingFrames) {
       Type(frame, plan_.telemark ? "t" : "r", {static_cast<uint8_t>(plan_.telemark ? 't' : 'r')});
       landed_ = true;
       return;
@@ -83,11 +86,13 @@ class Player {
   std::deque<uint8_t> buffer_;
   bool tookOff_ = false;
   bool landed_ = false;
+  double lastPosY_ = 0;
 };
 
 }  // namespace
 
 PlannedJump FlyPlan(const Plan& plan) {
+  state.startExtension = static_cast<uint8_t>(plan.inRun - 30);
   jump::ResetJumpState();
   jump::SetUpHill();
   Player player(plan);
@@ -109,10 +114,13 @@ PlannedJump FlyPlan(const Plan& plan) {
   }
   result.keys = player.typed;
   result.landingPressed = state.landingPressed;
+  result.pushSpeed = state.pushSpeed;
   state.jumpDistance = jump::MeasuredDistance(state, 0);
   result.distance = state.jumpDistance;
   jump::MeasureSlope();
   result.postureHolds = jump::PostureHolds(state);
+  result.bodyAngle = state.bodyAngle;
+  result.slopeAngle = state.slopeAngle;
   long risk = jump::HoldFallRisk(jump::FallRiskTerm(result.distance, state.kValue));
   if (state.telemark) risk = jump::HoldFallRisk(5 * risk);
   result.fallRisk = risk;

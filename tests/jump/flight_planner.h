@@ -11,8 +11,10 @@ namespace jump_test {
 struct Plan {
   double takeoffMetres = 5;  // Up typed once the jumper is this close to the edge; 0 = never
   double bodyAngle = 15;     // the angle steered to in flight with Left and Right
-  int landingHeight = 8;     // pixels above the slope at which the landing key is typed
+  int landingFrames = 8;     // the landing key is typed this many frames before the touch-down
+                             // the jumper's present descent would reach
   bool telemark = true;
+  int inRun = 30;  // metres before the edge: 40 after any jump on hill 1, 6 or 9
 };
 
 struct TypedKey {
@@ -27,6 +29,8 @@ struct PlannedJump {
   bool early = false;
   bool postureHolds = false;
   int distance = 0;
+  double pushSpeed = 0;
+  double bodyAngle = 0, slopeAngle = 0;  // at the touch-down
   long fallRisk = 0;  // as the landing computes it, telemark included
   std::vector<TypedKey> keys;
   // A landing that can hold: landing key, posture, and a risk below a certain fall.

@@ -26,7 +26,7 @@ HillReach Sweep(const jump_test::JumpSession& session, int hill) {
   HillReach reach;
   for (int takeoff = 0; takeoff <= 30; ++takeoff) {
     for (int angle = 0; angle <= 45; angle += 3) {
-      for (int height : {3, 8, 15}) {
+      for (int height : {3, 6, 10, 15}) {
         for (bool telemark : {true, false}) {
           const jump_test::Plan plan{takeoff * 0.5, static_cast<double>(angle), height, telemark};
           const jump_test::PlannedJump jump = jump_test::FlyPlan(plan);
@@ -49,7 +49,7 @@ HillReach Sweep(const jump_test::JumpSession& session, int hill) {
 TEST(HillSweep, EveryHillLetsAStrongJumpPassTheKPointAndTheHillRecord) {
   jump_test::JumpSession session;
   std::printf("| hill | K | record | shortest landed | longest landed | longest holding >= 50%% |"
-              " longest: take-off m, angle, landing px, key | landed / flights |\n");
+              " longest: take-off m, angle, landing frames, key | landed / flights |\n");
   std::printf("|---|---|---|---|---|---|---|---|\n");
   for (int hill = 0; hill < shell::kHillCount; ++hill) {
     const HillReach reach = Sweep(session, hill);
@@ -58,7 +58,7 @@ TEST(HillSweep, EveryHillLetsAStrongJumpPassTheKPointAndTheHillRecord) {
     const jump_test::Plan& p = reach.longestPlan;
     std::printf("| %d | %d | %d | %d | %d | %d | %.1f, %.0f, %d, %s | %d / %d |\n", hill, k, record,
                 reach.shortest, reach.longest, reach.longestLikely, p.takeoffMetres, p.bodyAngle,
-                p.landingHeight, p.telemark ? "T" : "R", reach.flightsLanded, reach.flights);
+                p.landingFrames, p.telemark ? "T" : "R", reach.flightsLanded, reach.flights);
     EXPECT_GT(reach.longestLikely, k) << "hill " << hill;
     EXPECT_GT(reach.longestLikely, record) << "hill " << hill;
     EXPECT_LT(reach.shortest, k * 0.8) << "hill " << hill;

@@ -3,16 +3,19 @@
 
 #include <unistd.h>
 
+#include <fstream>
 #include <random>
 
 #include "competition/competition_state.h"
 #include "gfx/graphics.h"
 #include "jump/jump.h"
 #include "jump/jump_state.h"
+#include "platform/runtime.h"
 #include "platform/test_hooks.h"
 #include "shell/game_state.h"
 #include "shell/shell.h"
 #include "support/test_paths.h"
+#include "synthetic_hill.h"
 
 namespace jump_test {
 
@@ -28,6 +31,8 @@ JumpSession::JumpSession(unsigned seed) : previous_(fs::current_path()) {
   fs::current_path(dir_);
   platform::test::ResetMachine();
   platform::test::SetSeed(seed);
+  // The start-up allocates the picture buffer; the old one went with the machine.
+  gfx::pictureBuffer = platform::runtime::GetMem(gfx::kPictureBufferSize);
   shell::ResetGameState();
   competition::ResetCompetitionState();
   jump::state = jump::JumpState{};
@@ -55,6 +60,15 @@ void JumpSession::ShowHill(int hill) const {
   competition::state.currentHill = static_cast<int16_t>(hill);
   gfx::LoadHillPicture();
   jump::SetUpHill();
+}
+
+}  // namespace jump_test
+
+namespace jump_test {
+
+void JumpSession::UseSyntheticHill(int hill) const {
+  const std::string name = std::string("hill") + (hill < 10 ? "0" : "") + std::to_string(hill) + ".pcx";
+  std::ofstream(dir_ / name, std::ios::binary) << SyntheticHillPicture(hill);
 }
 
 }  // namespace jump_test

@@ -17,6 +17,9 @@ class JumpSession {
   void CupJump(int hill, int round) const;
   // The hill's picture in the frame buffer and its set-up done, as a jump has them.
   void ShowHill(int hill) const;
+  // Replaces the hill's picture in the game directory by the plain synthetic one.
+  void UseSyntheticHill(int hill) const;
+  const std::filesystem::path& Dir() const { return dir_; }
 
  private:
   std::filesystem::path previous_;
