@@ -105,22 +105,10 @@ void CarriageReturn() {
   detail::TextChanged();
 }
 
-void BackOneColumn() {
-  detail::ConsoleState& s = State();
-  if (s.cursorX > OutputWindow().left) --s.cursorX;
-  detail::TextChanged();
-}
-
-// Crt's output: CR, LF, BS and BEL act; every other code is a glyph.
+// Every code is a glyph, control codes included: a name read from a file can hold any byte,
+// and none of them may move the cursor or clear the screen.
 void WriteCharacter(uint8_t code) {
   detail::ConsoleState& s = State();
-  switch (code) {
-    case 13: CarriageReturn(); return;
-    case 10: NextRow(); return;
-    case 8: BackOneColumn(); return;
-    case 7: return;
-    default: break;
-  }
   PutCell(s.cursorX, s.cursorY, code);
   if (++s.cursorX > OutputWindow().right) {
     s.cursorX = OutputWindow().left;

@@ -123,15 +123,11 @@ TEST_F(Console, IntegersAreRightAlignedInTheirField) {
   }
 }
 
-TEST_F(Console, ControlCharactersActAsOnThePc) {
-  con::Write("abc\rX");
-  EXPECT_EQ(TextRow(1), "Xbc");
-  con::Write("\nY");
-  EXPECT_EQ(TextRow(2), " Y");
-  con::Write("\bZ");
-  EXPECT_EQ(TextRow(2), " Z");
-  con::Write('\x10');  // any other code is a glyph
-  EXPECT_EQ(con::ScreenChar(1, 2), 0x10);
+TEST_F(Console, ControlCodesAreWrittenAsGlyphs) {
+  con::Write("a\r\n\b\a\x1B[2J");
+  EXPECT_EQ(TextRow(1), "a♪◙◘•←[2J");
+  EXPECT_EQ(con::CursorColumn(), 10);
+  EXPECT_EQ(con::CursorRow(), 1);
 }
 
 TEST_F(Console, ReadLineEchoesAndBackspaceEditsTheLineAndTheScreen) {
