@@ -73,7 +73,9 @@ TEST_F(Recognition, EveryDistinctGlyphReadsBackAsItsCode) {
     platform::console::TextColour(code % 15 + 1);
     platform::console::Write(static_cast<char>(code));
     uint8_t read = platform::detail::RecognisedCell(platform::vga::FrameBuffer(), 0, 0);
-    if (first && code != 32 && code != 0xDB) EXPECT_EQ(read, code) << code;  // uniform: blank
+    if (first && code != 32 && code != 0xDB) {  // the full block is uniform: a blank
+      EXPECT_EQ(read, code) << code;
+    }
   }
   // On other backgrounds too, when the glyph's inverse is no glyph.
   platform::console::TextBackground(1);
