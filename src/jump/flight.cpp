@@ -20,8 +20,8 @@ namespace jump {
 
 namespace {
 
-constexpr double kFrameTime = 0.01;      // game seconds per frame, whatever the frame rate
-constexpr double kTakeoffWindow = -15;   // the take-off key counts only this close to the edge
+constexpr double kFrameTime = 0.01;     // game seconds per frame, whatever the frame rate
+constexpr double kTakeoffWindow = -15;  // the take-off key counts only this close to the edge
 constexpr double kEarlyPush = 13;
 constexpr double kMaxSteeredAngle = 60;
 constexpr uint8_t kTrailColour = 12;

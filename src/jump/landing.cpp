@@ -27,9 +27,9 @@ constexpr int kBottomRow = 199;
 constexpr long kLastSlopeColumn = 310;  // further right the slope is taken as level
 
 // Rows from `row` down to the first non-zero pixel of the column; 0 when the column has no
-// ground down to the bottom row.
+// ground down to the bottom row. Rows above the screen hold no ground.
 int DropToGround(long column, long row) {
-  for (long i = 1; row + i <= kBottomRow; ++i) {
+  for (long i = std::max(1L, -row); row + i <= kBottomRow; ++i) {
     if (platform::graph::GetPixel(static_cast<int>(column), static_cast<int>(row + i)) != 0) {
       return static_cast<int>(i);
     }
@@ -140,8 +140,8 @@ long FallRiskTerm(double distance, double kValue) {
 }
 
 int32_t HoldFallRisk(long risk) {
-  return static_cast<int32_t>(std::clamp(risk, -static_cast<long>(kRiskLimit) - 1,
-                                         static_cast<long>(kRiskLimit)));
+  return static_cast<int32_t>(
+      std::clamp(risk, -static_cast<long>(kRiskLimit) - 1, static_cast<long>(kRiskLimit)));
 }
 
 int16_t MeasuredDistance(const JumpState& s, uint8_t lastKey) {

@@ -8,8 +8,8 @@
 #include "jump/flight.h"
 #include "jump/jump.h"
 #include "jump/jump_internal.h"
-#include "jump/landing.h"
 #include "jump/jump_state.h"
+#include "jump/landing.h"
 #include "platform/graph.h"
 #include "platform/keyboard.h"
 
@@ -102,10 +102,12 @@ PlannedJump FlyPlan(const Plan& plan) {
     player.Decide(frame);
     state.bodyAngleRad = jump::Radians(state.bodyAngle);
     jump::MoveForward(state);
-    const jump::FrameOutcome outcome = jump::FinishFrameMotion(state, jump::Gust{}, player.Read(), rate);
+    const jump::FrameOutcome outcome =
+        jump::FinishFrameMotion(state, jump::Gust{}, player.Read(), rate);
     result.early = result.early || outcome.earlyTakeoff;
     const jump::ScreenPoint foot = jump::FootPoint(state);
-    state.probeColour = platform::graph::GetPixel(static_cast<int>(foot.x), static_cast<int>(foot.y));
+    state.probeColour =
+        platform::graph::GetPixel(static_cast<int>(foot.x), static_cast<int>(foot.y));
     result.frames = frame;
     if (jump::FlightEnds(state, 0)) {
       result.ended = true;

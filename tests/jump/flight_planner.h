@@ -31,7 +31,7 @@ struct PlannedJump {
   int distance = 0;
   double pushSpeed = 0;
   double bodyAngle = 0, slopeAngle = 0;  // at the touch-down
-  long fallRisk = 0;  // as the landing computes it, telemark included
+  long fallRisk = 0;                     // as the landing computes it, telemark included
   std::vector<TypedKey> keys;
   // A landing that can hold: landing key, posture, and a risk below a certain fall.
   bool CanLand() const { return ended && landingPressed && postureHolds && fallRisk < 999; }

@@ -1,10 +1,11 @@
 // The frame loop's rules one by one: the key table, the take-off and its early fault, the
 // postures, the gust and the three ends of the flight.
+#include "jump/flight.h"
+
 #include <gtest/gtest.h>
 
 #include <optional>
 
-#include "jump/flight.h"
 #include "jump/hills.h"
 #include "jump/jump_state.h"
 #include "platform/keyboard.h"

@@ -48,8 +48,9 @@ HillReach Sweep(const jump_test::JumpSession& session, int hill) {
 
 TEST(HillSweep, EveryHillLetsAStrongJumpPassTheKPointAndTheHillRecord) {
   jump_test::JumpSession session;
-  std::printf("| hill | K | record | shortest landed | longest landed | longest holding >= 50%% |"
-              " longest: take-off m, angle, landing frames, key | landed / flights |\n");
+  std::printf(
+      "| hill | K | record | shortest landed | longest landed | longest holding >= 50%% |"
+      " longest: take-off m, angle, landing frames, key | landed / flights |\n");
   std::printf("|---|---|---|---|---|---|---|---|\n");
   for (int hill = 0; hill < shell::kHillCount; ++hill) {
     const HillReach reach = Sweep(session, hill);

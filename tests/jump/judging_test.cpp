@@ -1,10 +1,11 @@
 // Judging with the judges' numbers given: the marks, the dropped high and low taken before the
 // limit, the distance points and the jump points.
+#include "jump/judging.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
 
-#include "jump/judging.h"
 #include "jump/jump_state.h"
 
 namespace {
@@ -95,7 +96,7 @@ TEST(DistancePoints, SixtyAtTheKPointAndNegativeShortOfTwoThirds) {
     long points;
   };
   // 2K is formed as an integer, then divided as a real.
-  const Case cases[] = {{121, 121, 600}, {90, 90, 600},  {91, 90, 620},  {60, 90, 0},
+  const Case cases[] = {{121, 121, 600}, {90, 90, 600},   {91, 90, 620},   {60, 90, 0},
                         {50, 90, -200},  {181, 181, 600}, {20, 121, -902}, {0, 70, -1200}};
   for (const Case& c : cases) {
     EXPECT_EQ(jump::DistancePoints(c.distance, c.kValue), c.points)

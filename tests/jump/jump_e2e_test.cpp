@@ -34,9 +34,12 @@ std::string Cells(const e2e::Snapshot& screen, int column, int row, int count) {
   for (size_t i = 0; i < line.size();) {
     size_t length = 1;
     const unsigned char c = static_cast<unsigned char>(line[i]);
-    if (c >= 0xF0) length = 4;
-    else if (c >= 0xE0) length = 3;
-    else if (c >= 0xC0) length = 2;
+    if (c >= 0xF0)
+      length = 4;
+    else if (c >= 0xE0)
+      length = 3;
+    else if (c >= 0xC0)
+      length = 2;
     if (cell >= column && cell < column + count) out += line.substr(i, length);
     i += length;
     ++cell;
@@ -44,7 +47,9 @@ std::string Cells(const e2e::Snapshot& screen, int column, int row, int count) {
   return out;
 }
 
-bool StartsWith(const std::string& text, const std::string& start) { return text.rfind(start, 0) == 0; }
+bool StartsWith(const std::string& text, const std::string& start) {
+  return text.rfind(start, 0) == 0;
+}
 
 // The number written at a cell, as the game writes it ("19.5", ".0", "-7.4", "83").
 std::optional<double> NumberAt(const e2e::Snapshot& screen, int column, int row) {
@@ -95,7 +100,9 @@ PlannedJump PlanOn(int hill, const Plan& plan) {
   return jump_test::FlyPlan(plan);
 }
 
-std::string Script(const PlannedJump& jump) { return jump_test::KeyScript(jump, kStartToFirstFrame); }
+std::string Script(const PlannedJump& jump) {
+  return jump_test::KeyScript(jump, kStartToFirstFrame);
+}
 
 // A jump a steady player would make on the hill: it lands near the K-point, and so do the
 // jumps a few frames off in take-off and landing.
@@ -109,8 +116,9 @@ std::optional<PlannedJump> GoodJumpOn(int hill) {
       const PlannedJump jump = jump_test::FlyPlan(plan);
       if (!jump.CanLand() || jump.fallRisk > 100 || std::abs(jump.distance - k) > k / 10) continue;
       bool steady = true;
-      for (const Plan& near : {Plan{takeoff - 0.5, angle, 10, true}, Plan{takeoff + 0.5, angle, 10, true},
-                               Plan{takeoff, angle, 12, true}, Plan{takeoff, angle, 8, true}}) {
+      for (const Plan& near :
+           {Plan{takeoff - 0.5, angle, 10, true}, Plan{takeoff + 0.5, angle, 10, true},
+            Plan{takeoff, angle, 12, true}, Plan{takeoff, angle, 8, true}}) {
         steady = steady && jump_test::FlyPlan(near).CanLand();
       }
       if (steady) return jump;
@@ -149,7 +157,8 @@ TEST(JumpOnEveryHill, AGoodJumpLandsNearTheKPointWithItsMarksAndPoints) {
     ASSERT_EQ(run.exitCode, 0) << "hill " << hill;
     const e2e::Snapshot* ready = GraphicsWith(run, "Ready...");
     ASSERT_NE(ready, nullptr) << "hill " << hill;
-    EXPECT_EQ(Cells(*ready, row.readyX / 8 + 1, row.readyY / 8 + 1, 8), "Ready...") << "hill " << hill;
+    EXPECT_EQ(Cells(*ready, row.readyX / 8 + 1, row.readyY / 8 + 1, 8), "Ready...")
+        << "hill " << hill;
     EXPECT_TRUE(StartsWith(ready->Row(18), "Trainee")) << "hill " << hill;
     EXPECT_TRUE(StartsWith(ready->Row(22), "Round: 1")) << "hill " << hill;
     EXPECT_TRUE(StartsWith(ready->Row(23), "  Highest: .0")) << "hill " << hill;
@@ -227,14 +236,16 @@ TEST(JumpOnTheHeadlessDevice, ALandingFarBeyondTheKPointFalls) {
     for (double takeoff = 5; takeoff <= 10; takeoff += 0.5) {
       for (double angle : {6.0, 7.0, 8.0, 9.0}) {
         const PlannedJump plan = jump_test::FlyPlan({takeoff, angle, 6, true});
-        if (plan.ended && plan.landingPressed && plan.postureHolds && plan.fallRisk > riskiest.fallRisk) {
+        if (plan.ended && plan.landingPressed && plan.postureHolds &&
+            plan.fallRisk > riskiest.fallRisk) {
           riskiest = plan;
           bestHill = hill;
         }
       }
     }
   }
-  ASSERT_GE(riskiest.fallRisk, 999) << "no hill lets a telemark land far enough to fall for certain";
+  ASSERT_GE(riskiest.fallRisk, 999)
+      << "no hill lets a telemark land far enough to fall for certain";
   e2e::GameDir dir;
   const e2e::GameRun run = RunGame(dir, PracticeKeys(bestHill, Script(riskiest)));
   const e2e::Snapshot* after = GraphicsWith(run, "Press a key...");
@@ -310,7 +321,8 @@ TEST(HillRecord, FreePracticeNeverSetsOne) {
   const e2e::Snapshot* after = GraphicsWith(run, "Press a key...");
   ASSERT_NE(after, nullptr);
   EXPECT_FALSE(after->Contains("HILLRECORD"));
-  EXPECT_EQ(HillZeroRecord(dir.Read("topten.hob")), std::make_pair(std::string("Old Timer"), std::string("50")));
+  EXPECT_EQ(HillZeroRecord(dir.Read("topten.hob")),
+            std::make_pair(std::string("Old Timer"), std::string("50")));
 }
 
 struct Image {
@@ -346,8 +358,10 @@ TEST(Trail, WithTheSettingOnTheFlightLeavesADottedLine) {
   e2e::RunOptions options;
   options.pngSnapshots = true;
   e2e::GameDir plainDir, trailDir;
-  const Image plain = AfterTheJump(plainDir, RunGame(plainDir, PracticeKeys(0, Script(*plan)), {0, 0}, options));
-  const Image trail = AfterTheJump(trailDir, RunGame(trailDir, PracticeKeys(0, Script(*plan)), {1, 0}, options));
+  const Image plain =
+      AfterTheJump(plainDir, RunGame(plainDir, PracticeKeys(0, Script(*plan)), {0, 0}, options));
+  const Image trail =
+      AfterTheJump(trailDir, RunGame(trailDir, PracticeKeys(0, Script(*plan)), {1, 0}, options));
   ASSERT_GT(plain.width, 0);
   ASSERT_EQ(plain.width, trail.width);
   ASSERT_EQ(plain.height, trail.height);
@@ -355,7 +369,9 @@ TEST(Trail, WithTheSettingOnTheFlightLeavesADottedLine) {
   std::vector<std::array<uint8_t, 3>> colours;
   int differing = 0;
   for (size_t i = 0; i + 2 < plain.rgb.size(); i += 3) {
-    if (plain.rgb[i] == trail.rgb[i] && plain.rgb[i + 1] == trail.rgb[i + 1] && plain.rgb[i + 2] == trail.rgb[i + 2]) continue;
+    if (plain.rgb[i] == trail.rgb[i] && plain.rgb[i + 1] == trail.rgb[i + 1] &&
+        plain.rgb[i + 2] == trail.rgb[i + 2])
+      continue;
     ++differing;
     const std::array<uint8_t, 3> c{trail.rgb[i], trail.rgb[i + 1], trail.rgb[i + 2]};
     if (std::find(colours.begin(), colours.end(), c) == colours.end()) colours.push_back(c);

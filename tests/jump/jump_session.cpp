@@ -67,7 +67,8 @@ void JumpSession::ShowHill(int hill) const {
 namespace jump_test {
 
 void JumpSession::UseSyntheticHill(int hill) const {
-  const std::string name = std::string("hill") + (hill < 10 ? "0" : "") + std::to_string(hill) + ".pcx";
+  const std::string name =
+      std::string("hill") + (hill < 10 ? "0" : "") + std::to_string(hill) + ".pcx";
   std::ofstream(dir_ / name, std::ios::binary) << SyntheticHillPicture(hill);
 }
 

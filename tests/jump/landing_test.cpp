@@ -1,8 +1,9 @@
 // The landing's arithmetic: the fall risk and how it is held, the distance, the slope measure
 // and the posture that stands the landing.
+#include "jump/landing.h"
+
 #include <gtest/gtest.h>
 
-#include "jump/landing.h"
 #include "jump/jump_state.h"
 #include "platform/keyboard.h"
 

@@ -1,11 +1,12 @@
 // The run-out's slide rules: a fallen jumper comes to rest after 81 frames and tips onto the
 // slope four degrees a frame.
+#include "jump/run_out.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
 
 #include "jump/jump_state.h"
-#include "jump/run_out.h"
 
 namespace {
 
