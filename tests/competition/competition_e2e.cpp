@@ -2,6 +2,7 @@
 #include "competition_e2e.h"
 
 #include <algorithm>
+#include <cctype>
 #include <numeric>
 
 #include "platform/cp437.h"
@@ -54,8 +55,8 @@ std::string FirstRow(const e2e::Snapshot& screen) {
   return "";
 }
 
-// An information line of the jump: its text from the left, up to where the picture shows
-// through (two blanks in a row).
+// An information line of the jump, for messages: its text from the left, up to where the
+// picture shows through (two blanks in a row).
 std::string InfoLine(const e2e::Snapshot& screen, int row) {
   const std::string text = Trim(screen.Row(row));
   return text.substr(0, text.find("  "));
@@ -63,7 +64,7 @@ std::string InfoLine(const e2e::Snapshot& screen, int row) {
 
 std::string JumpKind(const e2e::Snapshot& screen) {
   if (screen.Contains("Ready...")) {
-    return "ready " + InfoLine(screen, 18) + " " + InfoLine(screen, 22) + " " + InfoLine(screen, 23);
+    return Ready(InfoLine(screen, 18), InfoLine(screen, 22), InfoLine(screen, 23));
   }
   if (screen.Contains("Press a key...")) return "press";
   return "other graphics: " + FirstRow(screen);
@@ -97,7 +98,36 @@ constexpr Heading kHeadings[] = {
     {"Five teams who kick ass", "best teams", false},
 };
 
+constexpr const char* kReadyMark = "ready ";
+constexpr const char* kReadySeparator = " | ";
+
+// The row begins with the text as a whole word: what follows is no letter, digit or point.
+bool BeginsWith(const std::string& row, const std::string& text) {
+  const std::string line = row.substr(std::min(row.find_first_not_of(' '), row.size()));
+  if (line.rfind(text, 0) != 0) return false;
+  if (line.size() == text.size()) return true;
+  const unsigned char next = static_cast<unsigned char>(line[text.size()]);
+  return !(std::isalnum(next) || next == '.');
+}
+
+bool IsReady(const e2e::Snapshot& screen, const std::string& kind) {
+  if (!screen.graphics || !screen.Contains("Ready...")) return false;
+  std::vector<std::string> lines;
+  for (size_t from = std::string(kReadyMark).size();;) {
+    const size_t to = kind.find(kReadySeparator, from);
+    lines.push_back(kind.substr(from, to - from));
+    if (to == std::string::npos) break;
+    from = to + std::string(kReadySeparator).size();
+  }
+  return lines.size() == 3 && BeginsWith(screen.Row(18), lines[0]) &&
+         BeginsWith(screen.Row(22), lines[1]) && BeginsWith(screen.Row(23), lines[2]);
+}
+
 }  // namespace
+
+std::string Ready(const std::string& jumper, const std::string& roundLine, const std::string& eventLine) {
+  return kReadyMark + jumper + kReadySeparator + roundLine + kReadySeparator + eventLine;
+}
 
 std::string Repeat(const std::string& text, int times) {
   std::string out;
@@ -145,7 +175,7 @@ const e2e::Snapshot* Walk::Next(const std::string& kind) {
   }
   const e2e::Snapshot& screen = run_.snapshots[next_++];
   const std::string actual = Kind(screen);
-  if (actual == kind) return &screen;
+  if (kind.rfind(kReadyMark, 0) == 0 ? IsReady(screen, kind) : actual == kind) return &screen;
   std::string shown;
   for (const std::string& row : screen.rows) shown += row + "\n";
   ADD_FAILURE() << "screen " << screen.number << " is \"" << actual << "\"; wanted \"" << kind

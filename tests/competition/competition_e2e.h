@@ -24,7 +24,12 @@ inline e2e::RunOptions Seed(unsigned seed) {
   return options;
 }
 
-// The screen's name: "ready <jumper> <round line> <event line>", "press", "scoreboard <event>
+// The name of a jump's "Ready..." screen: the jumper on row 18, the round line on row 22, the
+// event (or "Highest: ") line on row 23. The picture shows through beside the texts, so each
+// row only has to begin with its text.
+std::string Ready(const std::string& jumper, const std::string& roundLine, const std::string& eventLine);
+
+// The screen's name: Ready(...), "press", "scoreboard <event>
 // - <hill> - Round <r>", "situation <e>", "final results", "cup stats", "cup prompt", "menu",
 // "team name", "line-up", "team scoreboard ...", "team results ...", "team standings <e>",
 // "team final", "team stats", "team prompt", "four players", "chooser", "top ten",

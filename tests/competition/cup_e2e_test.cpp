@@ -90,7 +90,7 @@ Seen WalkCup(Walk& walk, int players, bool testJumps) {
     const std::vector<int> firstOrder = OrderByPlaces(standing);
     auto jumps = [&](const std::vector<int>& order, const std::string& roundLine) {
       for (int p : order) {
-        if (!walk.Next("ready " + kPlayers[p - 1] + " " + roundLine + " " + eventLine)) return false;
+        if (!walk.Next(Ready(kPlayers[p - 1], roundLine, eventLine))) return false;
         if (!walk.Next("press")) return false;
       }
       return true;
@@ -176,7 +176,7 @@ TEST(CupOrder, SecondRoundFollowsThePlacesAfterTheFirst) {
 // The cup up to the situation after event 1, where the key is ESC.
 std::string UpToFirstSituation() { return "1\n" + kGiveUp + " " + kGiveUp + " "; }
 
-const std::string kAfterEventOne = "ready Anna Round: 1 Event: 2";
+const std::string kAfterEventOne = Ready("Anna", "Round: 1", "Event: 2");
 
 TEST(CupQuitPrompt, YesWordAndEmptyLine) {
   struct Answer {
@@ -222,15 +222,15 @@ TEST(CupFTen, OnAJumpOnAScoreboardAndOnTheSituation) {
     std::vector<std::string> screens;  // after the menu, up to the menu again
   };
   const std::vector<Case> cases = {
-      {"jump", "1\n<f10>", {"ready Anna Round: 1 Event: 1"}},
+      {"jump", "1\n<f10>", {Ready("Anna", "Round: 1", "Event: 1")}},
       {"jump of round 2", "1\n" + kGiveUp + " <f10>",
-       {"ready Anna Round: 1 Event: 1", "press", "scoreboard 1 - Helsinki - Round 1",
-        "ready Anna Round: 2 Event: 1"}},
+       {Ready("Anna", "Round: 1", "Event: 1"), "press", "scoreboard 1 - Helsinki - Round 1",
+        Ready("Anna", "Round: 2", "Event: 1")}},
       {"scoreboard", "1\n" + kGiveUp + "<f10>",
-       {"ready Anna Round: 1 Event: 1", "press", "scoreboard 1 - Helsinki - Round 1"}},
+       {Ready("Anna", "Round: 1", "Event: 1"), "press", "scoreboard 1 - Helsinki - Round 1"}},
       {"situation", UpToFirstSituation() + "<f10>",
-       {"ready Anna Round: 1 Event: 1", "press", "scoreboard 1 - Helsinki - Round 1",
-        "ready Anna Round: 2 Event: 1", "press", "scoreboard 1 - Helsinki - Round 2",
+       {Ready("Anna", "Round: 1", "Event: 1"), "press", "scoreboard 1 - Helsinki - Round 1",
+        Ready("Anna", "Round: 2", "Event: 1"), "press", "scoreboard 1 - Helsinki - Round 2",
         "situation 1"}},
   };
   for (const Case& c : cases) {

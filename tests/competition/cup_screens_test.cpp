@@ -38,12 +38,6 @@ class CupScreens : public InProcess {
   // Where place k stands: column 2, 29 or 56, rows 3..22.
   static int PlaceColumn(int place) { return 2 + 27 * ((place - 1) / 20); }
   static int PlaceRow(int place) { return 3 + (place - 1) % 20; }
-  // A screen row as TextRow gives it: texts at 1-based columns, trailing blanks dropped.
-  static std::string RowWith(std::initializer_list<std::pair<int, std::string>> texts) {
-    std::string row(80, ' ');
-    for (const auto& [column, text] : texts) row.replace(column - 1, text.size(), text);
-    return row.substr(0, row.find_last_not_of(' ') + 1);
-  }
   static std::string Cells(int column, int row, size_t count) {
     std::string text;
     for (size_t i = 0; i < count; ++i) {

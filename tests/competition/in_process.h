@@ -6,7 +6,9 @@
 #include <stdlib.h>
 
 #include <filesystem>
+#include <initializer_list>
 #include <string>
+#include <utility>
 
 #include "competition/competition_state.h"
 #include "gfx/graphics.h"
@@ -58,6 +60,12 @@ class InProcess : public testing::Test {
   }
 
   static std::string Row(int row) { return platform::test::TextRow(row); }
+  // A screen row as Row gives it: texts at 1-based columns, trailing blanks dropped.
+  static std::string RowWith(std::initializer_list<std::pair<int, std::string>> texts) {
+    std::string row(80, ' ');
+    for (const auto& [column, text] : texts) row.replace(column - 1, text.size(), text);
+    return row.substr(0, row.find_last_not_of(' ') + 1);
+  }
   // Text colour 0..31 (16 and more blink) and background of a cell, both 1-based.
   static int ColourAt(int column, int row) {
     const uint8_t attribute = platform::console::ScreenAttribute(row - 1, column - 1);

@@ -67,8 +67,8 @@ TEST(FreePractice, HighestFollowsTheBestJumpAndNothingIsRecorded) {
   ASSERT_TRUE(walk.Next("chooser"));
   int best = 0;
   for (size_t jump = 1; jump <= jumps.size(); ++jump) {
-    ASSERT_TRUE(walk.Next("ready Trainee Round: " + std::to_string(jump) + " Highest: " +
-                          shell::FormatTenths(best)));
+    ASSERT_TRUE(walk.Next(Ready("Trainee", "Round: " + std::to_string(jump),
+                                "Highest: " + shell::FormatTenths(best))));
     const e2e::Snapshot* press = walk.Next("press");
     ASSERT_TRUE(press);
     best = std::max(best, ShownPoints(*press));

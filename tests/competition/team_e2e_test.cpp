@@ -78,7 +78,7 @@ TEST(WholeTeamCompetition, SixEventsOnSixDrawnHillsEightStepsEach) {
     for (int round = 1; round <= 2; ++round) {
       for (int member = 1; member <= 4; ++member) {
         const e2e::Snapshot* ready =
-            walk.Next("ready " + kTeam[member - 1] + " Round: " + std::to_string(round) + " Event: " + e);
+            walk.Next(Ready(kTeam[member - 1], "Round: " + std::to_string(round), "Event: " + e));
         ASSERT_TRUE(ready);
         EXPECT_EQ(Trim(ready->Row(19)).substr(0, 12), "Snow Owls #" + std::to_string(member));
         ASSERT_TRUE(walk.Next("press"));
@@ -118,7 +118,7 @@ TEST(TeamWithdrawal, SAfterMemberTwoInRoundOne) {
   ASSERT_TRUE(lineUp);
   const std::string hill = LineUpHills(*lineUp)[0];
   for (int member = 1; member <= 2; ++member) {
-    ASSERT_TRUE(walk.Next("ready " + kTeam[member - 1] + " Round: 1 Event: 1"));
+    ASSERT_TRUE(walk.Next(Ready(kTeam[member - 1], "Round: 1", "Event: 1")));
     ASSERT_TRUE(walk.Next("press"));
     ASSERT_TRUE(walk.Next("team scoreboard 1 - " + hill + " - Round 1 Jumper " + std::to_string(member)));
   }
@@ -158,7 +158,7 @@ TEST(TeamQuitPrompt, AnythingButYGoesOn) {
   const e2e::Snapshot* prompt = walk.Next("team prompt");
   ASSERT_TRUE(prompt);
   EXPECT_EQ(prompt->Row(25).substr(0, 35), "Do you really want to quit? (y/n): ");
-  EXPECT_TRUE(walk.Next("ready Anna Round: 1 Event: 2"));
+  EXPECT_TRUE(walk.Next(Ready("Anna", "Round: 1", "Event: 2")));
   EXPECT_TRUE(walk.Next("menu")) << "F10 at Ready... ends the competition";
 }
 

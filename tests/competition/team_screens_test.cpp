@@ -31,11 +31,6 @@ class TeamScreens : public InProcess {
     int place = 1;
     for (int team : teams) state.eventRanking[place++] = uint8_t(team);
   }
-  static std::string RowWith(std::initializer_list<std::pair<int, std::string>> texts) {
-    std::string row(80, ' ');
-    for (const auto& [column, text] : texts) row.replace(column - 1, text.size(), text);
-    return row.substr(0, row.find_last_not_of(' ') + 1);
-  }
 };
 
 TEST_F(TeamScreens, TeamPointsGoToTheFirstSixAndOnlyTheyStand) {
