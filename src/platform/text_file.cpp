@@ -102,7 +102,8 @@ bool ParseInteger(std::string_view token, long& value) {
 std::string TemporaryPattern(const std::string& name) {
   std::filesystem::path target(name);
   std::filesystem::path dir = target.parent_path();
-  std::string base = "." + target.filename().string() + ".tmp-XXXXXX";
+  std::string base(".");
+  base.append(target.filename().string()).append(".tmp-XXXXXX");
   return (dir.empty() ? std::filesystem::path(base) : dir / base).string();
 }
 
