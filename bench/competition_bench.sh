@@ -10,6 +10,7 @@ repetitions="${2:-5}"
 assets="$here/../assets"
 
 [ -x "$binary" ] || { echo "no game binary at $binary (build it first)" >&2; exit 1; }
+binary="$(realpath "$binary")"
 [ -x /usr/bin/time ] || { echo "/usr/bin/time is needed (apt-get install time)" >&2; exit 1; }
 
 work="$(mktemp -d)"
@@ -50,6 +51,18 @@ prepare() {  # prepare DIR
     >"$1/config.hob"
 }
 
+# One run with the screen log first: the key script must carry the competition to its final
+# screen, or the figures would measure something shorter.
+check_reaches() {  # check_reaches KEY-SCRIPT-FUNCTION TEXT
+  local dir="$work/check"
+  rm -rf "$dir"
+  prepare "$dir"
+  "$1" >"$dir/keys"
+  (cd "$dir" && SKYLEAP_VIDEO=headless SKYLEAP_SEED=7 SKYLEAP_KEYS="$dir/keys" \
+    SKYLEAP_SCREENLOG="$dir/log" "$binary" >/dev/null)
+  grep -q "$2" "$dir/log" || { echo "$1 never reached \"$2\"" >&2; exit 1; }
+}
+
 measure() {  # measure NAME KEY-SCRIPT-FUNCTION
   local name="$1" dir="$work/run" total=0 peak=0
   for ((r = 1; r <= repetitions; r++)); do
@@ -73,5 +86,7 @@ measure() {  # measure NAME KEY-SCRIPT-FUNCTION
     'BEGIN {printf "%-36s %8.3f s mean wall time over %d runs, peak RSS %d KiB\n", n, t / r, r, p}'
 }
 
+check_reaches cup_keys "+++ THE FINAL RESULTS +++"
+check_reaches team_keys "=== FINAL RESULTS OF THE TEAM COMPETITION ==="
 measure "cup, four players, 15 events" cup_keys
 measure "team competition, 6 events" team_keys
