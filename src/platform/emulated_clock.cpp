@@ -50,14 +50,15 @@ void ActOnBreak() {
   if (signalled || TheMachine().keys.BreakRequested()) runtime::Interrupt();
 }
 
-// A new retrace shows the frame and lets the device type what is due.
+// A new retrace shows the frame and lets the device type what is due. Between retraces the
+// device is asked only when the program looks at the keyboard: a status read is too frequent.
 void NoticeRetraces() {
   int64_t retrace = RetraceIndex(state.now);
   if (retrace != state.lastRetrace) {
     state.lastRetrace = retrace;
     PresentIfChanged();
+    TheDevice().PollInput(state.now, TheMachine().keys);
   }
-  TheDevice().PollInput(state.now, TheMachine().keys);
   ActOnBreak();
 }
 
@@ -99,17 +100,22 @@ void SleepUntil(int64_t target) {
   }
 }
 
-void Poll() {
+void Tick() {
   CatchUpWithWall();
   NoticeRetraces();
+}
+
+void Poll() {
+  Tick();
+  TheDevice().PollInput(state.now, TheMachine().keys);
+  ActOnBreak();
 }
 
 void WaitForKeyboard() {
   int64_t step = NextRetraceStart(state.now);
   int64_t reached = TheDevice().WaitInput(state.now, step, true, TheMachine().keys);
   state.now = std::max(state.now, std::min(reached, step));
-  CatchUpWithWall();
-  NoticeRetraces();
+  Poll();
 }
 
 void InstallSignalHandlers() {

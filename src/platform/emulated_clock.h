@@ -13,8 +13,10 @@ int64_t Now();
 void Spend(int64_t micros);
 // Lets emulated time pass until `target`, the device sleeping retrace by retrace.
 void SleepUntil(int64_t target);
-// Real time: emulated time catches up with the wall clock. Then new retraces are handled,
-// typed keys collected and Ctrl-Break or a signal acted on.
+// Real time: emulated time catches up with the wall clock; a new retrace is handled, Ctrl-Break
+// or a signal acted on.
+void Tick();
+// As Tick, and the device hands over what has been typed.
 void Poll();
 // One step of a wait for the keyboard: until input arrives or the next retrace begins.
 void WaitForKeyboard();

@@ -25,7 +25,7 @@ void WriteDac(uint8_t value) {
 // retrace begins and samples there, so it always returns with the bit set.
 uint8_t ReadInputStatus() {
   namespace clock = detail::clock;
-  clock::Poll();
+  clock::Tick();
   if (!clock::InRetrace(clock::Now())) clock::SleepUntil(clock::NextRetraceStart(clock::Now()));
   clock::Spend(kStatusReadMicros);
   return kRetraceBit | kDisplayDisabledBit;
