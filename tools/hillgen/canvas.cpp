@@ -10,10 +10,22 @@ namespace {
 
 // The VGA's default colours 0..15: the panels, the figure, the trail and the captions use
 // them. Entry 11 becomes snow, the slope's colour; entry 0 is the sky.
-constexpr std::array<Rgb6, 16> kBaseColours{{
-    {0, 0, 0}, {0, 0, 42}, {0, 42, 0}, {0, 42, 42}, {42, 0, 0}, {42, 0, 42}, {42, 21, 0},
-    {42, 42, 42}, {21, 21, 21}, {21, 21, 63}, {21, 63, 21}, {46, 53, 62}, {63, 21, 21},
-    {63, 21, 63}, {63, 63, 21}, {63, 63, 63}}};
+constexpr std::array<Rgb6, 16> kBaseColours{{{0, 0, 0},
+                                             {0, 0, 42},
+                                             {0, 42, 0},
+                                             {0, 42, 42},
+                                             {42, 0, 0},
+                                             {42, 0, 42},
+                                             {42, 21, 0},
+                                             {42, 42, 42},
+                                             {21, 21, 21},
+                                             {21, 21, 63},
+                                             {21, 63, 21},
+                                             {46, 53, 62},
+                                             {63, 21, 21},
+                                             {63, 21, 63},
+                                             {63, 63, 21},
+                                             {63, 63, 63}}};
 
 }  // namespace
 
@@ -21,7 +33,9 @@ Canvas::Canvas(Rgb6 sky) {
   std::copy(kBaseColours.begin(), kBaseColours.end(), palette_.begin());
   palette_[kSky] = sky;
   // The panels' inner frame (entry 1) must show against the sky that fills them.
-  auto distance = [](Rgb6 a, Rgb6 b) { return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b); };
+  auto distance = [](Rgb6 a, Rgb6 b) {
+    return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b);
+  };
   if (distance(palette_[1], sky) < 24) palette_[1] = {16, 24, 63};
 }
 
@@ -39,7 +53,7 @@ void Canvas::Paint(int x, int y, uint8_t colour) {
 }
 
 void Canvas::Put(int x, int y, uint8_t colour) {
-  if (!OnScreen(x, y) || locked_[y * kWidth + x]) return;
+  if (!OnScreen(x, y) || locked_[y * kWidth + x] || (behindHill_ && y < outline_[x])) return;
   if (clear_[y * kWidth + x]) {
     ++clipped_;
     return;

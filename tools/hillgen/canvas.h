@@ -44,6 +44,15 @@ class Canvas {
   // The hill's own painting: ignores the masks.
   void Paint(int x, int y, uint8_t colour);
 
+  // Scenery behind the hill shows only below its outline (the slope and the in-run deck):
+  // above it is the sky, where only sky things (sun, moon, stars, clouds) are painted.
+  void SetOutline(const std::array<int, kWidth>& firstGroundRow) {
+    outline_ = firstGroundRow;
+    behindHill_ = true;
+  }
+  bool BehindHill() const { return behindHill_; }
+  void SetBehindHill(bool behind) { behindHill_ = behind; }
+
   void KeepClear(int x, int y);
   bool IsKeptClear(int x, int y) const { return clear_[y * kWidth + x]; }
   void Lock(int x, int y);  // the slope body: scenery never paints over it
@@ -55,8 +64,25 @@ class Canvas {
   std::array<bool, kWidth * kHeight> clear_{};
   std::array<bool, kWidth * kHeight> locked_{};
   std::array<Rgb6, 256> palette_{};
+  std::array<int, kWidth> outline_{};
+  bool behindHill_ = false;
   int nextColour_ = 16;
   size_t clipped_ = 0;
+};
+
+// While one lives, painting goes into the sky above the hill's outline too.
+class SkyLayer {
+ public:
+  explicit SkyLayer(Canvas& canvas) : canvas_(canvas), behind_(canvas.BehindHill()) {
+    canvas.SetBehindHill(false);
+  }
+  ~SkyLayer() { canvas_.SetBehindHill(behind_); }
+  SkyLayer(const SkyLayer&) = delete;
+  SkyLayer& operator=(const SkyLayer&) = delete;
+
+ private:
+  Canvas& canvas_;
+  bool behind_;
 };
 
 inline bool OnScreen(int x, int y) { return x >= 0 && x < kWidth && y >= 0 && y < kHeight; }

@@ -35,8 +35,10 @@ void Steer(Jumper& j, const FlightPlan& plan) {
   }
   if (j.posX <= 0 || j.firstFlightFrame) return;
   double step = (j.bodyAngle + 5) / 7;
-  if (j.bodyAngle - plan.bodyAngle > step / 2 && j.bodyAngle > 0) j.bodyAngle -= step;
-  else if (plan.bodyAngle - j.bodyAngle > step / 2 && j.bodyAngle <= 60) j.bodyAngle += step;
+  if (j.bodyAngle - plan.bodyAngle > step / 2 && j.bodyAngle > 0)
+    j.bodyAngle -= step;
+  else if (plan.bodyAngle - j.bodyAngle > step / 2 && j.bodyAngle <= 60)
+    j.bodyAngle += step;
 }
 
 void ApplyPosture(Jumper& j, const FlightPlan& plan) {
@@ -89,8 +91,8 @@ Flight Fly(const HillParams& hill, const FlightPlan& plan,
 
 std::vector<FlightPlan> PlayableFlights() {
   std::vector<FlightPlan> plans;
-  std::vector<std::optional<double>> takeoffs{std::nullopt, -15, -9, -8, -7, -6, -5, -4, -3,
-                                              -2, -1, -0.4};
+  std::vector<std::optional<double>> takeoffs{std::nullopt, -15, -9, -8, -7, -6,
+                                              -5,           -4,  -3, -2, -1, -0.4};
   for (auto takeoff : takeoffs)
     for (double angle : {0, 5, 10, 15, 20, 25, 30, 35, 40, 50, 60})
       for (double gust : {0.0, 0.06, 0.15}) plans.push_back({takeoff, angle, gust});

@@ -10,8 +10,8 @@ namespace {
 // The figure reaches 9 pixels above and 14 to the right of its hip, three rows above the
 // foot point and six columns right of it; a margin keeps scenery from touching it.
 constexpr int kFigureAbove = 15, kFigureLeft = 3, kFigureRight = 18;
-// Rows the run-out figure can stand above the surface, and the sinking of the settling.
-constexpr int kRunOutHeight = 14, kRunOutSinking = 3;
+// How far the run-out's settling can sink the foot into the snow.
+constexpr int kRunOutSinking = 3;
 
 void KeepFrameClear(const HillLayout& layout, const Frame& frame, Canvas& canvas) {
   for (int x = frame.footX - kFigureLeft; x <= frame.footX + kFigureRight; ++x) {
@@ -35,8 +35,9 @@ HillLayout MakeLayout(const HillParams& hill, const ProfileStyle& style) {
   for (const FlightPlan& plan : PlayableFlights()) {
     Flight flight = Fly(hill, plan, [&](int x, int y) { return layout.IsGround(x, y); });
     if (flight.landed)
-      layout.deepestLanding = std::max(layout.deepestLanding,
-                                       flight.frames.back().footY - layout.Surface(flight.frames.back().footX));
+      layout.deepestLanding =
+          std::max(layout.deepestLanding,
+                   flight.frames.back().footY - layout.Surface(flight.frames.back().footX));
     layout.flights.push_back(std::move(flight));
   }
   layout.snowDepth = std::max(22, layout.deepestLanding + kRunOutSinking + 6);
@@ -46,14 +47,20 @@ HillLayout MakeLayout(const HillParams& hill, const ProfileStyle& style) {
 void KeepFlightSpaceClear(const HillLayout& layout, Canvas& canvas) {
   for (const Flight& flight : layout.flights)
     for (const Frame& frame : flight.frames) KeepFrameClear(layout, frame, canvas);
+  // The run-out: the figure slides with its foot on (or just under) the surface.
   for (int x = layout.EdgeX() + 1; x < kWidth; ++x)
-    for (int y = layout.Surface(x) - kRunOutHeight; y < layout.Surface(x); ++y) canvas.KeepClear(x, y);
+    KeepFrameClear(layout, Frame{0, 0, x, layout.Surface(x)}, canvas);
   // A figure partly left of the screen is drawn one row up at the right edge.
   for (int x = kWidth - 20; x < kWidth; ++x)
-    for (int y = layout.FootRow() - kFigureAbove - 4; y <= layout.FootRow(); ++y) canvas.KeepClear(x, y);
+    for (int y = layout.FootRow() - kFigureAbove - 4; y <= layout.FootRow(); ++y)
+      canvas.KeepClear(x, y);
 }
 
 void PaintSlope(const HillLayout& layout, Canvas& canvas) {
+  std::array<int, kWidth> outline{};
+  for (int x = 0; x < kWidth; ++x)
+    outline[x] = x > layout.EdgeX() ? layout.Surface(x) : layout.FootRow() + 1;
+  canvas.SetOutline(outline);
   for (int x = layout.EdgeX() + 1; x < kWidth; ++x)
     for (int y = layout.Surface(x); y <= layout.SnowBottom(x); ++y) {
       canvas.Paint(x, y, kSnow);

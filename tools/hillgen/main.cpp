@@ -39,7 +39,8 @@ int main(int argc, char** argv) {
     char name[16];
     std::snprintf(name, sizeof name, "hill%02d.pcx", index);
     std::ofstream(directory + "/" + name, std::ios::binary)
-        .write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
+        .write(reinterpret_cast<const char*>(file.data()),
+               static_cast<std::streamsize>(file.size()));
     std::printf("  %5zu bytes%s\n", file.size(), file.size() > kMaxFileSize ? "  TOO LARGE" : "");
     allFit = allFit && file.size() <= kMaxFileSize;
   }

@@ -22,7 +22,8 @@ struct Shape {
   double knollSlope, outrunSlope;
 
   double SlopeAt(double x) const {
-    if (x < knollEnd) return knollSlope + (steep - knollSlope) * Smooth((x - startX) / (knollEnd - startX));
+    if (x < knollEnd)
+      return knollSlope + (steep - knollSlope) * Smooth((x - startX) / (knollEnd - startX));
     double t = (x - transitionStart) / transitionLength;
     return steep + (outrunSlope - steep) * Smooth(t);
   }
@@ -77,9 +78,8 @@ Profile ShapeProfile(const HillParams& hill, const ProfileStyle& style) {
     return trial.DepthAt(transitionStart + trial.transitionLength);
   };
   double latest = 319 - style.transitionLength;
-  shape.transitionStart = Bisect(shape.knollEnd, latest, [&](double start) {
-    return outrunRowFor(start) > style.outrunRow;
-  });
+  shape.transitionStart = Bisect(
+      shape.knollEnd, latest, [&](double start) { return outrunRowFor(start) > style.outrunRow; });
   shape.steep = SolveSteep(shape, k);
 
   Profile profile;

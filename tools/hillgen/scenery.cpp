@@ -1,4 +1,5 @@
-// The shared scenery pieces; all go through Canvas::Put, so none lands on the jumper's space.
+// The shared scenery pieces; all go through Canvas::Put, so none lands on the jumper's space
+// or on the snow: whatever reaches up behind the slope is hidden by it.
 #include "scenery.h"
 
 #include <algorithm>
@@ -26,25 +27,82 @@ int SkyFloor(const HillLayout& layout, const Canvas& canvas, int x1, int x2) {
   return floor - 1;
 }
 
+bool SkySpotFree(const Canvas& canvas, int cx, int cy, int radius) {
+  int margin = radius + 3;
+  if (cx + margin >= 70 && cx - margin <= 315 && cy - margin <= 62) return false;
+  for (int y = cy - margin; y <= cy + margin; ++y)
+    for (int x = cx - margin; x <= cx + margin; ++x)
+      if (!OnScreen(x, y) || canvas.IsKeptClear(x, y) || canvas.IsLocked(x, y)) return false;
+  return true;
+}
+
+std::array<int, 2> FindSkySpot(const Canvas& canvas, int cx, int cy, int radius) {
+  for (int reach = 0; reach < 200; reach += 2)
+    for (int dy = -reach; dy <= reach; dy += 2)
+      for (int dx : {-reach + std::abs(dy), reach - std::abs(dy)})
+        if (SkySpotFree(canvas, cx + dx, cy + dy, radius)) return {cx + dx, cy + dy};
+  return {cx, cy};
+}
+
+// --- sky ---
+
+void Stars(int count, uint8_t colour, int maxRow, Random& random, Canvas& canvas) {
+  SkyLayer skyLayer(canvas);
+  for (int i = 0; i < count; ++i) {
+    int x = random.Below(kWidth), y = random.Below(maxRow);
+    if (canvas.At(x, y) == kSky) canvas.Put(x, y, colour);
+  }
+}
+
+void Moon(int cx, int cy, int radius, uint8_t light, uint8_t sky, Canvas& canvas) {
+  SkyLayer skyLayer(canvas);
+  canvas.Disc(cx, cy, radius, light);
+  canvas.Disc(cx + radius / 2, cy - radius / 3, radius * 2 / 3, sky);
+}
+
+void FullMoon(int cx, int cy, int radius, uint8_t light, uint8_t spots, Canvas& canvas) {
+  SkyLayer skyLayer(canvas);
+  canvas.Disc(cx, cy, radius, light);
+  canvas.Disc(cx - radius / 3, cy - radius / 4, radius / 4, spots);
+  canvas.Disc(cx + radius / 3, cy + radius / 3, radius / 5, spots);
+}
+
+void Sun(int cx, int cy, int radius, uint8_t core, uint8_t halo, Canvas& canvas) {
+  SkyLayer skyLayer(canvas);
+  canvas.Disc(cx, cy, radius + 2, halo);
+  canvas.Disc(cx, cy, radius, core);
+}
+
+void Cloud(int x, int y, int width, uint8_t colour, Canvas& canvas) {
+  SkyLayer skyLayer(canvas);
+  canvas.HLine(x + width / 4, x + width * 3 / 4, y - 2, colour);
+  canvas.HLine(x + width / 8, x + width * 7 / 8, y - 1, colour);
+  canvas.HLine(x, x + width, y, colour);
+  canvas.HLine(x + width / 6, x + width - 2, y + 1, colour);
+}
+
+// --- the hill ---
+
 void PaintInrunAndTower(const HillLayout& layout, const TowerStyle& style, Canvas& canvas) {
   int edge = layout.EdgeX(), deckRow = layout.FootRow() + 1;
-  int left = edge - style.width;
-  // The shaft first, the deck on top: the deck's upper row is the in-run track.
+  int shaft = edge - style.width;  // the shaft's left side at the top
   for (int y = deckRow + 3; y <= style.footRow; ++y) {
-    int spread = (y - deckRow) / 8;  // the tower widens towards its foot
-    int x1 = left - spread, x2 = edge - 2 + spread / 3;
+    int spread = (y - deckRow) / 10;  // the tower widens towards its foot
+    int x1 = shaft - spread, x2 = shaft + style.width / 2 + spread;
     switch (style.kind) {
       case TowerStyle::kConcrete:
-        canvas.HLine(x1, x2, y, style.frame);
+        canvas.HLine(x1, x2 - 3, y, style.frame);
         canvas.HLine(x2 - 2, x2, y, style.frameLight);
+        if ((y - deckRow) % 24 == 12) canvas.HLine(x1 + 2, x1 + 3, y, style.frameLight);  // windows
         break;
       case TowerStyle::kTimber:
-        canvas.Put(x1, y, style.frame), canvas.Put(x1 + 1, y, style.frame);
-        canvas.Put(x2, y, style.frame), canvas.Put(x2 - 1, y, style.frame);
-        if ((y - deckRow) % 12 == 0) canvas.HLine(x1, x2, y, style.frameLight);
+        canvas.HLine(x1, x1 + 1, y, style.frame);
+        canvas.HLine(x2 - 1, x2, y, style.frame);
+        if ((y - deckRow) % 14 == 0) canvas.HLine(x1, x2, y, style.frameLight);
         break;
       case TowerStyle::kLattice: {
-        canvas.Put(x1, y, style.frame), canvas.Put(x2, y, style.frame);
+        canvas.Put(x1, y, style.frame);
+        canvas.Put(x2, y, style.frame);
         int phase = (y - deckRow) % 16, width = x2 - x1;
         canvas.Put(x1 + phase * width / 16, y, style.frameLight);
         canvas.Put(x2 - phase * width / 16, y, style.frameLight);
@@ -53,6 +111,13 @@ void PaintInrunAndTower(const HillLayout& layout, const TowerStyle& style, Canva
       }
     }
   }
+  // A strut from the shaft carries the take-off table.
+  for (int i = 0; i < style.width / 2; ++i) {
+    int x = shaft + style.width / 2 + i, y = deckRow + 3 + i * 2;
+    canvas.HLine(x, x + 1, y, style.frame);
+    canvas.HLine(x, x + 1, y + 1, style.frame);
+  }
+  // The deck's upper row is the in-run track, level as the game runs it.
   for (int x = 0; x <= edge; ++x) {
     canvas.Paint(x, deckRow, style.deck);
     canvas.Paint(x, deckRow + 1, style.deckEdge);
@@ -62,49 +127,92 @@ void PaintInrunAndTower(const HillLayout& layout, const TowerStyle& style, Canva
   for (int y = deckRow; y < layout.Surface(edge + 1); ++y) canvas.Paint(edge, y, style.deckEdge);
 }
 
-void PaintHillside(const HillLayout& layout, uint8_t ground, uint8_t trees, int treeDepth,
-                   Random& random, Canvas& canvas) {
+void PaintWoodedHill(const HillLayout& layout, uint8_t earth, uint8_t wood, uint8_t woodLight,
+                     int woodDepth, Random& random, Canvas& canvas) {
+  constexpr int kSnowKept = 16;  // tree tops may cover the snow only this far under the surface
   int edge = layout.EdgeX();
-  int top = layout.SnowBottom(edge + 1) + 1;
-  int line = 0;
+  int crest = layout.SnowBottom(edge + 1) + 1;
+  int depth = woodDepth;
   for (int x = 0; x < kWidth; ++x) {
-    int under = x > edge ? layout.SnowBottom(x) + 1 : top + (edge - x) / 3;
-    if (x % 3 == 0) line = random.Between(0, 3);
-    for (int y = under; y < kHeight; ++y)
-      canvas.Put(x, y, y < under + treeDepth + line ? trees : ground);
+    int top = x > edge ? layout.SnowBottom(x) + 1 : crest + (edge - x) / 4;
+    int tip = (x * 7) % 5 < 2 ? 3 : (x % 3 == 0 ? 1 : 0);
+    for (int y = top - tip; y < top; ++y)
+      if (x <= edge || y >= layout.Surface(x) + kSnowKept) canvas.Paint(x, y, wood);
+    if (x % 4 == 0) depth = woodDepth + random.Between(-2, 2);
+    for (int y = top; y < kHeight; ++y)
+      canvas.Put(x, y, y < top + depth ? (y == top + 2 && x % 7 < 3 ? woodLight : wood) : earth);
   }
 }
 
-void Stars(int count, uint8_t colour, int maxRow, Random& random, Canvas& canvas) {
-  for (int i = 0; i < count; ++i) {
-    int x = random.Below(kWidth), y = random.Below(maxRow);
-    if (canvas.At(x, y) == kSky) canvas.Put(x, y, colour);
+void PaintViaduct(const HillLayout& layout, uint8_t beam, uint8_t pier, int groundRow, int spacing,
+                  Canvas& canvas) {
+  constexpr double kPi = 3.14159265358979323846;
+  int edge = layout.EdgeX();
+  for (int x = edge + 1; x < kWidth; ++x) {
+    int under = layout.SnowBottom(x) + 1;
+    int phase = (x - edge) % spacing;
+    // Arches spring from the piers: the beam is deep beside a pier and thin mid-span.
+    int arch = 2 + static_cast<int>(7 * (1 - std::sin(kPi * phase / spacing)));
+    canvas.VLine(x, under, under + arch, beam);
+    if (phase < 4) canvas.VLine(x, under + arch, groundRow, pier);
   }
 }
 
-void Moon(int cx, int cy, int radius, uint8_t light, uint8_t shade, Canvas& canvas) {
-  canvas.Disc(cx, cy, radius, light);
-  canvas.Disc(cx + radius / 2, cy - radius / 3, radius * 2 / 3, shade);
+// --- ground, water, buildings ---
+
+void Ground(int top, uint8_t colour, Canvas& canvas) {
+  canvas.FillRect(0, top, kWidth - 1, kHeight - 1, colour);
 }
 
-void Crowd(int x1, int x2, int top, const std::vector<uint8_t>& coats, uint8_t face,
-           Random& random, Canvas& canvas) {
-  for (int row = top; row < kHeight; row += 4) {
-    int offset = (row / 4) % 2 * 2;
-    for (int x = x1 + offset; x <= x2; x += 4) {
-      uint8_t coat = coats[random.Below(static_cast<int>(coats.size()))];
-      canvas.Put(x, row, face);
-      canvas.FillRect(x - 1, row + 1, x + 1, std::min(row + 3, kHeight - 1), coat);
-    }
+void Water(int top, int bottom, uint8_t water, uint8_t glint, Random& random, Canvas& canvas) {
+  canvas.FillRect(0, top, kWidth - 1, bottom, water);
+  for (int y = top + 1; y <= bottom; y += 2)
+    for (int x = random.Below(24); x < kWidth; x += 18 + random.Below(30))
+      canvas.HLine(x, x + 2 + random.Below(5), y, glint);
+}
+
+void Building(int x1, int top, int x2, int baseY, uint8_t wall, uint8_t window, int step,
+              Canvas& canvas) {
+  canvas.FillRect(x1, top, x2, baseY, wall);
+  if (step <= 0) return;
+  // Lit windows on every other floor, some dark: a checkerboard of single pixels costs dearly.
+  for (int y = top + 2, floor = 0; y < baseY - 1; y += step, ++floor)
+    for (int x = x1 + 2; x < x2 - 1; x += step)
+      if ((x * 5 + y * 3 + floor) % 7 < 3) canvas.Put(x, y, window);
+}
+
+void Skyline(int x1, int x2, int baseY, int lowTop, int highTop, const std::vector<uint8_t>& walls,
+             uint8_t window, Random& random, Canvas& canvas) {
+  for (int x = x1; x < x2;) {
+    int width = random.Between(6, 14), top = random.Between(highTop, lowTop);
+    uint8_t wall = walls[random.Below(static_cast<int>(walls.size()))];
+    Building(x, top, std::min(x + width, x2), baseY, wall, window, 3 + random.Below(2), canvas);
+    x += width + random.Below(3);
   }
 }
 
-void Flag(int x, int baseY, int height, uint8_t pole, const std::vector<uint8_t>& stripes,
-          Canvas& canvas) {
-  canvas.VLine(x, baseY - height, baseY, pole);
-  int rows = static_cast<int>(stripes.size());
-  for (int i = 0; i < 6; ++i) canvas.HLine(x + 1, x + 8, baseY - height + i, stripes[i * rows / 6]);
+void Dome(int cx, int baseY, int radius, uint8_t colour, Canvas& canvas) {
+  for (int y = 0; y <= radius; ++y) {
+    int half = static_cast<int>(std::sqrt(double(radius * radius - y * y)) + 0.5);
+    canvas.HLine(cx - half, cx + half, baseY - y, colour);
+  }
 }
+
+void OnionDome(int cx, int baseY, int halfWidth, int height, uint8_t colour, Canvas& canvas) {
+  for (int i = 0; i < height; ++i) {
+    double t = double(i) / height;  // 0 at the base, 1 at the tip
+    double bulge = t < 0.45 ? 0.6 + t : 1.05 - (t - 0.45) * 1.9;
+    int half = std::max(0, static_cast<int>(halfWidth * bulge + 0.5));
+    canvas.HLine(cx - half, cx + half, baseY - i, colour);
+  }
+  canvas.VLine(cx, baseY - height - 3, baseY - height, colour);
+}
+
+void Spire(int cx, int top, int baseY, int halfWidth, uint8_t colour, Canvas& canvas) {
+  canvas.Triangle(cx, top, halfWidth, baseY, colour);
+}
+
+// --- trees ---
 
 void Conifer(int x, int baseY, int height, uint8_t colour, Canvas& canvas) {
   canvas.Triangle(x, baseY - height, std::max(2, height / 3), baseY - 1, colour);
@@ -121,12 +229,70 @@ void Palm(int x, int baseY, int height, uint8_t trunk, uint8_t leaves, Canvas& c
   }
 }
 
-void Building(int x1, int top, int x2, int baseY, uint8_t wall, uint8_t window, int step,
-              Canvas& canvas) {
-  canvas.FillRect(x1, top, x2, baseY, wall);
-  if (step <= 0) return;
-  for (int y = top + 2; y < baseY - 1; y += step)
-    for (int x = x1 + 2; x < x2 - 1; x += step) canvas.Put(x, y, window);
+void Acacia(int x, int baseY, int height, uint8_t trunk, uint8_t crown, Canvas& canvas) {
+  canvas.VLine(x, baseY - height + 3, baseY, trunk);
+  canvas.Line(x, baseY - height / 2, x - 4, baseY - height + 2, trunk);
+  canvas.Line(x, baseY - height / 2, x + 5, baseY - height + 2, trunk);
+  canvas.HLine(x - 9, x + 10, baseY - height, crown);
+  canvas.HLine(x - 7, x + 8, baseY - height - 1, crown);
+  canvas.HLine(x - 8, x + 9, baseY - height + 1, crown);
+}
+
+void RoundTree(int x, int baseY, int radius, uint8_t trunk, uint8_t crown, Canvas& canvas) {
+  canvas.VLine(x, baseY - radius, baseY, trunk);
+  canvas.Disc(x, baseY - radius - radius / 2, radius, crown);
+}
+
+// --- people ---
+
+void Crowd(int x1, int x2, int top, const std::vector<uint8_t>& coats, uint8_t face, Random& random,
+           Canvas& canvas) {
+  for (int rank = 0; rank < 2; ++rank) {
+    int y = top + rank * 4;
+    for (int x = x1 + rank * 2; x <= x2;) {
+      // Neighbours often wear the same colour, which keeps the rows cheap to store.
+      int group = random.Between(1, 3);
+      uint8_t coat = coats[random.Below(static_cast<int>(coats.size()))];
+      for (int i = 0; i < group && x <= x2; ++i, x += 3) {
+        canvas.Put(x, y, face);
+        canvas.FillRect(x - 1, y + 1, x + 1, y + 3, coat);
+      }
+    }
+  }
+}
+
+void Boards(int x1, int x2, int top, const std::vector<uint8_t>& colours, uint8_t letters,
+            Random& random, Canvas& canvas) {
+  for (int x = x1; x < x2;) {
+    int width = random.Between(26, 44);
+    uint8_t colour = colours[random.Below(static_cast<int>(colours.size()))];
+    canvas.FillRect(x, top, std::min(x + width - 2, x2), kHeight - 1, colour);
+    for (int i = x + 4; i < std::min(x + width - 6, x2); i += random.Between(3, 6))
+      canvas.HLine(i, i + random.Between(1, 2), top + 2, letters);
+    x += width;
+  }
+}
+
+void Flag(int x, int baseY, int height, uint8_t pole, const FlagPattern& rows,
+          const std::vector<uint8_t>& colours, Canvas& canvas) {
+  canvas.VLine(x, baseY - height, baseY, pole);
+  for (int row = 0; row < 6; ++row)
+    for (int column = 0; column < 8; ++column)
+      canvas.Put(x + 1 + column, baseY - height + row, colours[rows[row][column] - '0']);
+}
+
+void Spectators(const HillLayout& layout, int x1, int top, const std::vector<uint8_t>& coats,
+                uint8_t face, uint8_t pole, const FlagPattern& flag,
+                const std::vector<uint8_t>& flagColours, Random& random, Canvas& canvas) {
+  int end = GroundEnd(layout, top) - 2;
+  Crowd(x1, end, top, coats, face, random, canvas);
+  for (int x = end - 12; x > x1 + 8; x -= 54) Flag(x, top, 18, pole, flag, flagColours, canvas);
+}
+
+int GroundEnd(const HillLayout& layout, int top) {
+  int x = layout.EdgeX() + 1;
+  while (x < kWidth - 1 && layout.SnowBottom(x + 1) < top - 1) ++x;
+  return x;
 }
 
 }  // namespace hillgen
