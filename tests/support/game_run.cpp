@@ -74,6 +74,7 @@ std::vector<std::string> ChildEnvironment(const fs::path& root, const RunOptions
       // Sanitizer reports get exit codes of their own, apart from the game's.
       {"ASAN_OPTIONS", "exitcode=86:detect_leaks=1"},
       {"UBSAN_OPTIONS", "exitcode=87:print_stacktrace=1:halt_on_error=1"},
+      {"LSAN_OPTIONS", "suppressions=" + (fs::path(__FILE__).parent_path() / "lsan.supp").string()},
   };
   if (options.pngSnapshots) env["SKYLEAP_SNAPSHOTS"] = (root / "snapshots").string();
   for (const auto& [name, value] : options.env) env[name] = value;
