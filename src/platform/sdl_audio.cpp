@@ -3,6 +3,9 @@
 
 #include <SDL2/SDL.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cmath>
 
 namespace platform::sdlaudio {
@@ -20,7 +23,33 @@ void FillSquareWave(int16_t* samples, int count, int hertz, int sampleRate, doub
   }
 }
 
+namespace {
+
+// The sound libraries below SDL complain on standard error when there is no sound card; for
+// the game that is no news, so their voices are muted while the device is opened.
+class QuietStandardError {
+ public:
+  QuietStandardError() : saved_(dup(STDERR_FILENO)) {
+    const int null = open("/dev/null", O_WRONLY);
+    if (saved_ >= 0 && null >= 0) dup2(null, STDERR_FILENO);
+    if (null >= 0) close(null);
+  }
+  ~QuietStandardError() {
+    if (saved_ < 0) return;
+    dup2(saved_, STDERR_FILENO);
+    close(saved_);
+  }
+  QuietStandardError(const QuietStandardError&) = delete;
+  QuietStandardError& operator=(const QuietStandardError&) = delete;
+
+ private:
+  int saved_;
+};
+
+}  // namespace
+
 Speaker::Speaker() {
+  QuietStandardError quiet;
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;
   SDL_AudioSpec wanted{};
   wanted.freq = 44100;

@@ -26,6 +26,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 constexpr int64_t kFrameMicroseconds = 1000000 / kFramesPerSecond;
+constexpr int64_t kPumpGapMicroseconds = 1000;
 constexpr const char* kWindowTitle = "Hobrik's Skyleap";
 
 // The window's size: the largest whole multiple of 640x480 that fits the desktop comfortably.
@@ -41,13 +42,18 @@ void DefaultWindowSize(int& width, int& height) {
   height = 480 * scale;
 }
 
+// The window's pixels as 0xRRGGBB rows; windows of another pixel format are painted through a
+// shadow surface that SDL converts.
+struct WindowPixels {
+  SDL_Surface* window = nullptr;
+  SDL_Surface* target = nullptr;  // the window surface itself, or the shadow
+  uint32_t* pixels = nullptr;
+  int pitch = 0;  // in pixels
+};
+
 class SdlDevice final : public Device {
  public:
-  SdlDevice(SDL_Window* window, SDL_Renderer* renderer)
-      : window_(window), renderer_(renderer), start_(Clock::now()) {
-    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
-    textTexture_ = MakeTexture(screen::kTextWidth, screen::kTextHeight);
-    graphicsTexture_ = MakeTexture(vga::kScreenWidth, vga::kScreenHeight);
+  explicit SdlDevice(SDL_Window* window) : window_(window), start_(Clock::now()) {
     if (const char* path = std::getenv("SKYLEAP_FRAMELOG"); path != nullptr && *path != '\0') {
       frameLog_ = std::fopen(path, "w");
     }
@@ -71,15 +77,22 @@ class SdlDevice final : public Device {
   }
 
   void PollInput(int64_t, KeyBuffer& keys) override {
+    // The machine polls at every status read; the display is asked for news once a
+    // millisecond at most, which no player can tell from always.
+    if (DeviceTime() - lastPump_ >= kPumpGapMicroseconds) {
+      SDL_PumpEvents();
+      lastPump_ = DeviceTime();
+    }
     SDL_Event event;
-    while (SDL_PollEvent(&event)) {
+    while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
       if (!Handle(event, keys)) return;
     }
     TypeRepeats(keys);
     RefreshText();
   }
 
-  int64_t WaitInput(int64_t now, int64_t deadline, bool, KeyBuffer& keys) override {
+  int64_t WaitInput(int64_t now, int64_t deadline, bool programWaitsForKey,
+                    KeyBuffer& keys) override {
     const Clock::time_point entered = Clock::now();
     const auto elapsed = [&] {
       return std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - entered)
@@ -91,7 +104,7 @@ class SdlDevice final : public Device {
       if (typed_ || broken_) break;
       const int64_t left = deadline == kNoDeadline ? INT64_MAX : deadline - now - elapsed();
       if (left <= 0) break;
-      SleepAtMost(std::min(left, WakeForDisplay()), keys);
+      SleepAtMost(std::min(left, WakeForDisplay()), !programWaitsForKey, keys);
       if (typed_ || broken_) break;
     }
     return now + elapsed();
@@ -108,13 +121,6 @@ class SdlDevice final : public Device {
   void Finish(const DisplayState&) override { Close(); }
 
  private:
-  SDL_Texture* MakeTexture(int width, int height) {
-    SDL_Texture* texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
-                                             SDL_TEXTUREACCESS_STREAMING, width, height);
-    if (texture != nullptr) SDL_SetTextureScaleMode(texture, SDL_ScaleModeNearest);
-    return texture;
-  }
-
   int64_t DeviceTime() const {
     return std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - start_).count();
   }
@@ -124,37 +130,110 @@ class SdlDevice final : public Device {
     return {screen::TextBlinkPhaseOn(t), screen::CursorPhaseOn(t)};
   }
 
-  // Draws the current screen into `pixels` and returns its size.
-  void Draw(std::vector<uint32_t>& pixels, int& width, int& height) {
-    const DisplayState view = screen_.View();
-    if (view.graphicsMode) {
-      width = vga::kScreenWidth;
-      height = vga::kScreenHeight;
-      pixels.resize(static_cast<size_t>(width) * height);
-      screen::DrawGraphicsScreen(view.frameBuffer, view.palette, pixels.data());
-      return;
+  // Draws what changed since the last frame into the source picture; returns the changed
+  // regions in source pixels (everything when `all`).
+  std::vector<screen::Rect> DrawChanges(bool all) {
+    std::vector<screen::Rect> changed;
+    const DisplayState now = screen_.View();
+    const DisplayState before = shown_.View();
+    if (now.graphicsMode) {
+      const bool paletteChanged = screen_.palette != shown_.palette;
+      int row = 0;
+      while (row < vga::kScreenHeight) {
+        const auto same = [&](int y) {
+          return std::equal(now.frameBuffer + y * vga::kScreenWidth,
+                            now.frameBuffer + (y + 1) * vga::kScreenWidth,
+                            before.frameBuffer + y * vga::kScreenWidth);
+        };
+        if (!all && !paletteChanged && same(row)) {
+          ++row;
+          continue;
+        }
+        int end = row + 1;
+        while (end < vga::kScreenHeight && (all || paletteChanged || !same(end))) ++end;
+        screen::DrawGraphicsRows(now.frameBuffer, now.palette, row, end, graphics_.data());
+        changed.push_back({0, row, vga::kScreenWidth, end - row});
+        row = end;
+      }
+      return changed;
     }
-    width = screen::kTextWidth;
-    height = screen::kTextHeight;
-    pixels.resize(static_cast<size_t>(width) * height);
-    shownPhase_ = PhaseNow();
-    screen::DrawTextScreen(view, shownPhase_, pixels.data());
+    const screen::BlinkPhase phase = PhaseNow();
+    for (int row = 0; row < screen::kTextRows; ++row) {
+      int first = screen::kTextColumns, last = -1;
+      for (int column = 0; column < screen::kTextColumns; ++column) {
+        if (!all && !screen::CellChanged(before, shownPhase_, now, phase, row, column)) continue;
+        screen::DrawTextCell(now, phase, row, column, text_.data());
+        first = std::min(first, column);
+        last = column;
+      }
+      if (last >= 0) {
+        changed.push_back({first * screen::kGlyphWidth, row * screen::kGlyphHeight,
+                           (last - first + 1) * screen::kGlyphWidth, screen::kGlyphHeight});
+      }
+    }
+    shownPhase_ = phase;
+    return changed;
+  }
+
+  bool LockWindow(WindowPixels& out) {
+    out.window = SDL_GetWindowSurface(window_);
+    if (out.window == nullptr) return false;
+    const bool direct = out.window->format->format == SDL_PIXELFORMAT_RGB888 ||
+                        out.window->format->format == SDL_PIXELFORMAT_ARGB8888;
+    if (direct) {
+      out.target = out.window;
+    } else {
+      if (shadow_ == nullptr || shadow_->w != out.window->w || shadow_->h != out.window->h) {
+        if (shadow_ != nullptr) SDL_FreeSurface(shadow_);
+        shadow_ = SDL_CreateRGBSurfaceWithFormat(0, out.window->w, out.window->h, 32,
+                                                 SDL_PIXELFORMAT_RGB888);
+        if (shadow_ == nullptr) return false;
+      }
+      out.target = shadow_;
+    }
+    if (SDL_MUSTLOCK(out.target) && SDL_LockSurface(out.target) != 0) return false;
+    out.pixels = static_cast<uint32_t*>(out.target->pixels);
+    out.pitch = out.target->pitch / 4;
+    return true;
   }
 
   void Show() {
-    if (renderer_ == nullptr) return;
-    int width = 0, height = 0;
-    Draw(pixels_, width, height);
-    SDL_Texture* texture = screen_.graphicsMode ? graphicsTexture_ : textTexture_;
-    SDL_UpdateTexture(texture, nullptr, pixels_.data(), width * 4);
-    int outputWidth = 0, outputHeight = 0;
-    SDL_GetRendererOutputSize(renderer_, &outputWidth, &outputHeight);
-    const screen::Rect fit = screen::FitScreen(outputWidth, outputHeight, width);
-    const SDL_Rect target{fit.x, fit.y, fit.width, fit.height};
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
-    SDL_RenderCopy(renderer_, texture, nullptr, &target);
-    SDL_RenderPresent(renderer_);
+    WindowPixels surface;
+    if (window_ == nullptr || !LockWindow(surface)) return;
+    const bool graphics = screen_.graphicsMode;
+    const int sourceWidth = graphics ? vga::kScreenWidth : screen::kTextWidth;
+    const int sourceHeight = graphics ? vga::kScreenHeight : screen::kTextHeight;
+    const screen::Rect target = screen::FitScreen(surface.target->w, surface.target->h, sourceWidth);
+    const bool layoutChanged = scaler_.SourceWidth() != sourceWidth ||
+                               scaler_.Target().width != target.width ||
+                               scaler_.Target().height != target.height ||
+                               scaler_.Target().x != target.x || scaler_.Target().y != target.y;
+    if (layoutChanged) scaler_.SetUp(sourceWidth, sourceHeight, target);
+    const bool all = layoutChanged || !shownValid_ || shown_.graphicsMode != graphics;
+    const std::vector<screen::Rect> changed = DrawChanges(all);
+    const uint32_t* source = graphics ? graphics_.data() : text_.data();
+    std::vector<SDL_Rect> updated;
+    if (all) {
+      std::fill_n(surface.pixels, static_cast<size_t>(surface.pitch) * surface.target->h, 0);
+      scaler_.Paint(source, target, surface.pixels, surface.pitch);
+      updated.push_back({0, 0, surface.target->w, surface.target->h});
+    } else {
+      for (const screen::Rect& region : changed) {
+        const screen::Rect cover = scaler_.Covering(region.x, region.y, region.x + region.width,
+                                                    region.y + region.height);
+        scaler_.Paint(source, cover, surface.pixels, surface.pitch);
+        updated.push_back({cover.x, cover.y, cover.width, cover.height});
+      }
+    }
+    if (SDL_MUSTLOCK(surface.target)) SDL_UnlockSurface(surface.target);
+    if (surface.target != surface.window) {
+      for (SDL_Rect& rect : updated) SDL_BlitSurface(surface.target, &rect, surface.window, &rect);
+    }
+    if (!updated.empty()) {
+      SDL_UpdateWindowSurfaceRects(window_, updated.data(), static_cast<int>(updated.size()));
+    }
+    shown_ = screen_;
+    shownValid_ = true;
     lastShown_ = DeviceTime();
     dirty_ = false;
     if (frameLog_ != nullptr) std::fprintf(frameLog_, "%lld\n", static_cast<long long>(lastShown_));
@@ -170,22 +249,25 @@ class SdlDevice final : public Device {
 
   // How long the display may be left alone: until the next blink turn or key repeat.
   int64_t WakeForDisplay() const {
-    int64_t wake = repeater_.NextDue() == INT64_MAX ? INT64_MAX : repeater_.NextDue() - DeviceTime();
+    const int64_t t = DeviceTime();
+    int64_t wake = repeater_.NextDue() == INT64_MAX ? INT64_MAX : repeater_.NextDue() - t;
     if (!screen_.graphicsMode && screen::TextScreenBlinks(screen_.View())) {
-      const int64_t t = DeviceTime();
       wake = std::min(wake, screen::NextBlinkTurn(t) - t);
     }
     return std::max<int64_t>(wake, 0);
   }
 
-  // Sleeps in the event wait; the last millisecond is slept precisely so that a retrace is
-  // met on time.
-  void SleepAtMost(int64_t microseconds, KeyBuffer& keys) {
+  // Sleeps in the event wait. When the program waits for a retrace the last millisecond is
+  // slept precisely, so that the retrace is met on time; a key wait need not be so exact.
+  void SleepAtMost(int64_t microseconds, bool precise, KeyBuffer& keys) {
     const Clock::time_point until = Clock::now() + std::chrono::microseconds(microseconds);
-    if (microseconds > 2000) {
-      const int64_t ms = std::min<int64_t>(microseconds / 1000 - 1, 1000000);
+    if (!precise || microseconds > 2000) {
+      const int64_t ms = precise ? microseconds / 1000 - 1 : (microseconds + 999) / 1000;
       SDL_Event event;
-      if (SDL_WaitEventTimeout(&event, static_cast<int>(ms))) Handle(event, keys);
+      const bool woken =
+          SDL_WaitEventTimeout(&event, static_cast<int>(std::min<int64_t>(ms, 1000000))) != 0;
+      lastPump_ = DeviceTime();
+      if (woken) Handle(event, keys);
       return;
     }
     std::this_thread::sleep_until(until);
@@ -198,12 +280,7 @@ class SdlDevice final : public Device {
         Break(keys);
         return false;
       case SDL_WINDOWEVENT:
-        if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) repeater_.ReleaseAll();
-        if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
-            event.window.event == SDL_WINDOWEVENT_EXPOSED) {
-          dirty_ = true;
-          if (screen_.graphicsMode) Show();
-        }
+        WindowEvent(event.window.event);
         return true;
       case SDL_KEYDOWN:
         return KeyDown(event.key, keys);
@@ -215,6 +292,15 @@ class SdlDevice final : public Device {
         return true;
       default:
         return true;
+    }
+  }
+
+  void WindowEvent(Uint8 what) {
+    if (what == SDL_WINDOWEVENT_FOCUS_LOST) repeater_.ReleaseAll();
+    if (what == SDL_WINDOWEVENT_SIZE_CHANGED || what == SDL_WINDOWEVENT_EXPOSED ||
+        what == SDL_WINDOWEVENT_RESTORED) {
+      shownValid_ = false;  // the window surface is new or its content lost: paint it all
+      Show();
     }
   }
 
@@ -268,13 +354,22 @@ class SdlDevice final : public Device {
   void ToggleFullScreen() {
     const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
     SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
-    dirty_ = true;
+    shownValid_ = false;
   }
 
   void SaveScreenshot() {
     std::vector<uint32_t> pixels;
-    int width = 0, height = 0;
-    Draw(pixels, width, height);
+    const DisplayState view = screen_.View();
+    int width = screen::kTextWidth, height = screen::kTextHeight;
+    if (view.graphicsMode) {
+      width = vga::kScreenWidth;
+      height = vga::kScreenHeight;
+      pixels.resize(static_cast<size_t>(width) * height);
+      screen::DrawGraphicsScreen(view.frameBuffer, view.palette, pixels.data());
+    } else {
+      pixels.resize(static_cast<size_t>(width) * height);
+      screen::DrawTextScreen(view, PhaseNow(), pixels.data());
+    }
     std::error_code error;
     const std::filesystem::path directory = std::filesystem::current_path(error);
     const std::filesystem::path path = screenshot::NextScreenshotName(directory);
@@ -290,27 +385,27 @@ class SdlDevice final : public Device {
     frameLog_ = nullptr;
     if (window_ == nullptr) return;
     SDL_StopTextInput();
-    if (textTexture_ != nullptr) SDL_DestroyTexture(textTexture_);
-    if (graphicsTexture_ != nullptr) SDL_DestroyTexture(graphicsTexture_);
-    SDL_DestroyRenderer(renderer_);
+    if (shadow_ != nullptr) SDL_FreeSurface(shadow_);
+    shadow_ = nullptr;
     SDL_DestroyWindow(window_);
-    textTexture_ = graphicsTexture_ = nullptr;
-    renderer_ = nullptr;
     window_ = nullptr;
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
   }
 
   SDL_Window* window_;
-  SDL_Renderer* renderer_;
-  SDL_Texture* textTexture_ = nullptr;
-  SDL_Texture* graphicsTexture_ = nullptr;
+  SDL_Surface* shadow_ = nullptr;
   Clock::time_point start_;
   sdlaudio::Speaker speaker_;
   sdlkeys::KeyRepeater repeater_;
-  screen::ScreenCopy screen_;
-  std::vector<uint32_t> pixels_;
+  screen::ScreenCopy screen_;  // what the machine presented last
+  screen::ScreenCopy shown_;   // what the window shows
   screen::BlinkPhase shownPhase_;
+  bool shownValid_ = false;
+  std::vector<uint32_t> text_ = std::vector<uint32_t>(screen::kTextWidth * screen::kTextHeight);
+  std::vector<uint32_t> graphics_ = std::vector<uint32_t>(vga::kVisibleBytes);
+  screen::Scaler scaler_;
   int64_t lastShown_ = 0;
+  int64_t lastPump_ = INT64_MIN / 2;
   bool dirty_ = true;
   bool typed_ = false;
   bool broken_ = false;
@@ -330,6 +425,10 @@ bool DisplayPresent() {
 std::unique_ptr<Device> CreateSdlDevice() {
   if (!DisplayPresent()) return nullptr;
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");  // Ctrl-C and signals stay the machine's
+  // The window is painted in memory, cell by cell and row by row, and handed to the display
+  // as it is: a renderer in between (software OpenGL, under Xvfb) would redo the whole window
+  // on every cursor blink.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return nullptr;
   int width = 0, height = 0;
   DefaultWindowSize(width, height);
@@ -340,14 +439,14 @@ std::unique_ptr<Device> CreateSdlDevice() {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return nullptr;
   }
-  SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, 0);
-  if (renderer == nullptr) {
-    SDL_DestroyWindow(window);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    return nullptr;
-  }
   SDL_SetWindowMinimumSize(window, 320, 240);
-  return std::make_unique<SdlDevice>(window, renderer);
+  return std::make_unique<SdlDevice>(window);
 }
 
 }  // namespace platform
+
+#if defined(__SANITIZE_ADDRESS__)
+// Sanitized builds check for leaks at exit. The desktop's D-Bus library, which SDL opens for
+// the input method, keeps a buffer until the process ends; that is the library's business.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }
+#endif

@@ -37,6 +37,10 @@ void DrawCell(const TextCell& cell, BlinkPhase phase, bool cursorHere, uint32_t*
   }
 }
 
+bool CursorHere(const DisplayState& display, int row, int column) {
+  return display.cursorVisible && display.cursorRow == row && display.cursorColumn == column;
+}
+
 }  // namespace
 
 void ScreenCopy::Take(const DisplayState& display) {
@@ -84,21 +88,90 @@ bool TextScreenBlinks(const DisplayState& display) {
   return std::any_of(display.cells, end, [](const TextCell& c) { return c.attribute & 0x80; });
 }
 
+void DrawTextCell(const DisplayState& display, BlinkPhase phase, int row, int column,
+                  uint32_t* pixels) {
+  DrawCell(display.cells[row * kTextColumns + column], phase, CursorHere(display, row, column),
+           pixels + row * kGlyphHeight * kTextWidth + column * kGlyphWidth);
+}
+
 void DrawTextScreen(const DisplayState& display, BlinkPhase phase, uint32_t* pixels) {
   for (int row = 0; row < kTextRows; ++row) {
     for (int column = 0; column < kTextColumns; ++column) {
-      const bool cursorHere = display.cursorVisible && display.cursorRow == row &&
-                              display.cursorColumn == column;
-      DrawCell(display.cells[row * kTextColumns + column], phase, cursorHere,
-               pixels + row * kGlyphHeight * kTextWidth + column * kGlyphWidth);
+      DrawTextCell(display, phase, row, column, pixels);
     }
   }
 }
 
-void DrawGraphicsScreen(const uint8_t* frameBuffer, const uint8_t* palette, uint32_t* pixels) {
+bool CellChanged(const DisplayState& before, BlinkPhase beforePhase, const DisplayState& now,
+                 BlinkPhase nowPhase, int row, int column) {
+  const TextCell& a = before.cells[row * kTextColumns + column];
+  const TextCell& b = now.cells[row * kTextColumns + column];
+  if (a.character != b.character || a.attribute != b.attribute) return true;
+  if ((b.attribute & 0x80) != 0 && beforePhase.textOn != nowPhase.textOn) return true;
+  const bool cursorBefore = CursorHere(before, row, column) && beforePhase.cursorOn;
+  const bool cursorNow = CursorHere(now, row, column) && nowPhase.cursorOn;
+  return cursorBefore != cursorNow;
+}
+
+int SourceOf(int targetOffset, int sourceSize, int targetSize) {
+  return static_cast<int>((2 * int64_t{targetOffset} + 1) * sourceSize / (2 * int64_t{targetSize}));
+}
+
+void Scaler::SetUp(int sourceWidth, int sourceHeight, Rect target) {
+  sourceWidth_ = sourceWidth;
+  sourceHeight_ = sourceHeight;
+  target_ = target;
+  columnSource_.resize(static_cast<size_t>(std::max(target.width, 0)));
+  rowSource_.resize(static_cast<size_t>(std::max(target.height, 0)));
+  for (int d = 0; d < target.width; ++d) columnSource_[d] = SourceOf(d, sourceWidth, target.width);
+  for (int d = 0; d < target.height; ++d) rowSource_[d] = SourceOf(d, sourceHeight, target.height);
+}
+
+Rect Scaler::Covering(int x0, int y0, int x1, int y1) const {
+  // The source index grows with the target offset, so each range is one run.
+  const auto run = [](const std::vector<int>& map, int from, int to, int& start, int& length) {
+    const auto first = std::lower_bound(map.begin(), map.end(), from);
+    const auto last = std::lower_bound(first, map.end(), to);
+    start = static_cast<int>(first - map.begin());
+    length = static_cast<int>(last - first);
+  };
+  Rect r;
+  run(columnSource_, x0, x1, r.x, r.width);
+  run(rowSource_, y0, y1, r.y, r.height);
+  r.x += target_.x;
+  r.y += target_.y;
+  return r;
+}
+
+void Scaler::Paint(const uint32_t* source, Rect region, uint32_t* window, int pitch) const {
+  const int left = region.x - target_.x;
+  int previousSourceRow = -1;
+  const uint32_t* previous = nullptr;
+  for (int y = region.y; y < region.y + region.height; ++y) {
+    uint32_t* out = window + static_cast<size_t>(y) * pitch + region.x;
+    const int sourceRow = rowSource_[y - target_.y];
+    if (sourceRow == previousSourceRow) {
+      std::copy_n(previous, region.width, out);  // rows that repeat a source row are copies
+    } else {
+      const uint32_t* in = source + static_cast<size_t>(sourceRow) * sourceWidth_;
+      for (int x = 0; x < region.width; ++x) out[x] = in[columnSource_[left + x]];
+    }
+    previousSourceRow = sourceRow;
+    previous = out;
+  }
+}
+
+void DrawGraphicsRows(const uint8_t* frameBuffer, const uint8_t* palette, int firstRow,
+                      int endRow, uint32_t* pixels) {
   uint32_t colours[256];
   for (int i = 0; i < 256; ++i) colours[i] = PaletteColour(palette, static_cast<uint8_t>(i));
-  for (uint32_t i = 0; i < vga::kVisibleBytes; ++i) pixels[i] = colours[frameBuffer[i]];
+  for (int i = firstRow * vga::kScreenWidth; i < endRow * vga::kScreenWidth; ++i) {
+    pixels[i] = colours[frameBuffer[i]];
+  }
+}
+
+void DrawGraphicsScreen(const uint8_t* frameBuffer, const uint8_t* palette, uint32_t* pixels) {
+  DrawGraphicsRows(frameBuffer, palette, 0, vga::kScreenHeight, pixels);
 }
 
 Rect FitScreen(int windowWidth, int windowHeight, int sourceWidth) {

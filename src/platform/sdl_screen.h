@@ -64,8 +64,18 @@ struct BlinkPhase {
 
 // Draws the 80x25 text screen into `pixels` (640x400, 0xRRGGBB, row by row).
 void DrawTextScreen(const DisplayState& display, BlinkPhase phase, uint32_t* pixels);
+// Draws one cell of it (row 0..24, column 0..79) into the same 640x400 picture.
+void DrawTextCell(const DisplayState& display, BlinkPhase phase, int row, int column,
+                  uint32_t* pixels);
+// True when the cell looks different in `now` than it did in `before` (its character or
+// colours, a blink or the cursor that turned).
+bool CellChanged(const DisplayState& before, BlinkPhase beforePhase, const DisplayState& now,
+                 BlinkPhase nowPhase, int row, int column);
 // Draws the first 64,000 frame-buffer bytes through the colour table into `pixels` (320x200).
 void DrawGraphicsScreen(const uint8_t* frameBuffer, const uint8_t* palette, uint32_t* pixels);
+// The same for the rows [firstRow, endRow) only.
+void DrawGraphicsRows(const uint8_t* frameBuffer, const uint8_t* palette, int firstRow,
+                      int endRow, uint32_t* pixels);
 
 struct Rect {
   int x = 0, y = 0, width = 0, height = 0;
@@ -75,5 +85,28 @@ struct Rect {
 // centred; its width a whole multiple of `sourceWidth` whenever the window allows one, so
 // that every source column is equally wide.
 Rect FitScreen(int windowWidth, int windowHeight, int sourceWidth);
+
+// Nearest-neighbour scaling of a source picture onto a target rectangle of the window: target
+// pixel d shows source pixel floor((2d + 1) * source / (2 * target)), the source pixel under
+// its centre. Only the part of the window that a changed region covers need be painted.
+class Scaler {
+ public:
+  void SetUp(int sourceWidth, int sourceHeight, Rect target);
+  const Rect& Target() const { return target_; }
+  int SourceWidth() const { return sourceWidth_; }
+  int SourceHeight() const { return sourceHeight_; }
+  // The window pixels (inside the target) that show source pixels [x0, x1) x [y0, y1).
+  Rect Covering(int x0, int y0, int x1, int y1) const;
+  // Paints `region` (window coordinates, inside the target) from `source` into `window`,
+  // whose rows are `pitch` pixels apart.
+  void Paint(const uint32_t* source, Rect region, uint32_t* window, int pitch) const;
+
+ private:
+  int sourceWidth_ = 0, sourceHeight_ = 0;
+  Rect target_;
+  std::vector<int> columnSource_, rowSource_;  // by target offset
+};
+
+int SourceOf(int targetOffset, int sourceSize, int targetSize);
 
 }  // namespace platform::screen

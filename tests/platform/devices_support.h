@@ -1,0 +1,75 @@
+// What the end-to-end tests of the window and the terminal need around the game: child
+// processes with their own environment, a private X server, screenshots read back as pixels,
+// and the glyph check of one text cell in a screenshot.
+#pragma once
+#include <sys/types.h>
+
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace devices {
+
+// True when the program can be found on the PATH.
+bool HaveProgram(const std::string& name);
+
+// Runs a shell command; its standard output, and its exit status in `status` if given.
+std::string Shell(const std::string& command, int* status = nullptr);
+
+// A child process (never waited for by anyone else); killed when dropped while still running.
+class Child {
+ public:
+  Child(const std::vector<std::string>& argv, const std::map<std::string, std::string>& env,
+        const std::filesystem::path& directory, const std::filesystem::path& standardOutput,
+        const std::filesystem::path& standardError);
+  ~Child();
+  Child(const Child&) = delete;
+  Child& operator=(const Child&) = delete;
+
+  pid_t Pid() const { return pid_; }
+  // The exit code once the process ended within `timeout`; nothing otherwise.
+  std::optional<int> Wait(std::chrono::milliseconds timeout);
+
+ private:
+  pid_t pid_ = -1;
+  std::optional<int> exitCode_;
+};
+
+// A private X server on a display of its own, stopped when dropped.
+class XServer {
+ public:
+  XServer();  // check Started()
+  ~XServer();
+  bool Started() const { return display_ >= 0; }
+  std::string Display() const { return ":" + std::to_string(display_); }
+
+ private:
+  pid_t pid_ = -1;
+  int display_ = -1;
+};
+
+struct Image {
+  int width = 0, height = 0;
+  std::vector<uint32_t> pixels;  // 0xRRGGBB
+  uint32_t At(int x, int y) const { return pixels[static_cast<size_t>(y) * width + x]; }
+};
+// Reads a binary PPM (P6, 8 bits); an empty image when it cannot.
+Image ReadPpm(const std::filesystem::path& path);
+
+// The colours a window shows one text cell in, sampled at the centre of each of its 8x16
+// font pixels. `matches` is true when every pixel of the glyph `code` has one colour and every
+// other pixel the other.
+struct CellLook {
+  bool matches = false;
+  uint32_t foreground = 0, background = 0;
+};
+CellLook LookAtCell(const Image& window, int row, int column, uint8_t code);
+
+// The code page 437 codes of a UTF-8 screen row, padded with blanks to 80.
+std::vector<uint8_t> RowCodes(const std::string& utf8Row);
+
+}  // namespace devices
