@@ -109,6 +109,9 @@ void CarriageReturn() {
 // and none of them may move the cursor or clear the screen.
 void WriteCharacter(uint8_t code) {
   detail::ConsoleState& s = State();
+  Area w = OutputWindow();  // a text-screen cursor may lie beyond the 40x25 graphics cells
+  s.cursorX = std::min(s.cursorX, w.right);
+  s.cursorY = std::min(s.cursorY, w.bottom);
   PutCell(s.cursorX, s.cursorY, code);
   if (++s.cursorX > OutputWindow().right) {
     s.cursorX = OutputWindow().left;

@@ -161,7 +161,6 @@ uint8_t GetPixel(int x, int y) {
 
 namespace platform::detail {
 
-// The library forgets its drivers and mode, as in a new process.
 void ResetGraph() { graph::library = graph::GraphState{}; }
 
 }  // namespace platform::detail

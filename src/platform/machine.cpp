@@ -22,7 +22,6 @@
 #include "platform/test_hooks.h"
 
 namespace platform::detail {
-void ResetGraph();
 
 namespace {
 

@@ -44,6 +44,10 @@ struct Machine {
 Machine& TheMachine();
 // Back to the state of a PC just switched on (the device is kept).
 void ResetMachineState();
+// The graphics library forgets its drivers and mode, as in a new process.
+void ResetGraph();
+// Every component back to its start: machine, run time, graphics library, keyboard, files.
+void ResetEverything();
 // What the device is shown now.
 DisplayState CurrentDisplay();
 // Text cells, the cursor or the mode changed.

@@ -8,10 +8,6 @@
 #include "platform/runtime_internal.h"
 #include "platform/screen_text.h"
 
-namespace platform::detail {
-void ResetEverything();
-}
-
 namespace platform::test {
 
 void ResetMachine() {
