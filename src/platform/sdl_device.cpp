@@ -236,7 +236,10 @@ class SdlDevice final : public Device {
     shownValid_ = true;
     lastShown_ = DeviceTime();
     dirty_ = false;
-    if (frameLog_ != nullptr) std::fprintf(frameLog_, "%lld\n", static_cast<long long>(lastShown_));
+    if (frameLog_ != nullptr) {
+      std::fprintf(frameLog_, "%lld %s\n", static_cast<long long>(lastShown_),
+                   graphics ? "graphics" : "text");
+    }
   }
 
   // Text is shown again when it changed, and when its blink or the cursor turned.
@@ -444,9 +447,3 @@ std::unique_ptr<Device> CreateSdlDevice() {
 }
 
 }  // namespace platform
-
-#if defined(__SANITIZE_ADDRESS__)
-// Sanitized builds check for leaks at exit. The desktop's D-Bus library, which SDL opens for
-// the input method, keeps a buffer until the process ends; that is the library's business.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }
-#endif
