@@ -50,7 +50,7 @@ void Stars(int count, uint8_t colour, int maxRow, Random& random, Canvas& canvas
   SkyLayer skyLayer(canvas);
   for (int i = 0; i < count; ++i) {
     int x = random.Below(kWidth), y = random.Below(maxRow);
-    if (canvas.At(x, y) == kSky) canvas.Put(x, y, colour);
+    if (canvas.At(x, y) == kSky && !canvas.IsKeptClear(x, y)) canvas.Put(x, y, colour);
   }
 }
 
@@ -83,33 +83,41 @@ void Cloud(int x, int y, int width, uint8_t colour, Canvas& canvas) {
 
 // --- the hill ---
 
+namespace {
+
+// One row of a tower's shaft between x1 and x2, `depth` rows below the deck.
+void ShaftRow(const TowerStyle& style, int x1, int x2, int y, int depth, Canvas& canvas) {
+  switch (style.kind) {
+    case TowerStyle::kConcrete:
+      canvas.HLine(x1, x2 - 3, y, style.frame);
+      canvas.HLine(x2 - 2, x2, y, style.frameLight);
+      if (depth % 10 == 5) canvas.Put(x1 + 2, y, style.frameLight);  // the stairwell's windows
+      break;
+    case TowerStyle::kTimber:
+    case TowerStyle::kLattice: {
+      // Two legs braced crosswise; timber has stouter legs and longer bays.
+      int bay = style.kind == TowerStyle::kTimber ? 20 : 16, leg = style.kind == TowerStyle::kTimber ? 1 : 0;
+      int phase = depth % bay, width = x2 - x1;
+      canvas.HLine(x1, x1 + leg, y, style.frame);
+      canvas.HLine(x2 - leg, x2, y, style.frame);
+      canvas.Put(x1 + phase * width / bay, y, style.frameLight);
+      canvas.Put(x2 - phase * width / bay, y, style.frameLight);
+      if (phase == 0) canvas.HLine(x1, x2, y, style.frame);
+      break;
+    }
+  }
+}
+
+}  // namespace
+
 void PaintInrunAndTower(const HillLayout& layout, const TowerStyle& style, Canvas& canvas) {
   int edge = layout.EdgeX(), deckRow = layout.FootRow() + 1;
   int shaft = edge - style.width;  // the shaft's left side at the top
+  int taper = style.kind == TowerStyle::kConcrete ? 28 : 10;
   for (int y = deckRow + 3; y <= style.footRow; ++y) {
-    int spread = (y - deckRow) / 10;  // the tower widens towards its foot
-    int x1 = shaft - spread, x2 = shaft + style.width / 2 + spread;
-    switch (style.kind) {
-      case TowerStyle::kConcrete:
-        canvas.HLine(x1, x2 - 3, y, style.frame);
-        canvas.HLine(x2 - 2, x2, y, style.frameLight);
-        if ((y - deckRow) % 24 == 12) canvas.HLine(x1 + 2, x1 + 3, y, style.frameLight);  // windows
-        break;
-      case TowerStyle::kTimber:
-        canvas.HLine(x1, x1 + 1, y, style.frame);
-        canvas.HLine(x2 - 1, x2, y, style.frame);
-        if ((y - deckRow) % 14 == 0) canvas.HLine(x1, x2, y, style.frameLight);
-        break;
-      case TowerStyle::kLattice: {
-        canvas.Put(x1, y, style.frame);
-        canvas.Put(x2, y, style.frame);
-        int phase = (y - deckRow) % 16, width = x2 - x1;
-        canvas.Put(x1 + phase * width / 16, y, style.frameLight);
-        canvas.Put(x2 - phase * width / 16, y, style.frameLight);
-        if (phase == 0) canvas.HLine(x1, x2, y, style.frame);
-        break;
-      }
-    }
+    int depth = y - deckRow, spread = depth / taper;
+    int flare = std::max(0, 10 - (style.footRow - y)) / 2;  // a broader foot
+    ShaftRow(style, shaft - spread - flare, shaft + style.width / 2 + spread + flare, y, depth, canvas);
   }
   // A strut from the shaft carries the take-off table.
   for (int i = 0; i < style.width / 2; ++i) {
@@ -152,7 +160,7 @@ void PaintViaduct(const HillLayout& layout, uint8_t beam, uint8_t pier, int grou
     int under = layout.SnowBottom(x) + 1;
     int phase = (x - edge) % spacing;
     // Arches spring from the piers: the beam is deep beside a pier and thin mid-span.
-    int arch = 2 + static_cast<int>(7 * (1 - std::sin(kPi * phase / spacing)));
+    int arch = 2 + static_cast<int>((kArchDepth - 2) * (1 - std::sin(kPi * phase / spacing)));
     canvas.VLine(x, under, under + arch, beam);
     if (phase < 4) canvas.VLine(x, under + arch, groundRow, pier);
   }
@@ -287,6 +295,16 @@ void Spectators(const HillLayout& layout, int x1, int top, const std::vector<uin
   int end = GroundEnd(layout, top) - 2;
   Crowd(x1, end, top, coats, face, random, canvas);
   for (int x = end - 12; x > x1 + 8; x -= 54) Flag(x, top, 18, pole, flag, flagColours, canvas);
+}
+
+int FitUnderHill(const HillLayout& layout, int width, int top, int from) {
+  for (int x = std::max(from, layout.EdgeX() + 1); x + width < kWidth; ++x) {
+    bool fits = true;
+    for (int column = x; column <= x + width && fits; ++column)
+      fits = layout.SnowBottom(column) + kArchDepth < top;
+    if (fits) return x;
+  }
+  return from;
 }
 
 int GroundEnd(const HillLayout& layout, int top) {

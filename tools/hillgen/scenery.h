@@ -90,6 +90,11 @@ void Flag(int x, int baseY, int height, uint8_t pole, const FlagPattern& rows,
 void Spectators(const HillLayout& layout, int x1, int top, const std::vector<uint8_t>& coats,
                 uint8_t face, uint8_t pole, const FlagPattern& flag,
                 const std::vector<uint8_t>& flagColours, Random& random, Canvas& canvas);
+// How far a viaduct's arches reach below the snow.
+inline constexpr int kArchDepth = 9;
+// The first column from `from` on where something `width` wide reaching up to row `top`
+// stands clear below the snow (and a viaduct's arches); `from` when there is none.
+int FitUnderHill(const HillLayout& layout, int width, int top, int from);
 // The rightmost column up to which rows from `top` down lie below the snow.
 int GroundEnd(const HillLayout& layout, int top);
 

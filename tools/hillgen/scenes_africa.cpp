@@ -59,7 +59,7 @@ void ConferenceTower(Scene& s, int cx, int baseY) {
 // Table Mountain's flat top between Devil's Peak and Lion's Head, the city at its foot.
 void TableMountain(Scene& s, int x1, int x2, int top, int baseY) {
   auto& cv = s.canvas;
-  uint8_t rock = s.Colour(22, 8, 10), face = s.Colour(28, 12, 12), cloud = s.Colour(48, 34, 34);
+  uint8_t rock = s.Colour(34, 18, 18), face = s.Colour(42, 26, 24), cloud = s.Colour(52, 40, 40);
   cv.Polygon({{x1 - 30, baseY},
               {x1, top + 8},
               {x1 + 10, top},
@@ -84,7 +84,7 @@ void PaintCasablanca(Scene& s) {
   Sun(sun[0], sun[1], 9, s.Colour(62, 44, 20), s.Colour(42, 22, 14), cv);
   Cloud(250, 80, 30, s.Colour(30, 16, 16), cv);
   Medina(s, 46, 120, 178, 30);
-  Minaret(s, 150, 96, 178);
+  Minaret(s, FitUnderHill(s.layout, 12, 74, 130) + 6, 96, 178);
   Building(160, 160, 200, 178, s.Colour(50, 44, 36), s.Colour(12, 32, 24), 4, cv);
   PaintViaduct(s.layout, s.Colour(44, 38, 34), s.Colour(50, 44, 40), 186, 38, cv);
   Water(179, 186, s.Colour(8, 10, 22), s.Colour(44, 30, 22), s.random, cv);
@@ -116,7 +116,7 @@ void PaintNairobi(Scene& s) {
   uint8_t tree = s.Colour(6, 6, 2);
   for (int x = 70, i = 0; x < 200; x += 34, ++i)
     Acacia(x, s.layout.SnowBottom(x) + 30 + i % 2 * 10, 14 + i % 3 * 3, tree, tree, cv);
-  Giraffe(s, 150, 184);
+  Giraffe(s, 176, s.layout.SnowBottom(190) + 40);
   ConferenceTower(s, 100, 185);
   Skyline(60, 140, 185, 176, 162, {s.Colour(14, 10, 6), s.Colour(18, 14, 8)}, s.Colour(50, 40, 18),
           s.random, cv);

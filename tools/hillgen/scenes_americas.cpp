@@ -35,14 +35,26 @@ void SteppedTower(Scene& s, int cx, int baseY, uint8_t wall, uint8_t lit) {
   cv.VLine(cx, baseY - 92, baseY - 80, wall);
 }
 
-// Little houses in many colours climbing the hillside.
+// The barrio: little houses of brick and paint packed over the lower hillside, thinning out
+// towards the wood above.
 void Ranchos(Scene& s, int x1, int x2, int baseY, const std::vector<uint8_t>& walls) {
   auto& cv = s.canvas;
-  for (int x = x1, i = 0; x < x2; x += 5, ++i) {
-    int top = s.layout.SnowBottom(std::max(x, s.EdgeX() + 1)) + 22 + (i * 7) % 6;
-    for (int y = top; y < baseY; y += 5)
-      cv.FillRect(x, y, x + 3, y + 2, walls[(i + y) % walls.size()]);
+  for (int x = x1; x < x2; x += 4) {
+    int top = s.layout.SnowBottom(std::max(x, s.EdgeX() + 1)) + 24 + s.random.Between(0, 8);
+    for (int y = baseY - 3; y > top; y -= 3) {
+      if (s.random.Below(baseY - top) > (y - top) + 6) continue;  // sparser up the hill
+      int w = s.random.Between(3, 5);
+      cv.FillRect(x, y, x + w - 1, y + 2, walls[s.random.Below(static_cast<int>(walls.size()))]);
+    }
   }
+}
+
+// A small house with a pitched roof.
+void House(Scene& s, int x, int baseY, int width, uint8_t wall, uint8_t roof, uint8_t window) {
+  auto& cv = s.canvas;
+  cv.FillRect(x, baseY - 5, x + width, baseY, wall);
+  cv.Polygon({{x - 1, baseY - 5}, {x + width / 2, baseY - 9}, {x + width + 2, baseY - 5}}, roof);
+  cv.Put(x + 2, baseY - 3, window);
 }
 
 void SpaceNeedle(Scene& s, int cx, int baseY) {
@@ -57,18 +69,6 @@ void SpaceNeedle(Scene& s, int cx, int baseY) {
   cv.HLine(cx - 6, cx + 6, baseY - 55, white);
   cv.HLine(cx - 7, cx + 7, baseY - 54, shade);
   cv.VLine(cx, baseY - 64, baseY - 56, white);
-}
-
-void Volcano(Scene& s, int cx, int peak, int baseY, int halfWidth) {
-  auto& cv = s.canvas;
-  cv.Triangle(cx, peak, halfWidth, baseY, s.Colour(18, 34, 30));
-  cv.Polygon({{cx, peak},
-              {cx + halfWidth / 5, peak + 14},
-              {cx + halfWidth / 10, peak + 12},
-              {cx - 2, peak + 16},
-              {cx - halfWidth / 7, peak + 11},
-              {cx - halfWidth / 5, peak + 14}},
-             s.Colour(56, 60, 58));
 }
 
 }  // namespace
@@ -104,9 +104,10 @@ void PaintCaracas(Scene& s) {
   NightSky(s, 50, s.Colour(50, 40, 50), 292, 150, 6, s.Colour(62, 56, 60));
   PaintWoodedHill(s.layout, s.Colour(10, 20, 10), s.Colour(6, 26, 8), s.Colour(14, 36, 12), 16,
                   s.random, cv);
-  Ranchos(s, s.EdgeX() + 6, 160, 176,
-          {s.Colour(56, 40, 16), s.Colour(50, 20, 20), s.Colour(20, 36, 50), s.Colour(56, 54, 44),
-           s.Colour(40, 50, 20)});
+  uint8_t brick = s.Colour(40, 18, 10);
+  Ranchos(s, s.EdgeX() + 6, 180, 184,
+          {brick, brick, s.Colour(48, 26, 14), s.Colour(34, 14, 10), s.Colour(56, 40, 16),
+           s.Colour(20, 36, 50), s.Colour(56, 54, 44)});
   uint8_t concrete = s.Colour(34, 30, 36), lit = s.Colour(60, 52, 30);
   Building(100, 110, 112, 186, concrete, lit, 4, cv);
   Building(118, 110, 130, 186, concrete, lit, 4, cv);
@@ -133,9 +134,14 @@ void PaintKingston(Scene& s) {
   FullMoon(moon[0], moon[1], 9, s.Colour(62, 62, 54), s.Colour(54, 54, 48), cv);
   PaintWoodedHill(s.layout, s.Colour(6, 10, 18), s.Colour(4, 14, 10), s.Colour(8, 22, 14), 12,
                   s.random, cv);
-  for (int x = 60, i = 0; x < 190; x += 12, ++i)
-    Building(x, 160 - i % 3 * 4, x + 7, 176, i % 2 ? s.Colour(56, 44, 20) : s.Colour(50, 26, 30),
-             s.Colour(62, 58, 30), 3, cv);
+  const uint8_t walls[] = {s.Colour(56, 44, 20), s.Colour(50, 26, 30), s.Colour(30, 44, 50),
+                           s.Colour(54, 54, 48)};
+  for (int x = s.EdgeX() + 6, i = 0; x < 200; x += 9 + i % 4 * 3, ++i)
+    House(s, x, 176 - (i * 5) % 7, 6 + i % 3, walls[i % 4], s.Colour(36, 12, 8),
+          s.Colour(62, 58, 30));
+  for (int x = 70, i = 0; x < 200; x += 16 + i % 3 * 5, ++i)  // up the hillside
+    House(s, x, s.layout.SnowBottom(x) + 26 + i % 2 * 9, 6, walls[(i + 1) % 4], s.Colour(36, 12, 8),
+          s.Colour(62, 58, 30));
   Water(177, 186, s.Colour(2, 4, 12), s.Colour(40, 40, 36), s.random, cv);
   for (int x = 40, i = 0; x < 200; x += 30, ++i)
     Palm(x, 178, 22 + i % 2 * 5, s.Colour(12, 8, 6), s.Colour(4, 24, 8), cv);
@@ -153,30 +159,31 @@ void PaintKingston(Scene& s) {
                  s.Colour(2, 2, 2)});
 }
 
-// Seattle, the Emerald City: the Space Needle, Mount Rainier behind, evergreens.
+// Seattle, the Emerald City: a hill of tall evergreens, the Space Needle and the towers
+// on the Sound at its foot, a ferry crossing.
 void PaintSeattle(Scene& s) {
   auto& cv = s.canvas;
   Cloud(230, 80, 40, s.Colour(14, 34, 20), cv);
   Cloud(270, 150, 30, s.Colour(14, 34, 20), cv);
-  Volcano(s, 150, 118, 178, 80);
-  Skyline(70, 200, 178, 168, 146, {s.Colour(12, 22, 18), s.Colour(16, 26, 22)},
-          s.Colour(60, 56, 34), s.random, cv);
-  SpaceNeedle(s, 100, 178);
-  PaintViaduct(s.layout, s.Colour(10, 18, 12), s.Colour(14, 24, 16), 186, 32, cv);
-  Water(179, 186, s.Colour(4, 14, 16), s.Colour(30, 44, 36), s.random, cv);
-  for (int x = 6; x < 60; x += 9) Conifer(x, 186, 14 + x % 5, s.Colour(2, 14, 6), cv);
+  PaintWoodedHill(s.layout, s.Colour(4, 16, 8), s.Colour(2, 12, 6), s.Colour(8, 22, 12), 40,
+                  s.random, cv);
+  for (int x = s.EdgeX() + 4, i = 0; x < 210; x += 7, ++i)
+    Conifer(x, s.layout.SnowBottom(x) + 34 + (i * 7) % 12, 14 + (i * 5) % 9,
+            i % 2 ? s.Colour(4, 20, 10) : s.Colour(6, 26, 12), cv);
+  Skyline(60, 190, 176, 166, 146, {s.Colour(20, 28, 26), s.Colour(26, 32, 30)}, s.Colour(60, 56, 34),
+          s.random, cv);
+  SpaceNeedle(s, 82, 176);
+  Water(177, 186, s.Colour(4, 14, 16), s.Colour(30, 44, 36), s.random, cv);
+  cv.FillRect(140, 180, 162, 182, s.Colour(56, 56, 54));  // the ferry
+  cv.FillRect(146, 177, 156, 179, s.Colour(44, 46, 46));
   Ground(187, s.Colour(8, 16, 8), cv);
   PaintInrunAndTower(s.layout,
                      {s.Colour(50, 52, 50), s.Colour(24, 26, 22), s.Colour(26, 22, 14),
-                      s.Colour(40, 32, 20), TowerStyle::kTimber, 24, 186},
+                      s.Colour(40, 32, 20), TowerStyle::kTimber, 24, 199},
                      cv);
   PaintStand(s, {{s.Colour(6, 20, 44), s.Colour(10, 34, 16), s.Colour(46, 8, 8), 15},
-                 s.Colour(46, 34, 26),
-                 7,
-                 kStripes,
-                 {15, 4, 1},
-                 {s.Colour(6, 20, 44), s.Colour(10, 34, 16)},
-                 s.Colour(60, 60, 56)});
+                 s.Colour(46, 34, 26), 7, kStripes, {15, 4, 1},
+                 {s.Colour(6, 20, 44), s.Colour(10, 34, 16)}, s.Colour(60, 60, 56)});
 }
 
 }  // namespace hillgen

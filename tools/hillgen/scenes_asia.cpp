@@ -87,7 +87,7 @@ void TempleHall(Scene& s, int x, int baseY) {
 // The Harbour Bridge: a steel arch over the deck, pylons at both ends.
 void HarbourBridge(Scene& s, int x1, int x2, int deckY, int archTop) {
   auto& cv = s.canvas;
-  uint8_t steel = s.Colour(14, 22, 24), pylon = s.Colour(40, 38, 32);
+  uint8_t steel = s.Colour(28, 36, 36), pylon = s.Colour(44, 42, 36);
   int mid = (x1 + x2) / 2, half = (x2 - x1) / 2;
   for (int x = x1; x <= x2; ++x) {
     double t = double(x - mid) / half;
@@ -99,16 +99,16 @@ void HarbourBridge(Scene& s, int x1, int x2, int deckY, int archTop) {
   for (int px : {x1 - 6, x2 - 2}) cv.FillRect(px, deckY - 18, px + 8, deckY + 2, pylon);
 }
 
-// The Opera House: white sails leaning towards the harbour.
+// The Opera House: white shells leaning towards the harbour, on a broad podium.
 void OperaHouse(Scene& s, int x, int baseY) {
   auto& cv = s.canvas;
-  uint8_t white = s.Colour(58, 58, 56), shade = s.Colour(42, 44, 44);
-  cv.FillRect(x - 4, baseY - 3, x + 46, baseY, s.Colour(40, 30, 24));
-  const int sails[][3] = {{0, 18, 16}, {12, 22, 14}, {24, 16, 12}, {34, 12, 10}};
-  for (auto& sail : sails) {
-    int sx = x + sail[0], h = sail[1], w = sail[2];
-    cv.Polygon({{sx, baseY - 3}, {sx + w / 3, baseY - h}, {sx + w, baseY - 3}}, white);
-    cv.Line(sx + w / 3, baseY - h, sx + w / 2, baseY - 4, shade);
+  uint8_t white = s.Colour(58, 58, 56), shade = s.Colour(40, 42, 42);
+  cv.FillRect(x - 4, baseY - 4, x + 62, baseY, s.Colour(44, 34, 26));
+  const int shells[][3] = {{0, 24, 22}, {16, 28, 20}, {32, 20, 16}, {46, 15, 13}};
+  for (auto& shell : shells) {
+    int sx = x + shell[0], h = shell[1], w = shell[2];
+    cv.Polygon({{sx, baseY - 4}, {sx + w / 4, baseY - h}, {sx + w, baseY - 4}}, white);
+    cv.Line(sx + w / 4, baseY - h, sx + w / 2, baseY - 5, shade);
   }
 }
 
@@ -146,7 +146,7 @@ void PaintTokio(Scene& s) {
   Skyline(56, 230, 180, 172, 154,
           {s.Colour(16, 16, 18), s.Colour(24, 24, 26), s.Colour(30, 28, 30)}, s.Colour(58, 54, 40),
           s.random, cv);
-  TokyoTower(s, 176, 180);
+  TokyoTower(s, FitUnderHill(s.layout, 14, 94, 150) + 7, 180);
   PaintViaduct(s.layout, s.Colour(30, 30, 32), s.Colour(38, 38, 40), 186, 34, cv);
   Ground(181, s.Colour(14, 14, 14), cv);
   CherryTrees(s, 8, GroundEnd(s.layout, 181), 186);
@@ -205,7 +205,7 @@ void PaintSydney(Scene& s) {
   HarbourBridge(s, 60, 160, 164, 128);
   PaintViaduct(s.layout, s.Colour(12, 20, 18), s.Colour(18, 28, 26), 186, 36, cv);
   Water(167, 186, s.Colour(2, 12, 20), s.Colour(30, 46, 44), s.random, cv);
-  OperaHouse(s, 150, 186);
+  OperaHouse(s, FitUnderHill(s.layout, 62, 156, 120), 186);
   Ground(187, s.Colour(36, 30, 20), cv);
   PaintInrunAndTower(s.layout,
                      {s.Colour(56, 56, 54), s.Colour(30, 34, 32), s.Colour(44, 46, 44),
@@ -227,7 +227,7 @@ void PaintTelAviv(Scene& s) {
   auto& cv = s.canvas;
   uint8_t lit = s.Colour(60, 56, 36);
   NightSky(s, 60, s.Colour(44, 44, 54), 292, 150, 7, s.Colour(60, 60, 54));
-  AzrieliTowers(s, 130, 170, lit);
+  AzrieliTowers(s, FitUnderHill(s.layout, 42, 106, 100), 170, lit);
   Bauhaus(s, 40, 126, 170);
   Skyline(176, 214, 170, 160, 150, {s.Colour(30, 30, 36)}, lit, s.random, cv);
   PaintViaduct(s.layout, s.Colour(36, 36, 40), s.Colour(44, 44, 48), 186, 36, cv);

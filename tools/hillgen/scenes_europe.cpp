@@ -70,6 +70,31 @@ void Casino(Scene& s, int x, int baseY) {
   cv.Triangle(x + 20, baseY - 28, 12, baseY - 21, copper);
 }
 
+// Ledges of the rock, running down parallel to the slope, and the shadows under them.
+void RockTerraces(Scene& s, uint8_t shadow, uint8_t ledge) {
+  for (int x = s.EdgeX() + 4; x < kWidth; ++x)
+    for (int depth = 34; depth < 140; depth += 24) {
+      int y = s.layout.SnowBottom(x) + depth + (x / 9) % 2;
+      s.canvas.Put(x, y, ledge);
+      s.canvas.Put(x, y + 1, shadow);
+      s.canvas.Put(x, y + 2, shadow);
+    }
+}
+
+// A row of villas `depth` rows under the snow: pale walls, red roofs, lit windows.
+void Villas(Scene& s, int depth) {
+  auto& cv = s.canvas;
+  uint8_t roof = s.Colour(42, 14, 10), lit = s.Colour(62, 56, 30);
+  const uint8_t walls[] = {s.Colour(56, 50, 42), s.Colour(54, 44, 34), s.Colour(58, 54, 48)};
+  for (int x = s.EdgeX() + 8 + depth / 3, i = 0; x < 230; x += 13 + i % 3 * 4, ++i) {
+    int base = s.layout.SnowBottom(x) + depth;
+    cv.FillRect(x, base - 6, x + 8, base, walls[i % 3]);
+    cv.HLine(x - 1, x + 9, base - 7, roof);
+    cv.HLine(x + 1, x + 7, base - 8, roof);
+    cv.Put(x + 2 + i % 2 * 3, base - 4, lit);
+  }
+}
+
 // Saint Basil's: striped domes on towers of different heights, the tall tent in the middle.
 void SaintBasils(Scene& s, int cx, int baseY) {
   auto& cv = s.canvas;
@@ -137,18 +162,14 @@ void PaintFrankfurt(Scene& s) {
                  s.Colour(8, 8, 8)});
 }
 
-// Monaco: the rock falls to the harbour; the casino, yachts and the night sea below.
+// Monaco: the rock falls to the harbour; villas on its terraces, the casino, yachts.
 void PaintMonaco(Scene& s) {
   auto& cv = s.canvas;
   NightSky(s, 60, s.Colour(40, 40, 54), 298, 150, 7, s.Colour(60, 58, 48));
-  PaintWoodedHill(s.layout, s.Colour(24, 20, 18), s.Colour(8, 14, 8), s.Colour(14, 22, 12), 14,
+  PaintWoodedHill(s.layout, s.Colour(26, 22, 20), s.Colour(8, 14, 8), s.Colour(14, 22, 12), 10,
                   s.random, cv);
-  // Rock ledges and a road winding down the cliff.
-  for (int x = s.EdgeX() + 10; x < 250; x += 3) {
-    int y = s.layout.SnowBottom(x) + 30;
-    cv.HLine(x, x + 2, y, s.Colour(34, 28, 24));
-    cv.HLine(x, x + 2, y + 22, s.Colour(16, 12, 12));
-  }
+  RockTerraces(s, s.Colour(18, 14, 14), s.Colour(34, 28, 24));
+  for (int depth : {22, 46, 70}) Villas(s, depth);
   Casino(s, 96, 180);
   Building(148, 166, 160, 180, s.Colour(56, 50, 42), s.Colour(62, 56, 30), 4, cv);
   Building(30, 160, 50, 180, s.Colour(54, 44, 34), s.Colour(62, 56, 30), 4, cv);
@@ -161,15 +182,8 @@ void PaintMonaco(Scene& s) {
                      {s.Colour(56, 54, 50), s.Colour(36, 32, 28), s.Colour(44, 40, 36),
                       s.Colour(56, 52, 46), TowerStyle::kConcrete, 16, 180},
                      cv);
-  PaintStand(s, {{s.Colour(44, 8, 10), 15, s.Colour(50, 40, 10)},
-                 s.Colour(56, 44, 36),
-                 7,
-                 kTwoBands,
-                 {4, 15},
-                 {},
-                 0,
-                 190,
-                 190});
+  PaintStand(s, {{s.Colour(44, 8, 10), 15, s.Colour(50, 40, 10)}, s.Colour(56, 44, 36), 7, kTwoBands,
+                 {4, 15}, {}, 0, 190, 190});
 }
 
 // Moscow: the Kremlin wall and the Saviour Tower, Saint Basil's and the university tower.
