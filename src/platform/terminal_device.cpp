@@ -31,7 +31,6 @@ constexpr int64_t kFrameMicroseconds = 1000000 / kFramesPerSecond;
 // A terminal is slower than a monitor: the graphics screen is redrawn every second retrace.
 constexpr int64_t kGraphicsRedrawMicroseconds = 2 * kFrameMicroseconds;
 constexpr int64_t kBellGapMicroseconds = 200000;
-constexpr const char* kUpperHalfBlock = "\u2580";
 
 bool UsesUtf8() {
   const char* codeset = nl_langinfo(CODESET);
@@ -290,34 +289,32 @@ class TerminalDevice final : public Device {
       inGraphics_ = true;
     }
     const DisplayState view = screen_copy_.View();
-    const std::vector<uint32_t> pixels =
-        terminal::ShrinkScreen(view.frameBuffer, view.palette, layout.width, layout.height);
-    WriteAll(HalfBlocks(layout, pixels));
+    WriteAll(ChangedCells(layout, terminal::GraphicsCells(view.frameBuffer, view.palette, layout)));
   }
 
-  // The escape sequences and half blocks for every cell that changed since the last frame.
-  std::string HalfBlocks(const terminal::GraphicsLayout& layout, const std::vector<uint32_t>& pixels) {
-    const bool fresh = graphicsCache_.size() != pixels.size();
-    if (fresh) graphicsCache_.assign(pixels.size(), 0);
+  // The escape sequences and characters for every cell that changed since the last frame.
+  std::string ChangedCells(const terminal::GraphicsLayout& layout,
+                           const std::vector<terminal::GraphicsCell>& cells) {
+    const bool fresh = graphicsCache_.size() != cells.size();
+    if (fresh) graphicsCache_.assign(cells.size(), {});
     std::string out;
     std::string colours;
     for (int row = 0; row < layout.height / 2; ++row) {
       bool placed = false;
       for (int column = 0; column < layout.width; ++column) {
-        const size_t top = static_cast<size_t>(2 * row) * layout.width + column;
-        const size_t bottom = top + layout.width;
-        if (!fresh && graphicsCache_[top] == pixels[top] && graphicsCache_[bottom] == pixels[bottom]) {
+        const size_t at = static_cast<size_t>(row) * layout.width + column;
+        const terminal::GraphicsCell& cell = cells[at];
+        if (!fresh && graphicsCache_[at] == cell) {
           placed = false;
           continue;
         }
-        graphicsCache_[top] = pixels[top];
-        graphicsCache_[bottom] = pixels[bottom];
+        graphicsCache_[at] = cell;
         if (!placed) out += MoveTo(layout.row + row, layout.column + column);
         placed = true;
-        const std::string cellColours = terminal::CellColours(pixels[top], pixels[bottom], depth_);
+        const std::string cellColours = terminal::CellColours(cell.foreground, cell.background, depth_);
         if (cellColours != colours) out += cellColours;
         colours = cellColours;
-        out += kUpperHalfBlock;
+        out += terminal::Utf8(cell.character);
       }
     }
     if (!out.empty()) out += "\x1b[0m";
@@ -337,7 +334,7 @@ class TerminalDevice final : public Device {
   TextColours colours_;
   terminal::ColourDepth depth_ = terminal::ColourDepth::Colours256;
   screen::ScreenCopy screen_copy_;
-  std::vector<uint32_t> graphicsCache_;
+  std::vector<terminal::GraphicsCell> graphicsCache_;
   int64_t lastDrawn_ = 0;
   int64_t lastBell_ = -kBellGapMicroseconds;
   bool dirty_ = true;

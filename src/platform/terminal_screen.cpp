@@ -6,6 +6,8 @@
 #include <cstdlib>
 
 #include "platform/cp437.h"
+#include "platform/font.h"
+#include "platform/screen_text.h"
 #include "platform/sdl_screen.h"
 #include "platform/vga.h"
 
@@ -112,9 +114,11 @@ char32_t CellCharacter(uint8_t code) {
   return control ? U' ' : c;  // a control byte never reaches the terminal
 }
 
-std::string CellText(uint8_t code) {
+std::string CellText(uint8_t code) { return Utf8(CellCharacter(code)); }
+
+std::string Utf8(char32_t character) {
   std::string text;
-  AppendUtf8(CellCharacter(code), text);
+  AppendUtf8(character, text);
   return text;
 }
 
@@ -145,6 +149,77 @@ std::vector<uint32_t> ShrinkScreen(const uint8_t* frameBuffer, const uint8_t* pa
     }
   }
   return pixels;
+}
+
+namespace {
+
+constexpr int kGraphicsTextColumns = 40;
+constexpr int kGraphicsTextRows = 25;
+constexpr int kCellPixels = 8;
+
+// The colours of an 8x8 character cell: of a pixel of the glyph, and of one beside it.
+void GlyphColours(const uint8_t* frameBuffer, const uint32_t* colours, uint8_t code, int column,
+                  int row, GraphicsCell& cell) {
+  bool haveForeground = false, haveBackground = false;
+  for (int y = 0; y < kCellPixels; ++y) {
+    for (int x = 0; x < kCellPixels; ++x) {
+      const uint8_t pixel =
+          frameBuffer[(row * kCellPixels + y) * vga::kScreenWidth + column * kCellPixels + x];
+      const bool set = font::kGlyphs8x8[code][y] & (0x80 >> x);
+      if (set && !haveForeground) cell.foreground = colours[pixel];
+      if (!set && !haveBackground) cell.background = colours[pixel];
+      haveForeground = haveForeground || set;
+      haveBackground = haveBackground || !set;
+    }
+  }
+}
+
+}  // namespace
+
+std::vector<GraphicsCell> GraphicsCells(const uint8_t* frameBuffer, const uint8_t* palette,
+                                        const GraphicsLayout& layout) {
+  const std::vector<uint32_t> pixels = ShrinkScreen(frameBuffer, palette, layout.width, layout.height);
+  const int rows = layout.height / 2;
+  std::vector<GraphicsCell> cells(static_cast<size_t>(layout.width) * rows);
+  for (int row = 0; row < rows; ++row) {
+    for (int column = 0; column < layout.width; ++column) {
+      GraphicsCell& cell = cells[static_cast<size_t>(row) * layout.width + column];
+      cell.foreground = pixels[static_cast<size_t>(2 * row) * layout.width + column];
+      cell.background = pixels[static_cast<size_t>(2 * row + 1) * layout.width + column];
+    }
+  }
+  uint32_t colours[256];
+  for (int i = 0; i < 256; ++i) colours[i] = screen::PaletteColour(palette, static_cast<uint8_t>(i));
+  for (int row = 0; row < kGraphicsTextRows; ++row) {
+    const int cellRow = (row * kCellPixels + kCellPixels / 2) * layout.height / vga::kScreenHeight / 2;
+    uint8_t codes[kGraphicsTextColumns];
+    for (int column = 0; column < kGraphicsTextColumns; ++column) {
+      codes[column] = detail::RecognisedCell(frameBuffer, column, row);
+      if (codes[column] == 0) codes[column] = ' ';
+    }
+    // A run of text (words with single blanks between them) is written letter after letter
+    // from where its first letter stands, so that it reads as text at any size.
+    for (int column = 0; column < kGraphicsTextColumns;) {
+      if (codes[column] == ' ') {
+        ++column;
+        continue;
+      }
+      int end = column + 1;
+      while (end < kGraphicsTextColumns &&
+             (codes[end] != ' ' || (end + 1 < kGraphicsTextColumns && codes[end + 1] != ' '))) {
+        ++end;
+      }
+      const int start = column * kCellPixels * layout.width / vga::kScreenWidth;
+      for (int at = column; at < end && start + at - column < layout.width; ++at) {
+        GraphicsCell& cell = cells[static_cast<size_t>(cellRow) * layout.width + start + at - column];
+        cell.character = CellCharacter(codes[at]);
+        GlyphColours(frameBuffer, colours, codes[at], at, row, cell);
+        if (codes[at] == ' ') cell.foreground = cell.background;
+      }
+      column = end;
+    }
+  }
+  return cells;
 }
 
 int Nearest256(uint32_t rgb) {

@@ -25,6 +25,7 @@ constexpr int AnsiColour(int pcColour) {
 // control character.
 char32_t CellCharacter(uint8_t code);
 std::string CellText(uint8_t code);
+std::string Utf8(char32_t character);
 
 // The part of the terminal that shows the 320x200 screen: `width` columns of `height`
 // half-block pixel rows (two per character row), 4:3 as the monitor showed it, centred.
@@ -41,11 +42,24 @@ GraphicsLayout FitGraphics(int terminalColumns, int terminalRows);
 std::vector<uint32_t> ShrinkScreen(const uint8_t* frameBuffer, const uint8_t* palette,
                                    int width, int height);
 
+// One character cell of the terminal's graphics screen: normally the upper half block with the
+// upper pixel as foreground and the lower as background; where the graphics screen shows a
+// character of the 8x8 font (the jump's texts), that character in its own colours, so that
+// the texts stay readable however small the picture is.
+struct GraphicsCell {
+  char32_t character = U'\u2580';
+  uint32_t foreground = 0, background = 0;
+  bool operator==(const GraphicsCell&) const = default;
+};
+// Row by row, layout.width cells on each of layout.height / 2 rows.
+std::vector<GraphicsCell> GraphicsCells(const uint8_t* frameBuffer, const uint8_t* palette,
+                                        const GraphicsLayout& layout);
+
 // The nearest colour of the xterm 256-colour palette (its 6x6x6 cube and grey ramp).
 int Nearest256(uint32_t rgb);
 
 enum class ColourDepth { TrueColour, Colours256 };
-// The escape sequence that sets the foreground and background for one half-block cell.
+// The escape sequence that sets the foreground and background of one cell.
 std::string CellColours(uint32_t top, uint32_t bottom, ColourDepth depth);
 
 // The lines that tell the player the terminal is too small (each at most `columns` wide).

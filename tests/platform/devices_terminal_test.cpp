@@ -177,6 +177,24 @@ TEST(TerminalGame, TerminationSignalsRestoreTheTerminal) {
   }
 }
 
+TEST(TerminalGame, AMissingDataFileLeavesItsMessageInARestoredTerminal) {
+  SKIP_WITHOUT_TMUX();
+  const e2e::GameDir headlessDir;
+  headlessDir.Remove("topten.hob");
+  const e2e::GameRun expected = headlessDir.Run("");
+  const std::string message = FirstLine(expected.standardOutput);
+  ASSERT_FALSE(message.empty());
+
+  const e2e::GameDir dir;
+  dir.Remove("topten.hob");
+  Tmux tmux(dir, 80, 25);
+  ASSERT_TRUE(tmux.WaitFor("speed")) << tmux.CaptureText();
+  const std::string pane = tmux.CaptureText();
+  EXPECT_NE(pane.find(message + "\nEXIT=" + std::to_string(expected.exitCode)), std::string::npos)
+      << pane;
+  ExpectTerminalRestored(pane);
+}
+
 TEST(TerminalDeviceChoice, NoTerminalNoTerminalDevice) {
   // Under ctest standard input is not a terminal; the device must decline, not take over.
   if (isatty(STDIN_FILENO) && isatty(STDOUT_FILENO)) GTEST_SKIP() << "run from a terminal";

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/font.h"
 #include "platform/terminal_keys.h"
 #include "platform/terminal_screen.h"
 
@@ -128,6 +129,60 @@ TEST(TerminalGraphics, TextureIsAveragedNotSpeckled) {
     EXPECT_NE(pixel, 0xF3F3FFu);
     EXPECT_NE(pixel, 0x2851CBu);
   }
+}
+
+// Writes `text` on the graphics screen as the console does: 8x8 glyphs in 40x25 cells.
+void DrawText(Picture& picture, int column, int row, const std::string& text, uint8_t colour) {
+  for (size_t i = 0; i < text.size(); ++i) {
+    const auto code = static_cast<uint8_t>(text[i]);
+    for (int y = 0; y < 8; ++y) {
+      for (int x = 0; x < 8; ++x) {
+        const bool set = platform::font::kGlyphs8x8[code][y] & (0x80 >> x);
+        picture.frame[(row * 8 + y) * 320 + (column + static_cast<int>(i)) * 8 + x] = set ? colour : 0;
+      }
+    }
+  }
+}
+
+// The row's characters from its first to its last one that is not a half block.
+std::u32string RowText(const std::vector<GraphicsCell>& cells, int width, int row) {
+  std::u32string text;
+  for (int column = 0; column < width; ++column) {
+    text += cells[static_cast<size_t>(row) * width + column].character;
+  }
+  const size_t first = text.find_first_not_of(U'\u2580');
+  if (first == std::u32string::npos) return {};
+  return text.substr(first, text.find_last_not_of(U'\u2580') - first + 1);
+}
+
+TEST(TerminalGraphics, TextOnTheGraphicsScreenStaysReadableInItsColours) {
+  Picture picture;
+  for (int y = 120; y < 200; ++y) picture.Line(0, y, 320, 6);
+  DrawText(picture, 14, 2, "Ready...", 15);
+  DrawText(picture, 1, 24, "Press a key", 10);
+  const GraphicsLayout layout = FitGraphics(80, 25);
+  const std::vector<GraphicsCell> cells = GraphicsCells(picture.frame.data(), picture.palette, layout);
+  ASSERT_EQ(cells.size(), static_cast<size_t>(layout.width * layout.height / 2));
+  const int readyRow = (2 * 8 + 4) * layout.height / 200 / 2;
+  EXPECT_EQ(RowText(cells, layout.width, readyRow), U"Ready...");  // letter after letter
+  EXPECT_EQ(RowText(cells, layout.width, layout.height / 2 - 1), U"Press a key");
+  EXPECT_EQ(cells[static_cast<size_t>(readyRow) * layout.width + 14 * 8 * layout.width / 320].character,
+            U'R');  // where the text begins on the graphics screen
+  for (const GraphicsCell& cell : cells) {
+    if (cell.character == U'R') {
+      EXPECT_EQ(cell.foreground, 0xFFFFFFu);
+      EXPECT_EQ(cell.background, 0x2851CBu);
+    }
+    if (cell.character == U'P') {
+      EXPECT_EQ(cell.foreground, 0x51FF51u);
+    }
+  }
+  // Elsewhere: half blocks of the picture, sky above and snow below.
+  const GraphicsCell& sky = cells[0];
+  EXPECT_EQ(sky.character, U'\u2580');
+  EXPECT_EQ(sky.foreground, 0x2851CBu);
+  EXPECT_EQ(cells.back().character, U'\u2580');
+  EXPECT_EQ(cells.back().background, 0xF3F3FFu);
 }
 
 TEST(TerminalGraphics, Nearest256PicksTheCubeOrTheGreyRamp) {
