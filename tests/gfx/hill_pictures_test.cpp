@@ -390,4 +390,24 @@ TEST_P(HillPicture, StandardImageToolsOpenIt) {
 
 INSTANTIATE_TEST_SUITE_P(EveryHill, HillPicture, testing::Range(0, 15));
 
+// The pictures are made by tools/hillgen: run again, it must write the supplied files byte for
+// byte (nothing in it depends on the time or an unseeded random number).
+TEST(HillPictureGenerator, WritesTheSuppliedPicturesAgainByteForByte) {
+  namespace fs = std::filesystem;
+  const fs::path tool = fs::path(testing_paths::kBinary).parent_path() / "tools/hillgen/hillgen";
+  if (!fs::exists(tool)) GTEST_SKIP() << "hillgen is not built in " << tool.parent_path();
+  std::string pattern = (fs::temp_directory_path() / "skyleap-hillgen-XXXXXX").string();
+  ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+  const fs::path out = pattern;
+  const std::string command = tool.string() + " " + out.string() + " > /dev/null";
+  EXPECT_EQ(std::system(command.c_str()), 0);
+  for (int hill = 0; hill < 15; ++hill) {
+    const Bytes made = ReadFile(out / PictureName(hill));
+    EXPECT_FALSE(made.empty()) << PictureName(hill);
+    EXPECT_TRUE(made == ReadFile(fs::path(testing_paths::kAssetsDir) / PictureName(hill)))
+        << PictureName(hill) << " differs from the generator's output: run make pictures";
+  }
+  fs::remove_all(out);
+}
+
 }  // namespace
