@@ -402,6 +402,17 @@ TEST(Diagnostics, MinusXShowsTheFallRiskAndTheFlightFigures) {
   EXPECT_EQ(std::sscanf(figures.c_str(), "%d %d", &gravity, &angle), 2) << figures;
 }
 
+TEST(Diagnostics, AnAbandonedJumpShowsANegativeRiskInTenths) {
+  e2e::GameDir dir;
+  e2e::RunOptions options;
+  options.args = {"-x"};
+  const e2e::GameRun run = RunGame(dir, "\n3\n\n <wait 20><esc><esc>8\n", {}, options);
+  const e2e::Snapshot* after = GraphicsWith(run, "Press a key...");
+  ASSERT_NE(after, nullptr);
+  EXPECT_TRUE(StartsWith(after->Row(21), "-.1%,-.1%")) << after->Row(21);
+  EXPECT_TRUE(StartsWith(after->Row(25), "K.riski: -.1%")) << after->Row(25);
+}
+
 TEST(SlowingRate, PlusInFlightShowsTheRateAndKeepsIt) {
   e2e::GameDir dir;
   const e2e::GameRun run = RunGame(dir, "3\n\n <wait 5>+<wait 5>+<wait 5>-<wait 5><esc><esc>8\n");
