@@ -417,10 +417,15 @@ class SdlDevice final : public Device {
   std::FILE* frameLog_ = nullptr;
 };
 
+bool Set(const char* variable) {
+  const char* value = std::getenv(variable);
+  return value != nullptr && *value != '\0';
+}
+
+// A display to open the window on, or an SDL video driver chosen by hand (the dummy one of
+// measurements, say).
 bool DisplayPresent() {
-  const char* x11 = std::getenv("DISPLAY");
-  const char* wayland = std::getenv("WAYLAND_DISPLAY");
-  return (x11 != nullptr && *x11 != '\0') || (wayland != nullptr && *wayland != '\0');
+  return Set("DISPLAY") || Set("WAYLAND_DISPLAY") || Set("SDL_VIDEODRIVER");
 }
 
 }  // namespace
@@ -428,11 +433,13 @@ bool DisplayPresent() {
 std::unique_ptr<Device> CreateSdlDevice() {
   if (!DisplayPresent()) return nullptr;
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");  // Ctrl-C and signals stay the machine's
-  // The window is painted in memory, cell by cell and row by row, and handed to the display
-  // as it is: a renderer in between (software OpenGL, under Xvfb) would redo the whole window
-  // on every cursor blink.
-  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return nullptr;
+  // The window is painted in memory, cell by cell and row by row, and handed to the X server
+  // as it is: a renderer in between (software OpenGL, under Xvfb) would redo the whole window
+  // on every cursor blink. Displays without such a path keep SDL's own.
+  if (std::strcmp(SDL_GetCurrentVideoDriver(), "x11") == 0) {
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  }
   int width = 0, height = 0;
   DefaultWindowSize(width, height);
   SDL_Window* window =

@@ -80,6 +80,7 @@ TEST(WindowDeviceChoice, NoDisplayNoWindow) {
   const std::string saved = display ? display : "";
   unsetenv("DISPLAY");
   unsetenv("WAYLAND_DISPLAY");
+  unsetenv("SDL_VIDEODRIVER");
   EXPECT_EQ(platform::CreateSdlDevice(), nullptr);
   if (display) setenv("DISPLAY", saved.c_str(), 1);
 }
