@@ -3,7 +3,12 @@ JOBS ?= $(shell nproc)
 RELEASE_DIR := build/release
 TEST_DIR := build/test
 
-.PHONY: play test setup setup-test build-release build-test pictures
+FUZZ_DIR := build/fuzz
+FUZZ_SECONDS ?= 60
+FUZZ_SMOKE_SECONDS ?= 5
+FUZZ_WORKERS ?= 1
+
+.PHONY: play test setup setup-test build-release build-test pictures fuzz fuzz-smoke build-fuzz
 
 # Installs what is missing, builds the game (Release), lays out the game directory, starts it.
 play: setup build-release
@@ -13,6 +18,7 @@ play: setup build-release
 # every test.
 test: setup-test build-test
 	ctest --test-dir $(TEST_DIR) --output-on-failure -j $(JOBS)
+	$(MAKE) fuzz-smoke
 
 setup:
 	scripts/setup.sh
@@ -33,3 +39,17 @@ pictures:
 	cmake -S . -B build/pictures -DCMAKE_BUILD_TYPE=Release -DSKYLEAP_TESTS=OFF
 	cmake --build build/pictures --target hillgen -j $(JOBS)
 	build/pictures/tools/hillgen/hillgen assets
+
+# libFuzzer on the hill picture loader, the data-file loader and the key-script parser (clang):
+# the inputs that once failed first, then each target for FUZZ_SECONDS (FUZZ_WORKERS processes
+# each). `make test` runs them for FUZZ_SMOKE_SECONDS.
+fuzz: setup-test build-fuzz
+	tests/fuzz/run.sh $(FUZZ_DIR) $(FUZZ_SECONDS) $(FUZZ_WORKERS)
+
+fuzz-smoke: setup-test build-fuzz
+	tests/fuzz/run.sh $(FUZZ_DIR) $(FUZZ_SMOKE_SECONDS)
+
+build-fuzz:
+	cmake -S . -B $(FUZZ_DIR) -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DSKYLEAP_SANITIZE=ON -DSKYLEAP_TESTS=OFF -DCMAKE_PROJECT_skyleap_INCLUDE=$(CURDIR)/cmake/Fuzz.cmake
+	cmake --build $(FUZZ_DIR) -j $(JOBS) --target fuzz_hill_picture fuzz_data_files fuzz_key_script

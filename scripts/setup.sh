@@ -5,8 +5,9 @@ set -euo pipefail
 packages=(g++ cmake make pkg-config libgtest-dev libsdl2-dev libncurses-dev libpng-dev
   zlib1g-dev console-setup-linux)
 if [ "${1:-}" = "--test" ]; then
-  # The window and terminal devices are tested under Xvfb and tmux.
-  packages+=(xvfb xdotool tmux imagemagick)
+  # The window and terminal devices are tested under Xvfb and tmux; clang's libFuzzer fuzzes
+  # the loaders; strace injects the faults of the save tests.
+  packages+=(xvfb xdotool tmux imagemagick clang libclang-rt-14-dev strace)
 fi
 missing=()
 for p in "${packages[@]}"; do

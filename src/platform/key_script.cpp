@@ -49,6 +49,10 @@ std::string Lower(std::string_view text) {
   return lower;
 }
 
+// About 500 years of retraces: longer waits never end either, and the retrace arithmetic of the
+// device (times in microseconds) stays within 64 bits.
+constexpr int64_t kLongestWait = int64_t{1} << 40;
+
 std::optional<int64_t> WaitCount(std::string_view name) {
   constexpr std::string_view kWait = "wait ";
   if (name.substr(0, kWait.size()) != kWait) return std::nullopt;
@@ -87,7 +91,7 @@ class Parser {
     std::string name = Lower(script_.substr(at_ + 1, close - at_ - 1));
     if (std::optional<int64_t> count = WaitCount(name)) {
       held_ = true;
-      retraces_ += *count;
+      retraces_ = std::min(kLongestWait, retraces_ + std::min(kLongestWait, *count));
       at_ = close + 1;
       return true;
     }

@@ -6,8 +6,8 @@
 //     <bs> type 27, 13, 8; <lt> types "<"; <ctrl-break> interrupts the program. Names are
 //     matched without regard to case.
 //   - <wait N> holds the next key until N retraces (70 Hz) have begun since the previous key was
-//     typed (or since the start); several waits in a row add up. A trailing wait lets its time
-//     pass before the script counts as used up.
+//     typed (or since the start); several waits in a row add up, to at most 2^40 retraces.
+//     A trailing wait lets its time pass before the script counts as used up.
 //   - A "<" that starts no known name (an unknown name, a malformed wait, no closing ">") is
 //     typed literally, and so is the text after it.
 #pragma once

@@ -1,0 +1,192 @@
+// The checks the fuzz programs run on one input each, shared with the test that replays the
+// inputs that once went wrong: the game's own code on the emulated PC, in-process, in a scratch
+// directory. Each check returns what went wrong ("" when all is well); a crash or undefined
+// behaviour is caught by the sanitizers.
+#pragma once
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "competition/competition_state.h"
+#include "gfx/graphics.h"
+#include "platform/driver_file.h"
+#include "platform/graph.h"
+#include "platform/key_script.h"
+#include "platform/keyboard.h"
+#include "platform/runtime.h"
+#include "platform/test_hooks.h"
+#include "shell/game_state.h"
+#include "shell/shell.h"
+
+namespace fuzz_harness {
+
+namespace fs = std::filesystem;
+
+// Splits a data-file input into the topten file and the config file.
+inline constexpr char kFileSeparator = '\x1e';
+
+// A fresh directory (in memory when /dev/shm is there, since every save syncs) made current.
+inline fs::path EnterScratchDirectory() {
+  const fs::path base = fs::is_directory("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path();
+  std::string pattern = (base / "skyleap-fuzz-XXXXXX").string();
+  if (::mkdtemp(pattern.data()) == nullptr) std::abort();
+  fs::current_path(pattern);
+  return pattern;
+}
+
+inline void WriteFile(const std::string& name, std::string_view bytes) {
+  std::ofstream out(name, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+inline std::string ReadFile(const std::string& name) {
+  std::ifstream in(name, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+inline std::vector<std::string> FileNames() {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(fs::current_path())) names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// Runs `body` on the emulated PC; the exit code it ended with, or -1 when it returned.
+template <typename Body>
+int EndOf(Body body) {
+  try {
+    body();
+  } catch (const platform::test::ProgramEnd& end) {
+    return end.exitCode;
+  }
+  return -1;
+}
+
+// ---- The hill picture: any file in place of hill00.pcx is shown or refused, never more.
+
+inline std::string CheckHillPicture(std::string_view file) {
+  platform::test::ResetMachine();
+  platform::runtime::SetExitProc(nullptr);
+  gfx::pictureBuffer = nullptr;  // the loader allocates it as at the first jump
+  if (!fs::exists(platform::graph::kDriverFileName)) {
+    const std::vector<uint8_t> driver = platform::driver_file::Build();
+    WriteFile(platform::graph::kDriverFileName, std::string(driver.begin(), driver.end()));
+  }
+  WriteFile("hill00.pcx", file);
+  competition::state.currentHill = 0;
+  int entered = EndOf([] { gfx::EnterGraphics(); });
+  if (entered != -1) return "the graphics screen did not come up: exit code " + std::to_string(entered);
+  int code = EndOf([] { gfx::LoadHillPicture(); });
+  std::string problem;
+  if (code != -1 && code != 0) problem = "a picture file ended the program with exit code " + std::to_string(code);
+  if (code == 0 && platform::graph::GraphicsActive()) problem = "a refused picture left the graphics screen up";
+  gfx::LeaveGraphics();
+  gfx::pictureBuffer = nullptr;
+  return problem;
+}
+
+// ---- The data files: whatever they hold, loading gives a sound game state or error 106, and
+// the state saved and loaded again is the same state, saved again to the same bytes.
+
+inline std::string StateProblem(const shell::GameState& g) {
+  auto bad = [](const std::string& s) {
+    return s.size() > 255 || s.find_first_of(std::string("\r\n\x1a", 3)) != std::string::npos;
+  };
+  if (g.playerCount < 1 || g.playerCount > 4) return "player count " + std::to_string(g.playerCount);
+  for (uint8_t flag : {g.trailOn, g.earlyBeepOn, g.testJumpOn, g.autoStatsOn, g.animationOn})
+    if (flag > 1) return "a flag holds " + std::to_string(flag);
+  if (g.teamName[shell::kUserTeam].empty()) return "the user team has no name";
+  for (const std::string& s : g.bestName)
+    if (bad(s)) return "a best-of-the-best name is not a name line";
+  for (const std::string& s : g.recordHolder)
+    if (bad(s)) return "a record holder is not a name line";
+  for (int p = 1; p <= g.playerCount; ++p)
+    if (bad(g.roster[shell::PlayerSlot(p)])) return "a player's name is not a name line";
+  if (bad(g.teamName[shell::kUserTeam])) return "the team name is not a name line";
+  return {};
+}
+
+inline bool SameSavedState(const shell::GameState& a, const shell::GameState& b) {
+  for (int p = 1; p <= a.playerCount; ++p)
+    if (a.roster[shell::PlayerSlot(p)] != b.roster[shell::PlayerSlot(p)]) return false;
+  return a.playerCount == b.playerCount && a.trailOn == b.trailOn && a.earlyBeepOn == b.earlyBeepOn &&
+         a.testJumpOn == b.testJumpOn && a.autoStatsOn == b.autoStatsOn && a.animationOn == b.animationOn &&
+         a.slowingRate == b.slowingRate && a.teamName[shell::kUserTeam] == b.teamName[shell::kUserTeam] &&
+         a.bestName == b.bestName && a.bestPlace == b.bestPlace && a.bestScore == b.bestScore &&
+         a.recordHolder == b.recordHolder && a.recordDist == b.recordDist;
+}
+
+// Loads the two files from the current directory, as at start-up; the exit code or -1.
+inline int LoadFresh() {
+  platform::test::ResetMachine();
+  shell::ResetGameState();
+  return EndOf([] { shell::LoadDataFiles(); });
+}
+
+inline std::string CheckDataFiles(std::string_view input) {
+  const size_t split = input.find(kFileSeparator);
+  WriteFile("topten.hob", input.substr(0, split));
+  WriteFile("config.hob", split == std::string_view::npos ? std::string_view() : input.substr(split + 1));
+  const std::vector<std::string> before = FileNames();
+  const int code = LoadFresh();
+  if (FileNames() != before) return "loading changed the directory";
+  if (code == 106) return {};
+  if (code != -1) return "loading ended the program with exit code " + std::to_string(code);
+  if (std::string problem = StateProblem(shell::game); !problem.empty()) return "after loading: " + problem;
+
+  const shell::GameState first = shell::game;
+  if (int saved = EndOf([] { shell::SaveDataFiles(); }); saved != -1)
+    return "saving ended the program with exit code " + std::to_string(saved);
+  const std::string topTen = ReadFile("topten.hob");
+  const std::string config = ReadFile("config.hob");
+  if (FileNames() != before) return "saving left another file behind";
+  if (int again = LoadFresh(); again != -1) return "the saved files do not load: exit code " + std::to_string(again);
+  if (!SameSavedState(first, shell::game)) return "the saved files load as another state";
+  if (int saved = EndOf([] { shell::SaveDataFiles(); }); saved != -1)
+    return "saving again ended the program with exit code " + std::to_string(saved);
+  if (ReadFile("topten.hob") != topTen || ReadFile("config.hob") != config)
+    return "the normalised files change when saved again";
+  return {};
+}
+
+// ---- The key script: any text parses into keys a PC keyboard has, and a device typing it
+// ends the program as an interruption once it is used up.
+
+inline constexpr int64_t kDrivenWaitLimit = 2000;  // retraces; longer scripts are only parsed
+
+inline std::string CheckKeyScript(std::string_view script) {
+  using platform::detail::ScriptKey;
+  const std::vector<ScriptKey> keys = platform::detail::ParseKeyScript(script);
+  if (keys.size() > script.size() + 1) return "more keys than bytes";
+  int64_t waited = 0;
+  for (size_t i = 0; i < keys.size(); ++i) {
+    const ScriptKey& key = keys[i];
+    if (key.retraces < 0) return "a negative wait";
+    if (key.retraces > 0 && !key.held) return "a wait that holds nothing";
+    if (key.kind == ScriptKey::Kind::Nothing && i + 1 != keys.size()) return "a trailing wait before other keys";
+    if (key.kind == ScriptKey::Kind::Key && key.key > 0xFF && (key.key & 0xFF) != 0)
+      return "an extended key with a character";
+    waited = std::min(kDrivenWaitLimit + 1, waited + key.retraces);
+  }
+
+  platform::test::ResetMachine();
+  platform::test::SetKeyScript(std::string(script));
+  // The device looks at the first held key's time on every poll, however far off it is.
+  if (EndOf([] { platform::keyboard::KeyPending(); }) > 0 && keys.empty()) return "an empty script interrupted a poll";
+  if (waited > kDrivenWaitLimit || script.size() > 256) return {};
+  const int code = EndOf([&] {
+    for (size_t typed = 0; typed <= 2 * keys.size() + 1; ++typed) platform::keyboard::ReadKey();
+  });
+  if (code != platform::runtime::kInterruptedExitCode)
+    return "a used-up script ended with " + std::to_string(code) + " instead of an interruption";
+  return {};
+}
+
+}  // namespace fuzz_harness

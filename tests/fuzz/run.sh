@@ -1,0 +1,58 @@
+#!/usr/bin/env bash
+# Runs the fuzz programs of a fuzz build: first every input that once went wrong
+# (tests/fuzz/regressions/<target>/), then each target for SECONDS on a corpus seeded from
+# assets/ and tests/fuzz/seeds/, all targets at once. Fails on any crash or failed check.
+#   tests/fuzz/run.sh BUILD_DIR SECONDS [WORKERS_PER_TARGET]
+set -euo pipefail
+build=$(cd "$1" && pwd)  # the programs work in a scratch directory of their own
+seconds=$2
+workers=${3:-1}
+here=$(cd "$(dirname "$0")" && pwd)
+root=$(cd "$here/../.." && pwd)
+targets=(hill_picture data_files key_script)
+
+declare -A max_len=([hill_picture]=16384 [data_files]=8192 [key_script]=1024)
+
+seed() {
+  local target=$1 corpus=$2
+  mkdir -p "$corpus"
+  cp "$here/seeds/$target/"* "$corpus/" 2>/dev/null || true
+  case $target in
+    hill_picture) cp "$root"/assets/hill*.pcx "$corpus/" ;;
+    data_files) { cat "$root/assets/topten.hob"; printf '\036'; cat "$root/assets/config.hob"; } > "$corpus/supplied" ;;
+  esac
+}
+
+status=0
+for target in "${targets[@]}"; do
+  regressions=("$here/regressions/$target/"*)
+  if [ -e "${regressions[0]}" ]; then
+    "$build/fuzz_$target" "${regressions[@]}" > "$build/fuzz-$target-regressions.log" 2>&1 \
+      || { echo "fuzz_$target: a regression input fails again (see $build/fuzz-$target-regressions.log)"; status=1; }
+  fi
+done
+[ $status -eq 0 ] || exit $status
+
+pids=()
+for target in "${targets[@]}"; do
+  corpus="$build/corpus/$target"
+  artifacts="$build/artifacts/$target"
+  seed "$target" "$corpus"
+  mkdir -p "$artifacts"
+  fork=()
+  [ "$workers" -gt 1 ] && fork=(-fork="$workers")
+  "$build/fuzz_$target" "${fork[@]}" -max_total_time="$seconds" -max_len="${max_len[$target]}" \
+    -timeout=10 -rss_limit_mb=4096 -print_final_stats=1 -artifact_prefix="$artifacts/" "$corpus" \
+    > "$build/fuzz-$target.log" 2>&1 &
+  pids+=($!)
+done
+for i in "${!targets[@]}"; do
+  if wait "${pids[$i]}"; then
+    runs=$(grep -Eo 'stat::number_of_executed_units: *[0-9]+|#[0-9]+ *DONE' "$build/fuzz-${targets[$i]}.log" | tail -1 || true)
+    echo "fuzz_${targets[$i]}: no crash in ${seconds} s (${runs:-see log})"
+  else
+    echo "fuzz_${targets[$i]}: FAILED, see $build/fuzz-${targets[$i]}.log and $build/artifacts/${targets[$i]}/"
+    status=1
+  fi
+done
+exit $status

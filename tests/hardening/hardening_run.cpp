@@ -1,0 +1,239 @@
+// The hardening tests' runner: the game under a wrapper command or hit by a signal on a given
+// screen, with the same environment as the ordinary end-to-end runner.
+#include "hardening_run.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include "support/test_paths.h"
+
+namespace hardening {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+namespace {
+
+constexpr auto kHangLimit = 120s;
+
+std::string ReadAll(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+std::vector<e2e::Snapshot> ParseSnapshots(const std::string& log) {
+  std::vector<std::string> lines;
+  std::istringstream in(log);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  std::vector<e2e::Snapshot> snapshots;
+  for (size_t i = 0; i < lines.size(); ++i) {
+    if (lines[i].rfind("=== ", 0) != 0) continue;
+    e2e::Snapshot snapshot;
+    std::istringstream header(lines[i].substr(4));
+    std::string kind;
+    header >> snapshot.number >> kind;
+    snapshot.graphics = kind == "graphics";
+    for (int row = 0; row < 25 && i + 1 < lines.size(); ++row) snapshot.rows.push_back(lines[++i]);
+    snapshot.rows.resize(25);
+    snapshots.push_back(std::move(snapshot));
+  }
+  return snapshots;
+}
+
+std::vector<std::string> Environment(const fs::path& root, const WrappedRun& run) {
+  std::map<std::string, std::string> env = {
+      {"PATH", "/usr/sbin:/usr/bin:/sbin:/bin"},
+      {"SKYLEAP_VIDEO", "headless"},
+      {"SKYLEAP_SEED", std::to_string(run.seed)},
+      {"SKYLEAP_KEYS", (root / "hardening.keys").string()},
+      {"SKYLEAP_SCREENLOG", (root / "hardening.log").string()},
+      {"ASAN_OPTIONS", "exitcode=86:detect_leaks=1"},
+      {"UBSAN_OPTIONS", "exitcode=87:print_stacktrace=1:halt_on_error=1"},
+  };
+  for (const auto& [name, value] : run.env) env[name] = value;
+  std::vector<std::string> strings;
+  for (const auto& [name, value] : env) strings.push_back(name + "=" + value);
+  return strings;
+}
+
+std::vector<std::string> CommandLine(const WrappedRun& run) {
+  if (run.wrapper.empty()) {
+    std::vector<std::string> argv{testing_paths::kBinary};
+    argv.insert(argv.end(), run.args.begin(), run.args.end());
+    return argv;
+  }
+  std::vector<std::string> argv = run.wrapper;
+  for (std::string& word : argv)
+    for (size_t at; (at = word.find("{game}")) != std::string::npos;) word.replace(at, 6, QuotedGame(run.args));
+  return argv;
+}
+
+pid_t Start(const fs::path& dir, const std::vector<std::string>& argv, const std::vector<std::string>& env,
+            int out, int err) {
+  std::vector<char*> args, envp;
+  for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+  args.push_back(nullptr);
+  for (const std::string& e : env) envp.push_back(const_cast<char*>(e.c_str()));
+  envp.push_back(nullptr);
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    ::setpgid(0, 0);  // the wrapper and the game form a group that a hang can kill whole
+    ::dup2(out, STDOUT_FILENO);
+    ::dup2(err, STDERR_FILENO);
+    const int devnull = ::open("/dev/null", O_RDONLY);
+    ::dup2(devnull, STDIN_FILENO);
+    if (::chdir(dir.c_str()) != 0) ::_exit(126);
+    ::execvpe(args[0], args.data(), envp.data());
+    ::_exit(127);
+  }
+  return pid;
+}
+
+// The game itself: the wrapper's last descendant is the process the signal is meant for.
+pid_t GameProcess(pid_t started) {
+  pid_t current = started;
+  for (int depth = 0; depth < 4; ++depth) {
+    std::ifstream children("/proc/" + std::to_string(current) + "/task/" + std::to_string(current) + "/children");
+    pid_t child = 0;
+    if (!(children >> child)) break;
+    current = child;
+  }
+  return current;
+}
+
+bool WaitForText(const fs::path& log, const std::string& text, pid_t pid) {
+  const auto deadline = std::chrono::steady_clock::now() + kHangLimit;
+  while (std::chrono::steady_clock::now() < deadline) {
+    if (ReadAll(log).find(text) != std::string::npos) return true;
+    siginfo_t info{};
+    if (::waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == pid)
+      return false;  // ended before it got there
+    std::this_thread::sleep_for(20ms);
+  }
+  return false;
+}
+
+}  // namespace
+
+Files FilesIn(const fs::path& dir) {
+  Files files;
+  for (const auto& entry : fs::directory_iterator(dir))
+    files[entry.path().filename().string()] = entry.is_regular_file() ? ReadAll(entry.path()) : "<directory>";
+  return files;
+}
+
+std::vector<std::string> Differences(const Files& a, const Files& b) {
+  std::vector<std::string> names;
+  for (const auto& [name, bytes] : a)
+    if (!b.contains(name) || b.at(name) != bytes) names.push_back(name);
+  for (const auto& [name, bytes] : b)
+    if (!a.contains(name)) names.push_back(name);
+  return names;
+}
+
+std::string Crlf(const std::vector<std::string>& lines) {
+  std::string text;
+  for (const std::string& line : lines) text += line + "\r\n";
+  return text;
+}
+
+std::vector<std::string> TopTenLines() {
+  std::vector<std::string> lines;
+  for (int i = 1; i <= 10; ++i)
+    for (const std::string& value : {"Jumper " + std::to_string(i), std::to_string(i), std::to_string(1000 + i)})
+      lines.push_back(value);
+  for (int h = 0; h < 15; ++h)
+    for (const std::string& value : {"Holder " + std::to_string(h), std::to_string(100 + h)}) lines.push_back(value);
+  for (int i = 11; i <= 15; ++i)
+    for (const std::string& value : {"Team " + std::to_string(i), std::to_string(i - 10), std::to_string(2000 + i)})
+      lines.push_back(value);
+  return lines;
+}
+
+std::vector<std::string> TopTenLinesKept(size_t kept) {
+  std::vector<std::string> lines = TopTenLines();
+  for (size_t i = kept; i < lines.size(); ++i) {
+    // Name lines: 3i - 2 in the top ten, 31 + 2h in the hill records, 28 + 3i in the teams.
+    const size_t line = i + 1;
+    const bool name = line <= 30 ? line % 3 == 1 : line <= 60 ? line % 2 == 1 : line % 3 == 1;
+    lines[i] = name ? "" : "0";
+  }
+  return lines;
+}
+
+std::vector<std::string> ConfigLines() {
+  return {"1", "1", "0", "1", "1", "20", "Sisu", "4", "Anna", "Bert", "Carl", "Dora"};
+}
+
+bool Outcome::Shows(const std::string& text) const {
+  for (const e2e::Snapshot& snapshot : snapshots)
+    if (snapshot.Contains(text)) return true;
+  return false;
+}
+
+std::string QuotedGame(const std::vector<std::string>& args) {
+  std::string command = std::string("'") + testing_paths::kBinary + "'";
+  for (const std::string& a : args) command += " '" + a + "'";
+  return command;
+}
+
+bool HaveProgram(const std::string& program) {
+  return std::system(("command -v " + program + " > /dev/null 2>&1").c_str()) == 0;
+}
+
+Outcome Run(const e2e::GameDir& dir, const WrappedRun& run) {
+  const fs::path root = dir.Path().parent_path();
+  const fs::path log = root / "hardening.log";
+  std::ofstream(root / "hardening.keys", std::ios::binary) << run.keys;
+  fs::remove(log);
+  const fs::path outPath = root / "hardening.out", errPath = root / "hardening.err";
+  const int out = ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  const int err = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  Outcome outcome;
+  const pid_t pid = Start(dir.Path(), CommandLine(run), Environment(root, run), out, err);
+  ::close(out);
+  ::close(err);
+  if (pid < 0) {
+    ADD_FAILURE() << "cannot start the game";
+    return outcome;
+  }
+  if (!run.signalAtText.empty()) {
+    if (WaitForText(log, run.signalAtText, pid)) {
+      std::this_thread::sleep_for(run.signalDelay);
+      outcome.signalSent = ::kill(GameProcess(pid), run.signal) == 0;
+    } else {
+      ADD_FAILURE() << "the screen with \"" << run.signalAtText << "\" never came";
+    }
+  }
+  int status = 0;
+  const auto deadline = std::chrono::steady_clock::now() + kHangLimit;
+  while (::waitpid(pid, &status, WNOHANG) == 0) {
+    if (std::chrono::steady_clock::now() > deadline) {
+      ::kill(-pid, SIGKILL);
+      ::waitpid(pid, &status, 0);
+      ADD_FAILURE() << "the game hung: killed";
+      break;
+    }
+    std::this_thread::sleep_for(5ms);
+  }
+  outcome.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  outcome.standardOutput = ReadAll(outPath);
+  outcome.standardError = ReadAll(errPath);
+  if (!outcome.standardError.empty()) std::cerr << "[game stderr]\n" << outcome.standardError;
+  outcome.snapshots = ParseSnapshots(ReadAll(log));
+  fs::remove(outPath);
+  fs::remove(errPath);
+  return outcome;
+}
+
+}  // namespace hardening
