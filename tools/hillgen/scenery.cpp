@@ -50,7 +50,9 @@ void Stars(int count, uint8_t colour, int maxRow, Random& random, Canvas& canvas
   SkyLayer skyLayer(canvas);
   for (int i = 0; i < count; ++i) {
     int x = random.Below(kWidth), y = random.Below(maxRow);
-    if (canvas.At(x, y) == kSky && !canvas.IsKeptClear(x, y)) canvas.Put(x, y, colour);
+    bool underResultPanel = x >= 70 && x <= 315 && y >= 6 && y <= 62;
+    if (canvas.At(x, y) == kSky && !canvas.IsKeptClear(x, y) && !underResultPanel)
+      canvas.Put(x, y, colour);
   }
 }
 
@@ -137,18 +139,27 @@ void PaintInrunAndTower(const HillLayout& layout, const TowerStyle& style, Canva
 
 void PaintWoodedHill(const HillLayout& layout, uint8_t earth, uint8_t wood, uint8_t woodLight,
                      int woodDepth, Random& random, Canvas& canvas) {
-  constexpr int kSnowKept = 16;  // tree tops may cover the snow only this far under the surface
   int edge = layout.EdgeX();
   int crest = layout.SnowBottom(edge + 1) + 1;
   int depth = woodDepth;
   for (int x = 0; x < kWidth; ++x) {
     int top = x > edge ? layout.SnowBottom(x) + 1 : crest + (edge - x) / 4;
+    if (top >= kHeight) break;  // from here on the snow reaches the bottom
     int tip = (x * 7) % 5 < 2 ? 3 : (x % 3 == 0 ? 1 : 0);
     for (int y = top - tip; y < top; ++y)
-      if (x <= edge || y >= layout.Surface(x) + kSnowKept) canvas.Paint(x, y, wood);
+      if (x <= edge || y >= layout.Surface(x) + kSnowKeptWhite) canvas.Paint(x, y, wood);
     if (x % 4 == 0) depth = woodDepth + random.Between(-2, 2);
     for (int y = top; y < kHeight; ++y)
       canvas.Put(x, y, y < top + depth ? (y == top + 2 && x % 7 < 3 ? woodLight : wood) : earth);
+  }
+}
+
+void ShadeSnow(const HillLayout& layout, uint8_t shade, Canvas& canvas) {
+  for (int x = layout.EdgeX() + 1; x < kWidth; ++x) {
+    int bottom = layout.SnowBottom(x);
+    if (bottom >= kHeight - 1) continue;  // where the snow reaches the bottom it stays snow
+    for (int y = std::max(layout.Surface(x) + kSnowKeptWhite, bottom - 4); y <= bottom; ++y)
+      canvas.Paint(x, y, shade);
   }
 }
 

@@ -51,6 +51,9 @@ void PaintInrunAndTower(const HillLayout& layout, const TowerStyle& style, Canva
 // A hill under the snow: wooded (pine tops along its upper edge) and earth below, to the bottom.
 void PaintWoodedHill(const HillLayout& layout, uint8_t earth, uint8_t wood, uint8_t woodLight,
                      int woodDepth, Random& random, Canvas& canvas);
+// The snow's underside in shade (its last rows), leaving the rows that catch landings white.
+inline constexpr int kSnowKeptWhite = 16;
+void ShadeSnow(const HillLayout& layout, uint8_t shade, Canvas& canvas);
 // A viaduct under the snow: arches along its underside on piers standing on `groundRow`.
 void PaintViaduct(const HillLayout& layout, uint8_t beam, uint8_t pier, int groundRow, int spacing,
                   Canvas& canvas);

@@ -62,6 +62,13 @@ ProfileStyle SlopeStyle(int hill) {
   return style;
 }
 
-void PaintScenery(int hill, Scene& scene) { kPainters[hill](scene); }
+void PaintScenery(int hill, Scene& scene) {
+  // The snow's shaded underside takes a little of the sky's colour.
+  Rgb6 snow = scene.canvas.Palette()[kSnow], sky = scene.canvas.Palette()[kSky];
+  auto mix = [](int a, int b) { return (a * 6 + b * 4) * 8 / 100; };
+  ShadeSnow(scene.layout, scene.Colour(mix(snow.r, sky.r), mix(snow.g, sky.g), mix(snow.b, sky.b)),
+            scene.canvas);
+  kPainters[hill](scene);
+}
 
 }  // namespace hillgen
