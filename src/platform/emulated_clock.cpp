@@ -1,5 +1,8 @@
 // The emulated clock, the retrace timing of the 70 Hz display and the points where the device
-// is shown the screen and asked for input.
+// is shown the screen and asked for input. The emulated PC computes in no time at all: its clock
+// moves only by the cost of status reads and by sleeping. In real time a sleep lasts until the
+// wall clock reaches its end, so the program's own work (and the device's drawing) never pushes
+// the clock past a retrace: every frame the game draws is a frame the display shows.
 #include "platform/emulated_clock.h"
 
 #include <algorithm>
@@ -62,8 +65,21 @@ void NoticeRetraces() {
   ActOnBreak();
 }
 
-void CatchUpWithWall() {
-  if (state.realTime) state.now = std::max(state.now, WallClockMicros());
+// Further behind the wall clock than this (a stall of the machine), the clock jumps forward
+// instead of racing through the missed retraces.
+constexpr int64_t kLagBeforeResync = 3 * 1000000 / kFramesPerSecond;
+
+// One sleep step of the device, to `step` at most: returns where the clock stands after it.
+int64_t SleepStep(int64_t step, bool programWaitsForKey) {
+  if (!state.realTime) {
+    int64_t reached = TheDevice().WaitInput(state.now, step, programWaitsForKey, TheMachine().keys);
+    return std::max(state.now, std::min(reached, step));
+  }
+  int64_t reached =
+      TheDevice().WaitInput(WallClockMicros(), step, programWaitsForKey, TheMachine().keys);
+  reached = std::max(reached, WallClockMicros());
+  if (reached < step) return std::max(state.now, reached);  // woken early by a key
+  return reached - step > kLagBeforeResync ? reached : step;
 }
 
 }  // namespace
@@ -85,25 +101,18 @@ int64_t NextRetraceStart(int64_t t) { return RetraceStart(RetraceIndex(t) + 1); 
 
 void Spend(int64_t micros) {
   state.now += micros;
-  CatchUpWithWall();
   NoticeRetraces();
 }
 
 void SleepUntil(int64_t target) {
   while (state.now < target) {
     int64_t step = std::min(target, NextRetraceStart(state.now));
-    int64_t reached = TheDevice().WaitInput(state.now, step, false, TheMachine().keys);
-    // A sleep ends exactly on time in virtual time; in real time keys may wake it early.
-    if (state.realTime) reached = std::max(reached, WallClockMicros());
-    state.now = state.realTime ? std::max(state.now, std::min(reached, step)) : step;
+    state.now = SleepStep(step, false);
     NoticeRetraces();
   }
 }
 
-void Tick() {
-  CatchUpWithWall();
-  NoticeRetraces();
-}
+void Tick() { NoticeRetraces(); }
 
 void Poll() {
   Tick();
@@ -112,9 +121,7 @@ void Poll() {
 }
 
 void WaitForKeyboard() {
-  int64_t step = NextRetraceStart(state.now);
-  int64_t reached = TheDevice().WaitInput(state.now, step, true, TheMachine().keys);
-  state.now = std::max(state.now, std::min(reached, step));
+  state.now = SleepStep(NextRetraceStart(state.now), true);
   Poll();
 }
 

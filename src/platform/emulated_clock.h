@@ -1,6 +1,6 @@
-// The emulated PC's clock in microseconds. In virtual time it moves only when the program
-// spends or sleeps; in real time it also follows the wall clock. Every new retrace shows the
-// display on the device and lets it deliver timed keys.
+// The emulated PC's clock in microseconds. It moves only when the program spends (a status
+// read) or sleeps; in real time a sleep ends when the wall clock reaches its end. Every new
+// retrace shows the display on the device and lets it deliver timed keys.
 #pragma once
 #include <cstdint>
 
@@ -9,12 +9,11 @@ namespace platform::detail::clock {
 void Reset(bool realTime);
 bool RealTime();
 int64_t Now();
-// The cost of one operation (a status read); in real time never behind the wall clock.
+// The cost of one operation (a status read).
 void Spend(int64_t micros);
 // Lets emulated time pass until `target`, the device sleeping retrace by retrace.
 void SleepUntil(int64_t target);
-// Real time: emulated time catches up with the wall clock; a new retrace is handled, Ctrl-Break
-// or a signal acted on.
+// A new retrace is handled, Ctrl-Break or a signal acted on.
 void Tick();
 // As Tick, and the device hands over what has been typed.
 void Poll();
