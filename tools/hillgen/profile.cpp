@@ -85,8 +85,6 @@ Profile ShapeProfile(const HillParams& hill, const ProfileStyle& style) {
   Profile profile;
   profile.firstColumn = hill.EdgeX() + 1;
   profile.steepSlope = shape.steep;
-  profile.transitionStart = static_cast<int>(shape.transitionStart);
-  profile.transitionEnd = static_cast<int>(shape.transitionStart + shape.transitionLength);
   // The out-run levels off where the snow under it can still catch the deepest landing.
   for (int x = profile.firstColumn; x < 320; ++x)
     profile.depth[x] = std::min(shape.DepthAt(x), style.lowestRow);

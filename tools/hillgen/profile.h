@@ -23,7 +23,6 @@ struct Profile {
   std::array<double, 320> depth{};  // surface row (real) per column, valid from firstColumn
   int firstColumn = 0;              // the column right of the take-off edge
   double steepSlope = 0;            // drop per column of the steep part
-  int transitionStart = 0, transitionEnd = 0;
 
   // The surface pixel of column x: the first ground pixel below the sky.
   int Row(int x) const;

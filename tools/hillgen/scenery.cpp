@@ -14,19 +14,6 @@ uint32_t Random::Next() {
   return state_;
 }
 
-int ClearSpaceTop(const HillLayout& layout, const Canvas& canvas, int x) {
-  int y = x > layout.EdgeX() ? layout.Surface(x) : layout.FootRow();
-  while (y > 0 && canvas.IsKeptClear(x, y - 1)) --y;
-  return y;
-}
-
-int SkyFloor(const HillLayout& layout, const Canvas& canvas, int x1, int x2) {
-  int floor = kHeight;
-  for (int x = std::max(x1, 0); x <= std::min(x2, kWidth - 1); ++x)
-    floor = std::min(floor, ClearSpaceTop(layout, canvas, x));
-  return floor - 1;
-}
-
 bool SkySpotFree(const Canvas& canvas, int cx, int cy, int radius) {
   int margin = radius + 3;
   if (cx + margin >= 70 && cx - margin <= 315 && cy - margin <= 62) return false;

@@ -1,5 +1,5 @@
 // Scenery shared by the hill pictures: the jump tower and in-run, what carries the snow (a
-// wooded hill or a trestle), ground and water, buildings, trees, sky, spectators and flags.
+// wooded hill or a viaduct), ground and water, buildings, trees, sky, spectators and flags.
 #pragma once
 #include <array>
 #include <cstdint>
@@ -22,11 +22,6 @@ class Random {
   uint32_t state_;
 };
 
-// The top row of the space kept clear for the jumper above the slope in column x: scenery in
-// the sky must stay above it.
-int ClearSpaceTop(const HillLayout& layout, const Canvas& canvas, int x);
-// The lowest row over columns x1..x2 on which scenery standing in the sky can rest.
-int SkyFloor(const HillLayout& layout, const Canvas& canvas, int x1, int x2);
 // Whether a disc (with a margin) lies wholly in free sky, away from the result panel.
 bool SkySpotFree(const Canvas& canvas, int cx, int cy, int radius);
 // The free sky spot for a disc nearest to (cx, cy); (cx, cy) itself when none is found.
