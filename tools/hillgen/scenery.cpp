@@ -70,6 +70,25 @@ void Cloud(int x, int y, int width, uint8_t colour, Canvas& canvas) {
   canvas.HLine(x + width / 6, x + width - 2, y + 1, colour);
 }
 
+void Birds(int x, int y, int count, uint8_t colour, Random& random, Canvas& canvas) {
+  SkyLayer skyLayer(canvas);
+  for (int i = 0; i < count; ++i) {
+    int bx = x + random.Between(-14, 14), by = y + random.Between(-6, 6);
+    canvas.Put(bx - 1, by - 1, colour);
+    canvas.Put(bx, by, colour);
+    canvas.Put(bx + 1, by - 1, colour);
+  }
+}
+
+void Airliner(int x, int y, uint8_t body, uint8_t light, Canvas& canvas) {
+  SkyLayer skyLayer(canvas);
+  canvas.Line(x, y, x + 9, y - 3, body);
+  canvas.Line(x + 4, y - 1, x + 2, y + 2, body);
+  canvas.Line(x + 1, y, x, y - 3, body);
+  canvas.Put(x + 2, y + 2, light);
+  canvas.Put(x - 1, y - 3, light);
+}
+
 // --- the hill ---
 
 namespace {

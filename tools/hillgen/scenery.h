@@ -33,6 +33,10 @@ void Moon(int cx, int cy, int radius, uint8_t light, uint8_t sky, Canvas& canvas
 void FullMoon(int cx, int cy, int radius, uint8_t light, uint8_t spots, Canvas& canvas);
 void Sun(int cx, int cy, int radius, uint8_t core, uint8_t halo, Canvas& canvas);
 void Cloud(int x, int y, int width, uint8_t colour, Canvas& canvas);
+// A few birds in flight, little wing strokes scattered around (x, y).
+void Birds(int x, int y, int count, uint8_t colour, Random& random, Canvas& canvas);
+// An airliner climbing away with its lights on.
+void Airliner(int x, int y, uint8_t body, uint8_t light, Canvas& canvas);
 
 // --- the hill ---
 struct TowerStyle {

@@ -83,6 +83,8 @@ void PaintCasablanca(Scene& s) {
   auto sun = FindSkySpot(cv, 296, 150, 9);
   Sun(sun[0], sun[1], 9, s.Colour(62, 44, 20), s.Colour(42, 22, 14), cv);
   Cloud(250, 80, 30, s.Colour(30, 16, 16), cv);
+  auto gulls = FindSkySpot(cv, 270, 136, 16);
+  Birds(gulls[0], gulls[1], 5, s.Colour(10, 4, 4), s.random, cv);
   Medina(s, 46, 120, 178, 30);
   Minaret(s, FitUnderHill(s.layout, 12, 74, 130) + 6, 96, 178);
   Building(160, 160, 200, 178, s.Colour(50, 44, 36), s.Colour(12, 32, 24), 4, cv);
@@ -140,6 +142,8 @@ void PaintCapeTown(Scene& s) {
   auto& cv = s.canvas;
   auto sun = FindSkySpot(cv, 300, 140, 7);
   Sun(sun[0], sun[1], 7, s.Colour(62, 40, 14), s.Colour(36, 8, 4), cv);
+  auto birds = FindSkySpot(cv, 280, 84, 16);
+  Birds(birds[0], birds[1], 4, s.Colour(8, 0, 0), s.random, cv);
   TableMountain(s, 50, 170, 112, 180);
   Skyline(20, 200, 178, 172, 156, {s.Colour(44, 36, 34), s.Colour(36, 28, 28)},
           s.Colour(62, 52, 24), s.random, cv);

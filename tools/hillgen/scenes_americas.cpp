@@ -165,6 +165,8 @@ void PaintSeattle(Scene& s) {
   auto& cv = s.canvas;
   Cloud(230, 80, 40, s.Colour(14, 34, 20), cv);
   Cloud(270, 150, 30, s.Colour(14, 34, 20), cv);
+  auto birds = FindSkySpot(cv, 280, 110, 16);
+  Birds(birds[0], birds[1], 4, s.Colour(2, 10, 4), s.random, cv);
   PaintWoodedHill(s.layout, s.Colour(4, 16, 8), s.Colour(2, 12, 6), s.Colour(8, 22, 12), 40,
                   s.random, cv);
   for (int x = s.EdgeX() + 4, i = 0; x < 210; x += 7, ++i)

@@ -142,6 +142,8 @@ void PaintTokio(Scene& s) {
   auto& cv = s.canvas;
   auto sun = FindSkySpot(cv, 296, 150, 8);
   Sun(sun[0], sun[1], 8, s.Colour(56, 16, 12), s.Colour(56, 16, 12), cv);
+  auto crows = FindSkySpot(cv, 270, 84, 16);
+  Birds(crows[0], crows[1], 4, s.Colour(8, 8, 8), s.random, cv);
   Fuji(s, 130, 112, 178);
   Skyline(56, 230, 180, 172, 154,
           {s.Colour(16, 16, 18), s.Colour(24, 24, 26), s.Colour(30, 28, 30)}, s.Colour(58, 54, 40),
@@ -200,6 +202,8 @@ void PaintSydney(Scene& s) {
   auto sun = FindSkySpot(cv, 296, 150, 8);
   Sun(sun[0], sun[1], 8, s.Colour(63, 58, 30), s.Colour(30, 40, 26), cv);
   Cloud(260, 84, 34, s.Colour(20, 36, 30), cv);
+  auto gulls = FindSkySpot(cv, 276, 140, 16);
+  Birds(gulls[0], gulls[1], 5, s.Colour(56, 58, 56), s.random, cv);
   Skyline(40, 110, 164, 150, 128, {s.Colour(10, 24, 22), s.Colour(14, 28, 26)},
           s.Colour(50, 56, 40), s.random, cv);
   HarbourBridge(s, 60, 160, 164, 128);

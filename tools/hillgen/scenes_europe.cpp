@@ -144,6 +144,8 @@ void PaintFrankfurt(Scene& s) {
   auto& cv = s.canvas;
   uint8_t lit = s.Colour(58, 52, 26), steel = s.Colour(24, 26, 30);
   NightSky(s, 25, s.Colour(30, 30, 34), 292, 150, 6, s.Colour(56, 56, 50));
+  auto plane = FindSkySpot(cv, 268, 84, 8);
+  Airliner(plane[0] - 4, plane[1], s.Colour(36, 36, 40), s.Colour(63, 10, 8), cv);
   Skyline(44, 230, 178, 168, 146, {s.Colour(14, 16, 20), s.Colour(18, 18, 22)}, lit, s.random, cv);
   BankTowers(s, lit);
   Water(179, 187, s.Colour(6, 8, 14), s.Colour(40, 36, 20), s.random, cv);
