@@ -286,6 +286,15 @@ TEST_P(HillPicture, TheInRunLeadsToTheEdgeWithNoGroundUnderTheFootPath) {
     EXPECT_NE(track, kSky) << "the in-run track is missing at column " << x;
     EXPECT_FALSE(IsGround(track)) << "the in-run track is slope-coloured at column " << x;
   }
+  // Ground colours belong to the slope alone: none under the in-run, and the K-point line is
+  // the game's to draw.
+  for (int y = 0; y < kHeight; ++y)
+    for (int x = 0; x < kWidth; ++x) {
+      ASSERT_NE(loaded_.At(x, y), kKLine) << "(" << x << ", " << y << ")";
+      if (x <= edge) {
+        ASSERT_NE(loaded_.At(x, y), kSnow) << "(" << x << ", " << y << ")";
+      }
+    }
   // The track ends at the edge: right of it the jumper is in the air.
   for (int x = edge + 1; x <= edge + 3; ++x) EXPECT_EQ(At(x, row + 1), kSky) << "column " << x;
   EXPECT_GT(Surface(edge + 1), row + 2) << "the knoll must lie below the edge";
