@@ -1,0 +1,94 @@
+// The benchmarks' game directory and their jump frame without retrace waits.
+#include "perf_support.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <optional>
+#include <random>
+#include <string>
+
+#include "competition/competition_state.h"
+#include "gfx/graphics.h"
+#include "jump/flight.h"
+#include "jump/jump.h"
+#include "jump/jump_internal.h"
+#include "platform/graph.h"
+#include "platform/keyboard.h"
+#include "platform/runtime.h"
+#include "platform/test_hooks.h"
+#include "platform/vga.h"
+#include "shell/game_state.h"
+#include "shell/shell.h"
+
+namespace perf {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr double kTakeoffBeforeEdge = 7;  // metres: a clean take-off on every hill
+
+uint8_t FramePose(const jump::JumpState& s) {
+  return !jump::InFlight(s) && shell::game.animationOn ? gfx::kCrouchPose : gfx::kFlightPose;
+}
+
+}  // namespace
+
+GameDirectory::GameDirectory() : previous_(fs::current_path()) {
+  dir_ = fs::temp_directory_path() / ("skyleap-perf-" + std::to_string(::getpid()) + "-" +
+                                      std::to_string(std::random_device{}()));
+  fs::create_directories(dir_);
+  fs::copy(SKYLEAP_ASSETS_DIR, dir_, fs::copy_options::recursive);
+  fs::current_path(dir_);
+  platform::test::ResetMachine();
+  platform::test::SetSeed(1);
+  gfx::pictureBuffer = platform::runtime::GetMem(gfx::kPictureBufferSize);
+  shell::ResetGameState();
+  competition::ResetCompetitionState();
+  jump::state = jump::JumpState{};
+  shell::LoadDataFiles();
+  shell::game.slowingRate = 20;
+  gfx::EnterGraphics();
+}
+
+GameDirectory::~GameDirectory() {
+  platform::graph::CloseGraph();
+  fs::current_path(previous_);
+  std::error_code ignored;
+  fs::remove_all(dir_, ignored);
+}
+
+void GameDirectory::ShowHill(int hill) {
+  competition::state.currentHill = static_cast<int16_t>(hill);
+  gfx::LoadHillPicture();
+  jump::SetUpHill();
+  jump::ResetJumpState();  // after the set-up, so that the in-run is this hill's own
+  const uint8_t* frame = platform::vga::FrameBuffer();
+  picture_.assign(frame, frame + platform::vga::kFrameBufferSize);
+  start_ = jump::state;
+}
+
+void GameDirectory::RestartJump() const {
+  std::copy(picture_.begin(), picture_.end(), platform::vga::FrameBuffer());
+  jump::state = start_;
+  shell::game.lastKey = 0;
+}
+
+bool RunFrameWithoutWaits() {
+  jump::JumpState& s = jump::state;
+  s.bodyAngleRad = jump::Radians(s.bodyAngle);
+  gfx::DrawJumper(false, FramePose(s));
+  jump::MoveForward(s);
+  const jump::Gust gust = jump::InFlight(s) ? jump::DrawGust() : jump::Gust{};
+  std::optional<uint8_t> key;
+  if (platform::keyboard::KeyPending()) key = platform::keyboard::ReadKey();
+  if (!s.takeoffPressed && s.posX > -kTakeoffBeforeEdge) key = platform::keyboard::kScanUp;
+  jump::FinishFrameMotion(s, gust, key, shell::game.slowingRate);
+  gfx::DrawJumper(true, FramePose(s));
+  const jump::ScreenPoint foot = jump::FootPoint(s);
+  s.probeColour = platform::graph::GetPixel(static_cast<int>(foot.x), static_cast<int>(foot.y));
+  return !jump::FlightEnds(s, shell::game.lastKey);
+}
+
+}  // namespace perf
