@@ -53,3 +53,13 @@ build-fuzz:
 	cmake -S . -B $(FUZZ_DIR) -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	  -DSKYLEAP_SANITIZE=ON -DSKYLEAP_TESTS=OFF -DCMAKE_PROJECT_skyleap_INCLUDE=$(CURDIR)/cmake/Fuzz.cmake
 	cmake --build $(FUZZ_DIR) -j $(JOBS) --target fuzz_hill_picture fuzz_data_files fuzz_key_script
+
+# Builds the Release game and its benchmarks, then takes every measurement of
+# docs/PERFORMANCE.md (about two minutes; Google Benchmark comes from libbenchmark-dev).
+.PHONY: bench
+bench: setup-test build-release
+	bench/perf_bench.sh $(RELEASE_DIR)
+	bench/perf_startup.sh $(RELEASE_DIR)/skyleap
+	bench/competition_bench.sh $(RELEASE_DIR)/skyleap
+	bench/perf_cup.sh $(RELEASE_DIR)/skyleap
+	bench/perf_window.sh $(RELEASE_DIR)/skyleap

@@ -36,6 +36,8 @@ constexpr const char* kUsage =
     "  SKYLEAP_KEYS=FILE       headless: the key script\n"
     "  SKYLEAP_SCREENLOG=FILE  headless: log every screen the game waits on\n"
     "  SKYLEAP_SNAPSHOTS=DIR   headless: PNG of every graphics screen logged\n"
+    "  SKYLEAP_REALTIME=1      headless: follow the wall clock instead of virtual time\n"
+    "  SKYLEAP_MEMORY=BYTES    the emulated PC's free memory\n"
     "  SKYLEAP_FRAMELOG=FILE   window: the time of every frame shown\n";
 
 bool IsOnly(int argc, char** argv, const char* option) {
