@@ -48,8 +48,9 @@ for target in "${targets[@]}"; do
 done
 for i in "${!targets[@]}"; do
   if wait "${pids[$i]}"; then
-    runs=$(grep -Eo 'stat::number_of_executed_units: *[0-9]+|#[0-9]+ *DONE' "$build/fuzz-${targets[$i]}.log" | tail -1 || true)
-    echo "fuzz_${targets[$i]}: no crash in ${seconds} s (${runs:-see log})"
+    # The last status line's count: "#N" (one process) or "#N: cov" (fork mode, all workers).
+    runs=$(grep -Eo '^#[0-9]+' "$build/fuzz-${targets[$i]}.log" | tail -1 | tr -d '#' || true)
+    echo "fuzz_${targets[$i]}: no crash in ${seconds} s, ${runs:-?} inputs run"
   else
     echo "fuzz_${targets[$i]}: FAILED, see $build/fuzz-${targets[$i]}.log and $build/artifacts/${targets[$i]}/"
     status=1

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <thread>
 
@@ -72,9 +73,16 @@ std::vector<std::string> CommandLine(const WrappedRun& run) {
     argv.insert(argv.end(), run.args.begin(), run.args.end());
     return argv;
   }
-  std::vector<std::string> argv = run.wrapper;
-  for (std::string& word : argv)
+  std::vector<std::string> argv;
+  for (std::string word : run.wrapper) {
+    if (word == "{binary}") {
+      argv.push_back(testing_paths::kBinary);
+      argv.insert(argv.end(), run.args.begin(), run.args.end());
+      continue;
+    }
     for (size_t at; (at = word.find("{game}")) != std::string::npos;) word.replace(at, 6, QuotedGame(run.args));
+    argv.push_back(word);
+  }
   return argv;
 }
 
@@ -109,18 +117,6 @@ pid_t GameProcess(pid_t started) {
     current = child;
   }
   return current;
-}
-
-bool WaitForText(const fs::path& log, const std::string& text, pid_t pid) {
-  const auto deadline = std::chrono::steady_clock::now() + kHangLimit;
-  while (std::chrono::steady_clock::now() < deadline) {
-    if (ReadAll(log).find(text) != std::string::npos) return true;
-    siginfo_t info{};
-    if (::waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == pid)
-      return false;  // ended before it got there
-    std::this_thread::sleep_for(20ms);
-  }
-  return false;
 }
 
 }  // namespace
@@ -191,48 +187,73 @@ bool HaveProgram(const std::string& program) {
   return std::system(("command -v " + program + " > /dev/null 2>&1").c_str()) == 0;
 }
 
+// Moves whatever the pipe holds into `sink`; false once it is closed.
+static bool Drain(int fd, std::string& sink) {
+  char buffer[65536];
+  for (;;) {
+    const ssize_t got = ::read(fd, buffer, sizeof buffer);
+    if (got > 0) {
+      sink.append(buffer, static_cast<size_t>(got));
+      continue;
+    }
+    return got < 0 && (errno == EAGAIN || errno == EINTR);
+  }
+}
+
 Outcome Run(const e2e::GameDir& dir, const WrappedRun& run) {
   const fs::path root = dir.Path().parent_path();
   const fs::path log = root / "hardening.log";
   std::ofstream(root / "hardening.keys", std::ios::binary) << run.keys;
   fs::remove(log);
-  const fs::path outPath = root / "hardening.out", errPath = root / "hardening.err";
-  const int out = ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-  const int err = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  // Pipes, not files: a file-size limit on the game must not reach its standard output.
+  int out[2], err[2];
   Outcome outcome;
-  const pid_t pid = Start(dir.Path(), CommandLine(run), Environment(root, run), out, err);
-  ::close(out);
-  ::close(err);
+  if (::pipe2(out, O_CLOEXEC | O_NONBLOCK) != 0 || ::pipe2(err, O_CLOEXEC | O_NONBLOCK) != 0) {
+    ADD_FAILURE() << "no pipes";
+    return outcome;
+  }
+  const pid_t pid = Start(dir.Path(), CommandLine(run), Environment(root, run), out[1], err[1]);
+  ::close(out[1]);
+  ::close(err[1]);
   if (pid < 0) {
     ADD_FAILURE() << "cannot start the game";
     return outcome;
   }
-  if (!run.signalAtText.empty()) {
-    if (WaitForText(log, run.signalAtText, pid)) {
-      std::this_thread::sleep_for(run.signalDelay);
-      outcome.signalSent = ::kill(GameProcess(pid), run.signal) == 0;
-    } else {
-      ADD_FAILURE() << "the screen with \"" << run.signalAtText << "\" never came";
-    }
-  }
+  bool waitingForText = !run.signalAtText.empty();
+  std::optional<std::chrono::steady_clock::time_point> signalAt;
   int status = 0;
   const auto deadline = std::chrono::steady_clock::now() + kHangLimit;
-  while (::waitpid(pid, &status, WNOHANG) == 0) {
-    if (std::chrono::steady_clock::now() > deadline) {
+  for (;;) {
+    Drain(out[0], outcome.standardOutput);
+    Drain(err[0], outcome.standardError);
+    if (::waitpid(pid, &status, WNOHANG) == pid) break;
+    const auto now = std::chrono::steady_clock::now();
+    if (waitingForText && ReadAll(log).find(run.signalAtText) != std::string::npos) {
+      waitingForText = false;
+      signalAt = now + run.signalDelay;
+    }
+    if (signalAt && now >= *signalAt) {
+      outcome.signalSent = ::kill(GameProcess(pid), run.signal) == 0;
+      signalAt.reset();
+    }
+    if (now > deadline) {
       ::kill(-pid, SIGKILL);
       ::waitpid(pid, &status, 0);
       ADD_FAILURE() << "the game hung: killed";
       break;
     }
-    std::this_thread::sleep_for(5ms);
+    pollfd fds[2] = {{out[0], POLLIN, 0}, {err[0], POLLIN, 0}};
+    ::poll(fds, 2, 5);
   }
+  if (waitingForText) ADD_FAILURE() << "the screen with \"" << run.signalAtText << "\" never came";
+  // Whatever the wrapper's other processes still write; they end with it.
+  for (int rounds = 0; rounds < 200 && (Drain(out[0], outcome.standardOutput) | Drain(err[0], outcome.standardError)); ++rounds)
+    std::this_thread::sleep_for(1ms);
+  ::close(out[0]);
+  ::close(err[0]);
   outcome.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-  outcome.standardOutput = ReadAll(outPath);
-  outcome.standardError = ReadAll(errPath);
   if (!outcome.standardError.empty()) std::cerr << "[game stderr]\n" << outcome.standardError;
   outcome.snapshots = ParseSnapshots(ReadAll(log));
-  fs::remove(outPath);
-  fs::remove(errPath);
   return outcome;
 }
 

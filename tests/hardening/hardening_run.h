@@ -39,8 +39,9 @@ struct WrappedRun {
   unsigned seed = 1;
   std::vector<std::string> args;
   std::map<std::string, std::string> env;  // added to the runner's environment
-  // The command line that starts the game: "{game}" stands for the binary with `args`, so
-  // {"sh", "-c", "ulimit -f 0; exec {game}"} runs it under a file-size limit. Empty: the game.
+  // The command line that starts the game: "{game}" stands for the binary with `args` quoted
+  // for sh, so {"sh", "-c", "ulimit -f 0; exec {game}"} runs it under a file-size limit; a
+  // word "{binary}" is the binary's path, followed by `args`. Empty: the game itself.
   std::vector<std::string> wrapper;
   // When set, `signal` is sent to the process once the screen log holds this text (the
   // program waits on that screen); the run fails if it never does.
