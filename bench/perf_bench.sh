@@ -16,10 +16,8 @@ perf_bench="$build/bench/perf_bench"
 
 "$perf_bench" --benchmark_filter='^BM_(JumpFrame|FrameLoop|LoadHillPicture|Scale)' "$@"
 if command -v Xvfb >/dev/null; then
-  Xvfb -displayfd 1 -screen 0 1920x1080x24 -nolisten tcp >"$work/display" 2>"$work/xvfb.log" &
-  at_exit "kill $! 2>/dev/null"
-  for ((i = 0; i < 100; i++)); do [ -s "$work/display" ] && break; sleep 0.05; done
-  DISPLAY=":$(head -1 "$work/display")" "$perf_bench" --benchmark_filter='Window' "$@"
+  start_xvfb
+  "$perf_bench" --benchmark_filter='Window' "$@"
 else
   echo "Xvfb is not installed (apt-get install xvfb): the window under X is not measured" >&2
 fi

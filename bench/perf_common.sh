@@ -1,12 +1,13 @@
-# Sourced by the bench/perf_*.sh scripts: the game binary to measure, the tools a measurement
-# needs, a scratch directory removed at exit, and game directories filled from assets/.
-bench_dir="$(cd "$(dirname "${BASH_SOURCE[1]}")" && pwd)"
+# Sourced by the bench/perf_*.sh scripts (and docs/screens/make_screens.sh): the game binary,
+# the tools a measurement needs, a scratch directory removed at exit, game directories filled
+# from assets/, and a private X server.
+bench_dir="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 
 # perf_binary [PATH]: the given game binary, or the Release build's.
 perf_binary() {
   local binary
   binary="$(realpath "${1:-$bench_dir/../build/release/skyleap}")"
-  [ -x "$binary" ] || { echo "no game binary at $binary (build it: make build-release)" >&2; return 1; }
+  [ -f "$binary" ] && [ -x "$binary" ] || { echo "no game binary at $binary (build it: make build-release)" >&2; return 1; }
   echo "$binary"
 }
 
@@ -27,6 +28,18 @@ game_dir() {
   rm -rf "$dir" && mkdir -p "$dir"
   cp -r "$bench_dir/../assets"/. "$dir"/
   printf '%s\r\n' "$@" >"$dir/config.hob"
+}
+
+# start_xvfb: a private Xvfb (1920x1080, so the game's window is 1280x960) for this script's
+# run; exports DISPLAY and XVFB_PID.
+start_xvfb() {
+  need Xvfb xvfb
+  Xvfb -displayfd 1 -screen 0 1920x1080x24 -nolisten tcp >"$work/display" 2>"$work/xvfb.log" &
+  XVFB_PID=$!
+  at_exit "kill $XVFB_PID 2>/dev/null"
+  for ((i = 0; i < 100; i++)); do [ -s "$work/display" ] && break; sleep 0.05; done
+  [ -s "$work/display" ] || { echo "Xvfb did not start: $(cat "$work/xvfb.log")" >&2; exit 1; }
+  export DISPLAY=":$(head -1 "$work/display")"
 }
 
 # Elapsed seconds from a /usr/bin/time -v report.

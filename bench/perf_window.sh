@@ -8,7 +8,6 @@ set -euo pipefail
 source "$(dirname "$0")/perf_common.sh"
 binary="$(perf_binary "${1:-}")"
 idle_seconds="${2:-30}"
-need Xvfb xvfb
 need xdotool xdotool
 
 # CPU nanoseconds of every thread of process $1 (threads that ended are not counted).
@@ -17,24 +16,20 @@ now_ns() { local t="${EPOCHREALTIME/[.,]/}"; echo $((10#$t * 1000)); }
 # percent CPU-NS-BEFORE CPU-NS-AFTER WALL-NS
 percent() { awk -v a="$1" -v b="$2" -v w="$3" 'BEGIN {printf "%.2f", 100 * (b - a) / w}'; }
 
-Xvfb -displayfd 1 -screen 0 1920x1080x24 -nolisten tcp >"$work/display" 2>"$work/xvfb.log" &
-xvfb=$!
-at_exit "kill $xvfb 2>/dev/null"
-for ((i = 0; i < 100; i++)); do [ -s "$work/display" ] && break; sleep 0.05; done
-export DISPLAY=":$(head -1 "$work/display")"
-
+start_xvfb
 game_dir "$work/game" 0 1 0 0 1 20 "Team Hobrik" 1 Hobrik
 (cd "$work/game" && SKYLEAP_VIDEO=sdl SKYLEAP_FRAMELOG="$work/frames" exec "$binary" \
   >"$work/stdout" 2>"$work/stderr") &
 game=$!
 at_exit "kill $game 2>/dev/null"
-window="$(timeout 20 xdotool search --sync --name "Hobrik's Skyleap" | head -1)"
+window="$(timeout 20 xdotool search --sync --name "Hobrik's Skyleap" | head -1)" || true
+[ -n "$window" ] || { echo "the game's window did not appear: $(cat "$work/stderr")" >&2; exit 1; }
 keys() { xdotool windowfocus --sync "$window" key --delay 60 "$@"; }
 
 sleep 2  # the menu is drawn; from here on the game only waits for a line
-before="$(cpu_ns "$game")" xbefore="$(cpu_ns "$xvfb")" start="$(now_ns)"
+before="$(cpu_ns "$game")" xbefore="$(cpu_ns "$XVFB_PID")" start="$(now_ns)"
 sleep "$idle_seconds"
-after="$(cpu_ns "$game")" xafter="$(cpu_ns "$xvfb")" end="$(now_ns)"
+after="$(cpu_ns "$game")" xafter="$(cpu_ns "$XVFB_PID")" end="$(now_ns)"
 echo "idle at the main menu for ${idle_seconds} s: $(percent "$before" "$after" $((end - start)))% of one core" \
   "(Xvfb: $(percent "$xbefore" "$xafter" $((end - start)))%)"
 
@@ -47,11 +42,11 @@ sleep 1.5  # "Ready..." is up
 keys space
 pressed="$(now_ns)"
 sleep 0.05
-before="$(cpu_ns "$game")" xbefore="$(cpu_ns "$xvfb")" start="$(now_ns)"
+before="$(cpu_ns "$game")" xbefore="$(cpu_ns "$XVFB_PID")" start="$(now_ns)"
 sleep 0.65
 keys Up
 sleep 0.95
-after="$(cpu_ns "$game")" xafter="$(cpu_ns "$xvfb")" end="$(now_ns)"
+after="$(cpu_ns "$game")" xafter="$(cpu_ns "$XVFB_PID")" end="$(now_ns)"
 echo "during the jump's frame loop ($(((end - start) / 1000000)) ms): $(percent "$before" "$after" $((end - start)))% of one core" \
   "(Xvfb: $(percent "$xbefore" "$xafter" $((end - start)))%)"
 sleep 8  # the landing, the judges, the run-out, then "Press a key..."
