@@ -45,10 +45,19 @@ bool WritePng(const std::filesystem::path& path, const uint32_t* pixels, int wid
   }
   std::vector<png_bytep> rows(height);
   for (int y = 0; y < height; ++y) rows[y] = rgb.data() + static_cast<size_t>(y) * width * 3;
-  std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "wb"));
+  // Written beside its name and renamed when complete, so the file never appears half-made.
+  std::filesystem::path partial = path;
+  partial += ".partial";
+  std::unique_ptr<std::FILE, FileCloser> file(std::fopen(partial.c_str(), "wb"));
   if (!file) return false;
   const bool written = WriteRows(file.get(), rows, width, height);
-  return std::fclose(file.release()) == 0 && written;
+  std::error_code error;
+  if (std::fclose(file.release()) != 0 || !written) {
+    std::filesystem::remove(partial, error);
+    return false;
+  }
+  std::filesystem::rename(partial, path, error);
+  return !error;
 }
 
 std::filesystem::path NextScreenshotName(const std::filesystem::path& directory) {
