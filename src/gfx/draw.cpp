@@ -95,9 +95,10 @@ struct Segment {
 
 uint16_t Unsigned(int value) { return static_cast<uint16_t>(value); }
 
-// (a * b) div c on unsigned 16-bit values, as the clip has always computed it.
+// (a * b) div c on unsigned 16-bit values, as the clip has always computed it. The product is
+// formed unsigned: two 16-bit factors promoted to int could overflow it.
 uint16_t ScaledStep(uint16_t a, uint16_t b, uint16_t c) {
-  return static_cast<uint16_t>(static_cast<uint16_t>(a * b) / c);
+  return static_cast<uint16_t>(static_cast<uint16_t>(uint32_t{a} * b) / c);
 }
 
 bool Rejected(const Segment& s) {

@@ -153,6 +153,10 @@ INSTANTIATE_TEST_SUITE_P(
         DrawCase{"BelowAfterTheRightClip", [] { ThickLine(310, 250, 1000, 0, 1, kInk); }, {}},
         DrawCase{"FlatBelowAfterTheRightClip", [] { ThickLine(315, 250, 30000, 0, 1, kInk); },
                  {}},
+        // The right clip's product is a 16-bit one: 33087 * 65535 keeps 32449, so q = 32449
+        // div 33168 = 0 and the clipped end stays at row 32767, below the screen.
+        DrawCase{"RightClipProductKeepsSixteenBits",
+                 [] { ThickLine(-32768, 32767, 400, -32768, 1, kInk); }, {}},
         DrawCase{"LeftOfColumn0WrapsToThePreviousRow", [] { ThickLine(-2, 10, 2, 10, 1, kInk); },
                  {{318, 9}, {319, 9}, {0, 10}, {1, 10}, {2, 10}}},
         DrawCase{"AboveRow0WrapsToTheHiddenBytes", [] { ThickLine(10, -1, 10, 3, 1, kInk); },
