@@ -6,8 +6,17 @@
 
 #include "fuzz/fuzz_harness.h"
 
+namespace {
+std::filesystem::path scratch;
+void RemoveScratch() {
+  std::error_code ignored;
+  std::filesystem::remove_all(scratch, ignored);
+}
+}  // namespace
+
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  fuzz_harness::EnterScratchDirectory();
+  scratch = fuzz_harness::EnterScratchDirectory();
+  std::atexit(RemoveScratch);
   return 0;
 }
 
