@@ -5,6 +5,7 @@
 #include <utility>
 #include <string>
 
+#include "competition/competition.h"
 #include "competition/cup.h"
 #include "in_process.h"
 #include "shell/helpers.h"
@@ -223,6 +224,39 @@ TEST_F(CupScreens, FinalResultsAtNaturalWidthPlayersWhiteOthersYellowOnCyan) {
   EXPECT_EQ(state.playerPlace[2], 2);
   EXPECT_EQ(state.eventStat[2][15][2], 2);
   EXPECT_EQ(state.playerPlace[1], 33) << "a player without cup points keeps the last place";
+}
+
+class CupScreenCursor : public CupScreens, public testing::WithParamInterface<void (*)()> {};
+
+// The three screens wait with the cursor at (2,3), the first place's number.
+TEST_P(CupScreenCursor, WaitsOnTheFirstPlace) {
+  state.eventNumber = 2;
+  state.currentHill = 1;
+  state.roundNumber = 1;
+  RankPlayerOneFirstAndPlayerTwoSixteenth();
+  state.cupStanding[1] = 50;
+  state.cupPoints[50] = 30;
+  EXPECT_FALSE(Returns("", GetParam()));
+  EXPECT_EQ(platform::console::CursorColumn(), 2);
+  EXPECT_EQ(platform::console::CursorRow(), 3);
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, CupScreenCursor,
+                         testing::Values(competition::ShowScoreboard, competition::ShowSituation,
+                                         competition::ShowFinalResults));
+
+// ESC on the situation of event 1: row 25 turns cyan (79 cells) and asks in white.
+TEST_F(CupScreens, QuitPromptOnTheBottomRow) {
+  shell::game.playerCount = 1;
+  EXPECT_FALSE(Returns("<esc>  <esc>  <esc>", competition::RunCup));
+  EXPECT_EQ(Row(25), "Had enough of Hobrik's Cup? (y/n):");
+  EXPECT_EQ(ColourAt(1, 25), 15);
+  EXPECT_EQ(BackgroundAt(1, 25), 3);
+  EXPECT_EQ(ColourAt(79, 25), 3);
+  EXPECT_EQ(BackgroundAt(79, 25), 3);
+  EXPECT_EQ(BackgroundAt(80, 25), 4) << "the last cell is never written";
+  EXPECT_EQ(platform::console::CursorColumn(), 36);
+  EXPECT_EQ(platform::console::CursorRow(), 25);
 }
 
 }  // namespace

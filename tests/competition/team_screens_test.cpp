@@ -1,10 +1,12 @@
-// The team screens in-process: both headings of the results, the withdrawal with S, the team
-// points by place and the standings of events 1..5 and 6.
+// The team screens in-process: the message, name and line-up screens, both headings of the
+// results, the withdrawal with S, the team points by place, the standings and the quit prompt.
 #include <array>
 #include <initializer_list>
 #include <string>
 #include <utility>
+#include <vector>
 
+#include "competition/competition.h"
 #include "competition/team.h"
 #include "in_process.h"
 
@@ -173,6 +175,139 @@ TEST_F(TeamScreens, FTenOnTheResultsAbandonsTheCompetition) {
   state.roundNumber = 1;
   ASSERT_TRUE(Returns("<f10>", competition::RankTeamEvent));
   EXPECT_EQ(state.quitCompetition, 1);
+}
+
+// The results wait with the cursor after their hint on row 25 ("Won't you press ... event.").
+TEST_F(TeamScreens, ResultsWaitWithTheCursorAfterTheirHint) {
+  RankTeams({1, 2, 15, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14});
+  state.teamMember = 1;
+  state.roundNumber = 1;
+  EXPECT_FALSE(Returns("", competition::ShowTeamResults));
+  EXPECT_EQ(platform::console::CursorColumn(), 63);
+  EXPECT_EQ(platform::console::CursorRow(), 25);
+}
+
+TEST_F(TeamScreens, StandingsWaitWithTheCursorOnTheFirstPlace) {
+  state.cupStanding[1] = 15;
+  state.cupPoints[15] = 10;
+  EXPECT_FALSE(Returns("", competition::ShowTeamStandings));
+  EXPECT_EQ(platform::console::CursorColumn(), 2);
+  EXPECT_EQ(platform::console::CursorRow(), 3);
+}
+
+class TeamEntry : public InProcess {
+ protected:
+  void SetUp() override {
+    InProcess::SetUp();
+    shell::game.playerCount = 4;
+    shell::game.teamName[15] = "Snow Owls";
+    const char* names[] = {"Anna", "Bert", "Carl", "Dora"};
+    for (int m = 1; m <= 4; ++m) shell::game.roster[51 - m] = names[m - 1];
+  }
+
+  // A cell's text colour (-1: a blank, whose colour does not show) and background, 1-based.
+  struct Cell {
+    int column, row, colour, background;
+    const char* what;
+  };
+  static void ExpectCells(std::initializer_list<Cell> cells) {
+    for (const Cell& cell : cells) {
+      if (cell.colour >= 0) {
+        EXPECT_EQ(ColourAt(cell.column, cell.row), cell.colour) << cell.what;
+      }
+      EXPECT_EQ(BackgroundAt(cell.column, cell.row), cell.background) << cell.what;
+    }
+  }
+  // Where the screen waits: the cursor, relative to the window then in force.
+  static void ExpectCursor(int column, int row) {
+    EXPECT_EQ(platform::console::CursorColumn(), column);
+    EXPECT_EQ(platform::console::CursorRow(), row);
+  }
+};
+
+// Fewer than four players: the red box on the blue screen, yellow lines, the white key hint,
+// and the cursor after it.
+TEST_F(TeamEntry, MessageForFewerThanFourPlayers) {
+  shell::game.playerCount = 3;
+  shell::game.earlyBeepOn = 1;
+  EXPECT_FALSE(Returns("", competition::RunTeamCompetition));
+  EXPECT_EQ(Row(8), RowWith({{20, " Hey! You have to have at least"}}));
+  EXPECT_EQ(Row(16), RowWith({{20, " Press a key y'all..."}}));
+  ExpectCells({
+      {1, 1, -1, 1, "blue screen"},
+      {19, 7, -1, 1, "left of the box"},
+      {20, 7, -1, 4, "box corner"},
+      {60, 17, -1, 4, "box corner"},
+      {61, 17, -1, 1, "right of the box"},
+      {22, 8, 14, 4, "message line"},
+      {22, 16, 15, 4, "key hint"},
+  });
+  ExpectCursor(22, 10);
+  EXPECT_EQ(platform::test::Tones(), std::vector<std::string>{"tone 2000 Hz 15 ms"});
+}
+
+TEST_F(TeamEntry, NameScreenAsksInABlueFieldOfTwentyTwo) {
+  EXPECT_FALSE(Returns("", competition::RunTeamCompetition));
+  EXPECT_EQ(Row(3), RowWith({{15, "                   Team Event"}}));
+  EXPECT_EQ(Row(4), RowWith({{15, "                   ----------"}}));
+  EXPECT_EQ(Row(6), RowWith({{15, "  Your team is called Snow Owls"}}));
+  EXPECT_EQ(Row(8), RowWith({{15, "  Give new name:"}}));
+  EXPECT_EQ(Row(9), RowWith({{15, "  (plain ENTER continues using the old name)"}}));
+  ExpectCells({
+      {14, 2, -1, 1, "left of the cyan window"},
+      {15, 2, -1, 3, "window corner"},
+      {65, 24, -1, 3, "window corner"},
+      {66, 24, -1, 1, "right of the window"},
+      {34, 3, 15, 3, "title"},
+      {17, 6, 14, 3, "name label"},
+      {37, 6, 15, 3, "present name"},
+      {17, 8, 14, 3, "new name label"},
+      {32, 8, 14, 3, "before the field"},
+      {33, 8, 14, 1, "field start"},
+      {54, 8, 14, 1, "field end"},
+      {55, 8, 14, 3, "after the field"},
+  });
+  ExpectCursor(19, 7);
+}
+
+TEST_F(TeamEntry, LineUpListsTheMembersAndTheDrawnHills) {
+  EXPECT_FALSE(Returns("\n", competition::RunTeamCompetition));
+  EXPECT_EQ(Row(6), RowWith({{15, "  Your team is called    Snow Owls"}}));
+  EXPECT_EQ(Row(8), RowWith({{15, "  Players in team are:   Anna"}}));
+  EXPECT_EQ(Row(11), RowWith({{40, "Dora"}}));
+  EXPECT_EQ(Row(13), RowWith({{15, "  The following six hills are in the"}}));
+  EXPECT_EQ(Row(14), RowWith({{15, "  competition this year:"}}));
+  for (int i = 0; i < 6; ++i) {
+    EXPECT_EQ(Row(i + 15), RowWith({{40, std::to_string(i + 1) + ". " +
+                                             shell::game.hillName[state.teamHills[i]]}}));
+  }
+  EXPECT_EQ(Row(22), RowWith({{15, "  Press a key, mon..."}}));
+  ExpectCells({
+      {17, 6, 14, 3, "name label"},
+      {40, 6, 15, 3, "team name"},
+      {17, 8, 14, 3, "members label"},
+      {40, 8, 15, 3, "member 1"},
+      {40, 11, 15, 3, "member 4"},
+      {17, 13, 14, 3, "hills label"},
+      {40, 15, 15, 3, "hill 1"},
+      {17, 22, 14, 3, "key hint"},
+  });
+  ExpectCursor(22, 21);
+  EXPECT_EQ(state.teamMode, 0) << "nothing starts before the key";
+}
+
+// ESC on the standings of event 1: row 25 turns cyan (79 cells) and asks in white.
+TEST_F(TeamEntry, QuitPromptOnTheBottomRow) {
+  std::string keys = "\n ";
+  for (int step = 0; step < 8; ++step) keys += "<esc>  ";
+  EXPECT_FALSE(Returns(keys + "<esc>", competition::RunTeamCompetition));
+  EXPECT_EQ(Row(25), "Do you really want to quit? (y/n):");
+  ExpectCells({
+      {1, 25, 15, 3, "question"},
+      {79, 25, 3, 3, "painted cyan"},
+      {80, 25, -1, 4, "the last cell is never written"},
+  });
+  ExpectCursor(36, 25);
 }
 
 }  // namespace

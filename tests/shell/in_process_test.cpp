@@ -154,4 +154,29 @@ TEST_F(InGameDir, TheBlanksOfARefusalRunIntoTheNextRow) {
   EXPECT_EQ(platform::test::Tones(), std::vector<std::string>{"tone 2000 Hz 15 ms"});
 }
 
+// Each prompt reads its line with the cursor where the typed text belongs (window-relative).
+TEST_F(InGameDir, PromptsReadWhereTheTypedTextBelongs) {
+  const struct {
+    const char* what;
+    void (*procedure)();
+    const char* keys;
+    int column, row;
+  } prompts[] = {
+      {"menu choice", shell::RunGame, "", 21, 17},
+      {"settings choice", shell::SettingsMenu, "", 12, 12},
+      {"slowing rate", shell::SettingsMenu, "5\n", 52, 9},
+      {"player 1", shell::EnterPlayers, "", 8, 4},
+      {"player 2", shell::EnterPlayers, "Ann\n", 8, 5},
+  };
+  for (const auto& prompt : prompts) {
+    platform::test::ResetMachine();
+    WriteConfig(e2e::ConfigFile({"Ann"}));
+    ASSERT_EQ(Run("", shell::LoadDataFiles), 0);
+    platform::console::Window(1, 1, 80, 25);
+    ASSERT_EQ(Run(prompt.keys, prompt.procedure), 255) << prompt.what;
+    EXPECT_EQ(platform::console::CursorColumn(), prompt.column) << prompt.what;
+    EXPECT_EQ(platform::console::CursorRow(), prompt.row) << prompt.what;
+  }
+}
+
 }  // namespace
