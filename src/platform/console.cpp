@@ -217,6 +217,7 @@ void LineEnd() {
 std::string ReadLine() {
   std::string line;
   std::vector<EchoPosition> echoes;
+  detail::DropHalfReadKey();
   detail::AnnounceWait(true);
   for (;;) {
     uint8_t key = detail::ReadKeyUnannounced();

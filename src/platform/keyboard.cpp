@@ -62,6 +62,8 @@ void EndWait() {
   TextChanged();
 }
 
+void DropHalfReadKey() { pendingScanCode = -1; }
+
 void ResetKeyboard() {
   pendingScanCode = -1;
   tone = {};

@@ -11,6 +11,9 @@ uint8_t ReadKeyUnannounced();
 // The program waits for input: the device is told, the cursor shows.
 void AnnounceWait(bool line);
 void EndWait();
+// Forgets the scan code of an extended key whose 0 a one-key screen has read: line input
+// takes no part of an extended key.
+void DropHalfReadKey();
 // Forgets a half-read extended key and the sounding tone.
 void ResetKeyboard();
 // The screen log's line for a tone that sounded for `micros` of emulated time.

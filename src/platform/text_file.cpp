@@ -142,22 +142,34 @@ void CloseIfOpen(TextFile& file) {
   if (file.reading || file.writing) Close(file);
 }
 
+// Opens a plain file for reading. A directory, a pipe or a device is no file of the game's:
+// opening a pipe must not wait for a writer, and a device could be read for ever.
+int OpenRegularFile(const std::string& name, int& error) {
+  int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) {
+    error = ErrorNumber(errno, Operation::Open);
+    return -1;
+  }
+  struct stat info {};
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    error = kAccessDenied;
+    ::close(fd);
+    return -1;
+  }
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  return fd;
+}
+
 }  // namespace
 
 int OpenRead(TextFile& file, const std::string& name) {
   CloseIfOpen(file);
   file = TextFile{};
   file.name = name;
-  int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return ErrorNumber(errno, Operation::Open);
-  struct stat info {};
   int result = 0;
-  if (::fstat(fd, &info) != 0)
-    result = ErrorNumber(errno, Operation::Open);
-  else if (S_ISDIR(info.st_mode))
-    result = kAccessDenied;
-  else
-    result = ReadWhole(fd, file.data);
+  int fd = OpenRegularFile(name, result);
+  if (fd < 0) return result;
+  result = ReadWhole(fd, file.data);
   ::close(fd);
   if (result != 0) {
     file.data.clear();
@@ -262,12 +274,14 @@ void Close(TextFile& file) {
 int OpenBlock(BlockFile& file, const std::string& name) {
   if (file.in) CloseBlock(file);
   file.name = name;
-  std::FILE* in = std::fopen(name.c_str(), "rb");
-  if (!in) return ErrorNumber(errno, Operation::Open);
-  struct stat info {};
-  if (::fstat(::fileno(in), &info) != 0 || S_ISDIR(info.st_mode)) {
-    std::fclose(in);
-    return kAccessDenied;
+  int result = 0;
+  int fd = OpenRegularFile(name, result);
+  if (fd < 0) return result;
+  std::FILE* in = ::fdopen(fd, "rb");
+  if (!in) {
+    result = ErrorNumber(errno, Operation::Open);
+    ::close(fd);
+    return result;
   }
   file.in = in;
   return 0;

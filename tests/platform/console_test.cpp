@@ -4,6 +4,7 @@
 
 #include "platform/console.h"
 #include "platform/graph.h"
+#include "platform/keyboard.h"
 #include "platform/screen_text.h"
 #include "platform/vga.h"
 #include "platform_fixture.h"
@@ -140,6 +141,14 @@ TEST_F(Console, ReadLineEchoesAndBackspaceEditsTheLineAndTheScreen) {
   EXPECT_EQ(con::ScreenAttribute(4, 2), 0x0E);
   EXPECT_EQ(con::CursorColumn(), 1);
   EXPECT_EQ(con::CursorRow(), 6);
+}
+
+// A one-key screen reads only the 0 of an arrow; the menu line that follows must not take the
+// arrow's scan code ('H' for Up) as a typed letter.
+TEST_F(Console, ReadLineTakesNoHalfOfAnExtendedKeyReadBefore) {
+  platform::test::SetKeyScript("<up>8\n");
+  EXPECT_EQ(platform::keyboard::ReadKey(), 0);
+  EXPECT_EQ(con::ReadLine(), "8");
 }
 
 TEST_F(Console, BackspaceFollowsTheEchoBackOverAWrappedRow) {

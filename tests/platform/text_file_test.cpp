@@ -2,6 +2,7 @@
 // whole-file replacement on Close and the run-time errors of failing operations.
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -109,6 +110,18 @@ TEST_F(TextFiles, OpenReadFailsWithAnErrorNumber) {
   EXPECT_NE(rt::OpenRead(file, Path("folder")), 0);
   Put("plain", "x");
   EXPECT_EQ(rt::OpenRead(file, Path("plain/below")), rt::kPathNotFound);
+}
+
+// A pipe would block the open until some writer came, and a device could be read for ever: both
+// fail to open like a directory does, at once, for the data files and for the picture alike.
+TEST_F(TextFiles, APipeOrADeviceInPlaceOfAFileFailsToOpenWithoutWaiting) {
+  ASSERT_EQ(::mkfifo(Path("pipe").c_str(), 0600), 0);
+  rt::TextFile text;
+  EXPECT_EQ(rt::OpenRead(text, Path("pipe")), rt::kAccessDenied);
+  EXPECT_EQ(rt::OpenRead(text, "/dev/zero"), rt::kAccessDenied);
+  rt::BlockFile block;
+  EXPECT_EQ(rt::OpenBlock(block, Path("pipe")), rt::kAccessDenied);
+  EXPECT_EQ(rt::OpenBlock(block, "/dev/zero"), rt::kAccessDenied);
 }
 
 TEST_F(TextFiles, WritingReplacesTheFileWholeAtClose) {
