@@ -42,6 +42,29 @@ start_xvfb() {
   export DISPLAY=":$(head -1 "$work/display")"
 }
 
+# start_window BINARY [VARIABLE=VALUE...]: the game in its window under the private Xvfb, in
+# $work/game (made by game_dir), with these extra settings; sets GAME_PID and WINDOW.
+start_window() {
+  local binary="$1"
+  shift
+  need xdotool xdotool
+  (cd "$work/game" && exec env SKYLEAP_VIDEO=sdl "$@" "$binary" >"$work/stdout" 2>"$work/stderr") &
+  GAME_PID=$!
+  at_exit "kill $GAME_PID 2>/dev/null"
+  WINDOW="$(timeout 20 xdotool search --sync --name "Hobrik's Skyleap" | head -1)" || true
+  [ -n "$WINDOW" ] || { echo "the game's window did not appear: $(cat "$work/stderr")" >&2; exit 1; }
+}
+
+# wait_for_end: the game has 5 s to end after the keys that make it leave.
+wait_for_end() {
+  for ((i = 0; i < 50; i++)); do kill -0 "$GAME_PID" 2>/dev/null || break; sleep 0.1; done
+  if kill -0 "$GAME_PID" 2>/dev/null; then
+    echo "the game did not end when it should: the keys went astray" >&2
+    exit 1
+  fi
+  wait "$GAME_PID" || true
+}
+
 # Elapsed seconds from a /usr/bin/time -v report.
 wall_seconds() {
   awk -F': ' '/Elapsed \(wall clock\)/ {n = split($2, t, ":"); s = 0;

@@ -8,7 +8,6 @@ set -euo pipefail
 source "$(dirname "$0")/perf_common.sh"
 binary="$(perf_binary "${1:-}")"
 idle_seconds="${2:-30}"
-need xdotool xdotool
 
 # CPU nanoseconds of every thread of process $1 (threads that ended are not counted).
 cpu_ns() { cat /proc/"$1"/task/*/schedstat | awk '{s += $1} END {printf "%d\n", s}'; }
@@ -18,13 +17,9 @@ percent() { awk -v a="$1" -v b="$2" -v w="$3" 'BEGIN {printf "%.2f", 100 * (b - 
 
 start_xvfb
 game_dir "$work/game" 0 1 0 0 1 20 "Team Hobrik" 1 Hobrik
-(cd "$work/game" && SKYLEAP_VIDEO=sdl SKYLEAP_FRAMELOG="$work/frames" exec "$binary" \
-  >"$work/stdout" 2>"$work/stderr") &
-game=$!
-at_exit "kill $game 2>/dev/null"
-window="$(timeout 20 xdotool search --sync --name "Hobrik's Skyleap" | head -1)" || true
-[ -n "$window" ] || { echo "the game's window did not appear: $(cat "$work/stderr")" >&2; exit 1; }
-keys() { xdotool windowfocus --sync "$window" key --delay 60 "$@"; }
+start_window "$binary" SKYLEAP_FRAMELOG="$work/frames"
+game=$GAME_PID
+keys() { xdotool windowfocus --sync "$WINDOW" key --delay 60 "$@"; }
 
 sleep 2  # the menu is drawn; from here on the game only waits for a line
 before="$(cpu_ns "$game")" xbefore="$(cpu_ns "$XVFB_PID")" start="$(now_ns)"
@@ -53,12 +48,7 @@ sleep 8  # the landing, the judges, the run-out, then "Press a key..."
 keys Escape
 sleep 0.5
 keys 8 Return
-for ((i = 0; i < 100; i++)); do kill -0 "$game" 2>/dev/null || break; sleep 0.1; done
-if kill -0 "$game" 2>/dev/null; then
-  echo "the game did not end at the main menu's 8: the keys went astray" >&2
-  exit 1
-fi
-wait "$game" || true
+wait_for_end
 [ -z "${PERF_KEEP_FRAMELOG:-}" ] || cp "$work/frames" "$PERF_KEEP_FRAMELOG"
 
 # The graphics screen shows a frame at every retrace, so its frames form the one long run of
