@@ -29,7 +29,7 @@ const std::array<const char*, kRosterSize> kRosterNames = {
     "Pavel Letadlo",          // 20
     "Juha Tuulinen",
     "Nils \x99rnflykt",
-    "Bj\x9Brn Hoppestad",
+    "Bj\x94rn Hoppestad",
     "Jean-Luc Neige",
     "Miguel Saltador",
     "Chuck Bigair",
