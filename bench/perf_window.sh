@@ -51,12 +51,13 @@ keys 8 Return
 wait_for_end
 [ -z "${PERF_KEEP_FRAMELOG:-}" ] || cp "$work/frames" "$PERF_KEEP_FRAMELOG"
 
-# The graphics screen shows a frame at every retrace, so its frames form the one long run of
-# short intervals in the log; the start key came (pressed - opened) after its first frame.
-awk -v key=$(((pressed - opened) / 1000)) '{t[NR] = $1} END {
+# The log's lines are "MICROSECONDS graphics|text". The graphics screen shows a frame at every
+# retrace; the jump's screen is the one long run of graphics frames in the log, and the start
+# key came (pressed - opened) after its first frame.
+awk -v key=$(((pressed - opened) / 1000)) '{t[NR] = $1; g[NR] = ($2 == "graphics")} END {
   best = 0; first = 1
   for (i = 2; i <= NR + 1; i++) {
-    if (i <= NR && t[i] - t[i - 1] < 100000) continue
+    if (i <= NR && g[i] && g[i - 1] && t[i] - t[i - 1] < 100000) continue
     if (i - first > best) {best = i - first; from = first; to = i - 1}
     first = i
   }
