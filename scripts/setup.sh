@@ -6,8 +6,8 @@ packages=(g++ cmake make pkg-config libgtest-dev libsdl2-dev libncurses-dev libp
   zlib1g-dev console-setup-linux)
 if [ "${1:-}" = "--test" ]; then
   # The window and terminal devices are tested under Xvfb and tmux; clang's libFuzzer fuzzes
-  # the loaders; strace injects the faults of the save tests.
-  packages+=(xvfb xdotool tmux imagemagick clang libclang-rt-14-dev strace)
+  # the loaders; strace injects the faults of the save tests; Google Benchmark times bench/.
+  packages+=(xvfb xdotool tmux imagemagick clang libclang-rt-14-dev strace libbenchmark-dev)
 fi
 missing=()
 for p in "${packages[@]}"; do
