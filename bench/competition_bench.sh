@@ -3,18 +3,10 @@
 # competition, each run by the real binary from a key script (every jump given up at "Ready...").
 # Usage: bench/competition_bench.sh [path/to/skyleap] [repetitions]
 set -euo pipefail
-
-here="$(cd "$(dirname "$0")" && pwd)"
-binary="${1:-$here/../build/release/skyleap}"
+source "$(dirname "$0")/perf_common.sh"
+binary="$(perf_binary "${1:-}")"
 repetitions="${2:-5}"
-assets="$here/../assets"
-
-[ -x "$binary" ] || { echo "no game binary at $binary (build it first)" >&2; exit 1; }
-binary="$(realpath "$binary")"
-[ -x /usr/bin/time ] || { echo "/usr/bin/time is needed (apt-get install time)" >&2; exit 1; }
-
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
+need /usr/bin/time time
 
 # One player's jump given up at "Ready...", then the key for "Press a key...".
 jump='<esc> '
@@ -45,17 +37,13 @@ team_keys() {
 }
 
 prepare() {  # prepare DIR
-  mkdir -p "$1"
-  cp -r "$assets"/. "$1"/
-  printf '0\r\n0\r\n0\r\n0\r\n0\r\n20\r\nTeam Hobrik\r\n4\r\nAnna\r\nBert\r\nCarl\r\nDora\r\n' \
-    >"$1/config.hob"
+  game_dir "$1" 0 0 0 0 0 20 "Team Hobrik" 4 Anna Bert Carl Dora
 }
 
 # One run with the screen log first: the key script must carry the competition to its final
 # screen, or the figures would measure something shorter.
 check_reaches() {  # check_reaches KEY-SCRIPT-FUNCTION TEXT
   local dir="$work/check"
-  rm -rf "$dir"
   prepare "$dir"
   "$1" >"$dir/keys"
   (cd "$dir" && SKYLEAP_VIDEO=headless SKYLEAP_SEED=7 SKYLEAP_KEYS="$dir/keys" \
@@ -66,7 +54,6 @@ check_reaches() {  # check_reaches KEY-SCRIPT-FUNCTION TEXT
 measure() {  # measure NAME KEY-SCRIPT-FUNCTION
   local name="$1" dir="$work/run" total=0 peak=0
   for ((r = 1; r <= repetitions; r++)); do
-    rm -rf "$dir"
     prepare "$dir"
     "$2" >"$dir/keys"
     (cd "$dir" && SKYLEAP_VIDEO=headless SKYLEAP_SEED=7 SKYLEAP_KEYS="$dir/keys" \
@@ -76,8 +63,7 @@ measure() {  # measure NAME KEY-SCRIPT-FUNCTION
       exit 1
     }
     local wall rss
-    wall="$(awk -F': ' '/Elapsed \(wall clock\)/ {n = split($2, t, ":"); s = 0;
-      for (i = 1; i <= n; i++) s = s * 60 + t[i]; print s}' "$dir/time")"
+    wall="$(wall_seconds "$dir/time")"
     rss="$(awk -F': ' '/Maximum resident set size/ {print $2}' "$dir/time")"
     total="$(awk -v a="$total" -v b="$wall" 'BEGIN {print a + b}')"
     [ "$rss" -gt "$peak" ] && peak="$rss"

@@ -1,4 +1,4 @@
-# Sourced by the bench/perf_*.sh scripts (and docs/screens/make_screens.sh): the game binary,
+# Sourced by the bench/ measurement scripts (and docs/screens/make_screens.sh): the game binary,
 # the tools a measurement needs, a scratch directory removed at exit, game directories filled
 # from assets/, and a private X server.
 bench_dir="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"

@@ -5,15 +5,11 @@
 # script ends the run (exit code 255).
 # Usage: bench/platform_wait.sh [path/to/skyleap]
 set -euo pipefail
+source "$(dirname "$0")/perf_common.sh"
+binary="$(perf_binary "${1:-}")"
+need /usr/bin/time time
 
-here="$(cd "$(dirname "$0")" && pwd)"
-binary="$(realpath "${1:-$here/../build/release/skyleap}")"
-[ -x "$binary" ] || { echo "no game binary at $binary (build it first)" >&2; exit 1; }
-[ -x /usr/bin/time ] || { echo "/usr/bin/time is needed (apt-get install time)" >&2; exit 1; }
-
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
-cp "$here"/../assets/* "$work/"
+cp -r "$bench_dir/../assets"/. "$work/"
 printf '<wait 700>' > "$work/keys"
 
 measure() {  # measure LABEL REALTIME
