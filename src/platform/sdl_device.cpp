@@ -19,12 +19,13 @@
 #include "platform/sdl_screen.h"
 #include "platform/sdl_screenshot.h"
 #include "platform/vga.h"
+#include "platform/wall_clock_wait.h"
 
 namespace platform {
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using wallclock::Clock;
 constexpr int64_t kFrameMicroseconds = 1000000 / kFramesPerSecond;
 constexpr int64_t kPumpGapMicroseconds = 1000;
 constexpr const char* kWindowTitle = "Hobrik's Skyleap";
@@ -93,21 +94,17 @@ class SdlDevice final : public Device {
 
   int64_t WaitInput(int64_t now, int64_t deadline, bool programWaitsForKey,
                     KeyBuffer& keys) override {
-    const Clock::time_point entered = Clock::now();
-    const auto elapsed = [&] {
-      return std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - entered)
-          .count();
-    };
     typed_ = false;
-    while (true) {
-      PollInput(now, keys);
-      if (typed_ || broken_) break;
-      const int64_t left = deadline == kNoDeadline ? INT64_MAX : deadline - now - elapsed();
-      if (left <= 0) break;
-      SleepAtMost(std::min(left, WakeForDisplay()), !programWaitsForKey, keys);
-      if (typed_ || broken_) break;
-    }
-    return now + elapsed();
+    return wallclock::WaitForInput(
+        now, deadline,
+        [&] {
+          PollInput(now, keys);
+          return typed_ || broken_;
+        },
+        [&](int64_t left) {
+          SleepAtMost(std::min(left, WakeForDisplay()), !programWaitsForKey, keys);
+          return !typed_ && !broken_;
+        });
   }
 
   void WaitBegins(WaitKind, const DisplayState& display) override {
@@ -121,9 +118,7 @@ class SdlDevice final : public Device {
   void Finish(const DisplayState&) override { Close(); }
 
  private:
-  int64_t DeviceTime() const {
-    return std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - start_).count();
-  }
+  int64_t DeviceTime() const { return wallclock::MicrosSince(start_); }
 
   screen::BlinkPhase PhaseNow() const {
     const int64_t t = DeviceTime();

@@ -7,8 +7,8 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
-#include <chrono>
 #include <clocale>
 #include <cstdlib>
 #include <cstring>
@@ -21,12 +21,13 @@
 #include "platform/terminal_restore.h"
 #include "platform/terminal_screen.h"
 #include "platform/vga.h"
+#include "platform/wall_clock_wait.h"
 
 namespace platform {
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using wallclock::Clock;
 constexpr int64_t kFrameMicroseconds = 1000000 / kFramesPerSecond;
 // A terminal is slower than a monitor: the graphics screen is redrawn every second retrace.
 constexpr int64_t kGraphicsRedrawMicroseconds = 2 * kFrameMicroseconds;
@@ -140,22 +141,19 @@ class TerminalDevice final : public Device {
   }
 
   int64_t WaitInput(int64_t now, int64_t deadline, bool, KeyBuffer& keys) override {
-    const Clock::time_point entered = Clock::now();
-    const auto elapsed = [&] {
-      return std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - entered)
-          .count();
-    };
     typed_ = false;
-    while (true) {
-      PollInput(now, keys);
-      if (typed_ || broken_) break;
-      const int64_t left = deadline == kNoDeadline ? INT64_MAX : deadline - now - elapsed();
-      if (left <= 0) break;
-      int64_t sleep = left;
-      if (dirty_) sleep = std::min(sleep, std::max<int64_t>(0, lastDrawn_ + kFrameMicroseconds - DeviceTime()));
-      if (!SleepForInput(sleep)) break;  // a signal: the machine looks at it
-    }
-    return now + elapsed();
+    return wallclock::WaitForInput(
+        now, deadline,
+        [&] {
+          PollInput(now, keys);
+          return typed_ || broken_;
+        },
+        [&](int64_t left) {
+          // Text that changed is drawn when its frame is due, even while the wait goes on.
+          const int64_t drawDue = lastDrawn_ + kFrameMicroseconds - DeviceTime();
+          // False after a signal: the machine looks at it.
+          return SleepForInput(dirty_ ? std::clamp<int64_t>(drawDue, 0, left) : left);
+        });
   }
 
   void WaitBegins(WaitKind, const DisplayState& display) override {
@@ -172,9 +170,7 @@ class TerminalDevice final : public Device {
   void Finish(const DisplayState&) override { Close(); }
 
  private:
-  int64_t DeviceTime() const {
-    return std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - start_).count();
-  }
+  int64_t DeviceTime() const { return wallclock::MicrosSince(start_); }
 
   void Take(const DisplayState& display) {
     if (display.graphicsMode != screen_copy_.graphicsMode) modeChanged_ = true;
