@@ -8,6 +8,7 @@
 #include "platform/keyboard.h"
 #include "records/records.h"
 #include "shell/game_state.h"
+#include "shell/helpers.h"
 
 namespace competition {
 
@@ -16,27 +17,8 @@ namespace keyboard = platform::keyboard;
 
 using shell::game;
 
-namespace {
-
-// 79 cells, not 80: writing the last cell of the screen would scroll it.
-void PaintBottomRow(int background) {
-  console::TextBackground(background);
-  console::TextColour(background);
-  console::CursorTo(1, 25);
-  console::Write(std::string(79, ' '));
-  console::CursorTo(1, 25);
-}
-
-}  // namespace
-
-void PaintBottomLine(int hintColour, std::string_view hint) {
-  PaintBottomRow(7);
-  console::TextColour(hintColour);
-  console::Write(hint);
-}
-
 std::string AskOnBottomLine(std::string_view question) {
-  PaintBottomRow(3);
+  shell::PaintBottomRow(3);
   console::TextColour(15);
   console::Write(question);
   return console::ReadLine();
@@ -54,18 +36,6 @@ void OfferSeasonStats() {
   if (asked && state.quitCompetition == 0 && game.lastKey != keyboard::kEsc) {
     records::ShowSeasonStats();
   }
-}
-
-void WriteLine(std::string_view text) {
-  console::Write(text);
-  console::LineEnd();
-}
-
-void WriteRightAligned(std::string_view text, int width) {
-  if (static_cast<int>(text.size()) < width) {
-    console::Write(std::string(width - text.size(), ' '));
-  }
-  console::Write(text);
 }
 
 bool IsPlayerSlot(int slot) { return slot <= 50 && slot >= 51 - game.playerCount; }

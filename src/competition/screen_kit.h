@@ -1,14 +1,10 @@
-// The pieces every competition screen shares: the painted bottom line, the key read that turns
-// F10 into abandoning the competition, right-aligned texts and the three-column place layout.
+// The pieces every competition screen shares: the question on the bottom line, the key read
+// that turns F10 into abandoning the competition and the three-column place layout.
 #pragma once
 #include <string>
 #include <string_view>
 
 namespace competition {
-
-// Row 25 painted light grey (79 cells, so the last cell never scrolls the screen), then the
-// hint written from its start in `hintColour`.
-void PaintBottomLine(int hintColour, std::string_view hint);
 
 // Row 25 painted cyan, the question in white on it, and the line typed in answer.
 std::string AskOnBottomLine(std::string_view question);
@@ -20,11 +16,6 @@ void ReadCompetitionKey();
 // After a standings screen: T opens the season statistics, and so does any key but ESC and
 // F10 when they open by themselves.
 void OfferSeasonStats();
-
-// The text and a line end.
-void WriteLine(std::string_view text);
-
-void WriteRightAligned(std::string_view text, int width);
 
 // True when roster slot s (1..50) is one of the players' slots in the cup.
 bool IsPlayerSlot(int slot);

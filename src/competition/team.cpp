@@ -19,6 +19,7 @@ namespace competition {
 namespace console = platform::console;
 using platform::runtime::Random;
 using shell::game;
+using shell::WriteLine;
 
 namespace {
 

@@ -15,6 +15,9 @@ namespace competition {
 
 namespace console = platform::console;
 using shell::game;
+using shell::PaintBottomLine;
+using shell::WriteLine;
+using shell::WriteRightAligned;
 using shell::kUserTeam;
 
 namespace {

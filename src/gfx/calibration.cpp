@@ -6,13 +6,13 @@
 #include "gfx/draw.h"
 #include "gfx/graphics.h"
 #include "gfx/speed_table.h"
-#include "gfx/text_line.h"
 #include "jump/jump_state.h"
 #include "platform/console.h"
 #include "platform/graph.h"
 #include "platform/keyboard.h"
 #include "platform/runtime.h"
 #include "shell/game_state.h"
+#include "shell/helpers.h"
 
 namespace gfx {
 
@@ -77,7 +77,7 @@ uint8_t TimeDrawingLoop() {
 
 void CalibrateSpeed() {
   console::LineEnd();
-  WriteLine("Wait a sec...");
+  shell::WriteLine("Wait a sec...");
   bool force = ReadOptions();
   long elapsed = runtime::ParamCount() + 1;
   lastTiming = {0, 0, 0};
@@ -86,9 +86,9 @@ void CalibrateSpeed() {
     shell::game.slowingRate = SlowingRateFor(measured);
     elapsed = measured;
   }
-  WriteLine("Waitstate: " + std::to_string(shell::game.slowingRate));
-  WriteLine("Aika: " + std::to_string(elapsed));
-  WriteLine(std::to_string(lastTiming.start) + " " + std::to_string(lastTiming.end));
+  shell::WriteLine("Waitstate: " + std::to_string(shell::game.slowingRate));
+  shell::WriteLine("Aika: " + std::to_string(elapsed));
+  shell::WriteLine(std::to_string(lastTiming.start) + " " + std::to_string(lastTiming.end));
   if (jump::diagnosticsOn) console::ReadLine();
 }
 

@@ -3,10 +3,10 @@
 #include <string>
 
 #include "gfx/graphics.h"
-#include "gfx/text_line.h"
 #include "platform/console.h"
 #include "platform/graph.h"
 #include "platform/runtime.h"
+#include "shell/helpers.h"
 
 namespace gfx {
 
@@ -32,7 +32,7 @@ void HookTermination() {
 }
 
 std::string AskForDriverPath() {
-  WriteLine("Enter full path to BGI driver or type <Ctrl-Break> to quit:");
+  shell::WriteLine("Enter full path to BGI driver or type <Ctrl-Break> to quit:");
   std::string path = console::ReadLine().substr(0, kMaxPathLength);
   console::LineEnd();
   return path;
@@ -51,7 +51,7 @@ void EnterGraphics() {
     graph::InitGraph(graphDriver, graphMode, driverPath);
     graphResult = graph::GraphResult();
     if (graphResult == graph::grOk) return;
-    WriteLine("Graphics error: " + graph::GraphErrorMsg(graphResult));
+    shell::WriteLine("Graphics error: " + graph::GraphErrorMsg(graphResult));
     if (graphResult != graph::grFileNotFound) runtime::Halt(1);
     driverPath = AskForDriverPath();
   }

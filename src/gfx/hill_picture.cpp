@@ -5,9 +5,9 @@
 
 #include "competition/competition_state.h"
 #include "gfx/graphics.h"
-#include "gfx/text_line.h"
 #include "platform/runtime.h"
 #include "platform/vga.h"
+#include "shell/helpers.h"
 
 namespace gfx {
 
@@ -31,8 +31,8 @@ std::string PictureFileName(int16_t hill) {
 // Back on the text screen, the reason on the console, and the program ends.
 [[noreturn]] void GiveUp(const std::string& firstLine, const char* secondLine = nullptr) {
   LeaveGraphics();
-  WriteLine(firstLine);
-  if (secondLine != nullptr) WriteLine(secondLine);
+  shell::WriteLine(firstLine);
+  if (secondLine != nullptr) shell::WriteLine(secondLine);
   runtime::Halt(0);
 }
 

@@ -18,6 +18,9 @@
 
 namespace jump {
 
+using shell::WriteAt;
+using shell::WriteNumber;
+
 namespace {
 
 constexpr double kFrameTime = 0.01;     // game seconds per frame, whatever the frame rate

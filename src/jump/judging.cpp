@@ -14,6 +14,8 @@
 
 namespace jump {
 
+using shell::WriteAt;
+
 namespace {
 
 constexpr int16_t kBestMark = 200;

@@ -2,7 +2,6 @@
 // the statistics show, the frame pacing and the captions written on the graphics screen.
 #pragma once
 #include <cstdint>
-#include <string_view>
 
 #include "jump/jump_state.h"
 
@@ -33,8 +32,7 @@ void RecordMark(uint8_t jumperNo, Mark mark);
 // One frame's pause: the calibrated delay, then the retrace.
 void PaceFrame(uint8_t delay);
 
-void WriteAt(int column, int row, std::string_view text);
-void WriteNumber(long value);
+// Points or risk in tenths at the cursor.
 void WriteTenths(long tenths);
 
 }  // namespace jump

@@ -20,6 +20,9 @@
 
 namespace jump {
 
+using shell::WriteAt;
+using shell::WriteNumber;
+
 namespace {
 
 constexpr double kRiskLimit = 32767;

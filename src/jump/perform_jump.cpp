@@ -22,6 +22,8 @@
 
 namespace jump {
 
+using shell::WriteNumber;
+
 JumpState state;
 bool diagnosticsOn = false;
 
@@ -194,13 +196,6 @@ void PaceFrame(uint8_t delay) {
   if (delay > 0) gfx::RetraceDelay(delay);
   gfx::WaitRetrace();
 }
-
-void WriteAt(int column, int row, std::string_view text) {
-  console::CursorTo(column, row);
-  console::Write(text);
-}
-
-void WriteNumber(long value) { console::Write(value); }
 
 void WriteTenths(long tenths) { console::Write(shell::FormatTenths(tenths)); }
 

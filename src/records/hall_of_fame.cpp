@@ -15,6 +15,9 @@ namespace {
 
 namespace console = platform::console;
 using shell::game;
+using shell::WriteAt;
+using shell::WriteLine;
+using shell::WriteNumber;
 
 constexpr size_t kTeamNameRoom = 22;
 

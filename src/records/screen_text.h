@@ -1,10 +1,8 @@
-// Small writing helpers the records screens share: text at a window position, numbers in a
-// field, and ruled lines.
+// What the records screens share beyond the shell's writing helpers: their colours and a
+// number in a field at a window position.
 #pragma once
-#include <string>
-#include <string_view>
-
 #include "platform/console.h"
+#include "shell/helpers.h"
 
 namespace records {
 
@@ -16,29 +14,9 @@ inline constexpr int kWhite = 15;
 inline constexpr int kBlinkingLightCyan = 27;
 inline constexpr int kBlinkingWhite = 31;
 
-inline void WriteAt(int column, int row, std::string_view text) {
-  platform::console::CursorTo(column, row);
-  platform::console::Write(text);
-}
-
-// Numbers go through here: the console's Write also takes a single character.
-inline void WriteNumber(long value, int width = 0) { platform::console::Write(value, width); }
-
 inline void WriteNumberAt(int column, int row, long value, int width) {
   platform::console::CursorTo(column, row);
-  platform::console::Write(value, width);
-}
-
-inline void WriteLine(std::string_view text) {
-  platform::console::Write(text);
-  platform::console::LineEnd();
-}
-
-// `text` right-aligned in `width` characters; longer text stays whole.
-inline std::string PadLeft(std::string_view text, size_t width) {
-  std::string padded(text.size() < width ? width - text.size() : 0, ' ');
-  padded += text;
-  return padded;
+  shell::WriteNumber(value, width);
 }
 
 }  // namespace records

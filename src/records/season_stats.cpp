@@ -17,6 +17,11 @@ namespace {
 namespace console = platform::console;
 using competition::state;
 using shell::game;
+using shell::PaintBottomLine;
+using shell::WriteAt;
+using shell::WriteLine;
+using shell::WriteNumber;
+using shell::WriteRightAligned;
 
 constexpr int kCupEvents = 15;
 constexpr int kTeamEvents = 6;
@@ -131,7 +136,8 @@ void WriteMemberJump(int m, int row, int16_t place, int16_t points) {
   WriteNumberAt(17 * m - 2, row, place, 2);
   console::Write('.');
   console::TextColour(kLightCyan);
-  WriteAt(17 * m + 3, row, PadLeft(shell::FormatTenths(points), 5));
+  console::CursorTo(17 * m + 3, row);
+  WriteRightAligned(shell::FormatTenths(points), 5);
 }
 
 void DrawTeamSummary(int event, int16_t runningTotal) {
@@ -200,16 +206,6 @@ bool CompetitionFinished() {
   return state.teamMode ? state.eventNumber == kTeamEvents : state.eventNumber == kCupEvents;
 }
 
-void DrawHintLine() {
-  console::TextBackground(7);
-  console::TextColour(kLightGrey);
-  WriteAt(1, 25, std::string(79, ' '));
-  console::TextBackground(7);
-  console::TextColour(kWhite);
-  console::CursorTo(1, 25);
-  if (!CompetitionFinished()) console::Write("ESC - bails out");
-}
-
 // One key closes the screen; F10 also abandons the competition, S (or Delete, whose second
 // code is that of S) saves the screen first.
 void WaitForClosingKey() {
@@ -240,7 +236,7 @@ void ShowSeasonStats() {
   } else {
     DrawCupLayout();
   }
-  DrawHintLine();
+  PaintBottomLine(kWhite, CompetitionFinished() ? "" : "ESC - bails out");
   WaitForClosingKey();
 }
 

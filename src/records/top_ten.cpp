@@ -17,6 +17,9 @@ namespace {
 namespace console = platform::console;
 using competition::state;
 using shell::game;
+using shell::WriteAt;
+using shell::WriteLine;
+using shell::WriteNumber;
 
 bool EntryMatches(int entry, const std::string& name, uint8_t place, int16_t score) {
   return game.bestPlace[entry] == place && game.bestName[entry] == name &&

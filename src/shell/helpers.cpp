@@ -1,15 +1,18 @@
 // Small helpers every screen of the game uses: points in tenths, the short beep, draining the
-// keyboard, the numeric menu input and rounding.
+// keyboard, the numeric menu input, rounding, console writing and the bottom line.
 #include "shell/helpers.h"
 
 #include <cmath>
 #include <limits>
+#include <string>
 
 #include "platform/console.h"
 #include "platform/keyboard.h"
 #include "shell/game_state.h"
 
 namespace shell {
+
+namespace con = platform::console;
 
 std::string FormatTenths(long tenths) {
   const bool negative = tenths < 0;
@@ -52,7 +55,7 @@ std::optional<long> ParseMenuNumber(std::string_view line) {
 }
 
 int16_t ReadMenuNumber() {
-  game.inputLine = platform::console::ReadLine();
+  game.inputLine = con::ReadLine();
   const std::optional<long> value = ParseMenuNumber(game.inputLine);
   // A number beyond the integer's range is as unreadable as a word.
   if (!value || *value < std::numeric_limits<int16_t>::min() ||
@@ -62,5 +65,38 @@ int16_t ReadMenuNumber() {
 }
 
 long RoundHalfAway(double x) { return static_cast<long>(std::round(x)); }
+
+void WriteLine(std::string_view text) {
+  con::Write(text);
+  con::LineEnd();
+}
+
+void WriteAt(int column, int row, std::string_view text) {
+  con::CursorTo(column, row);
+  con::Write(text);
+}
+
+void WriteNumber(long value, int width) { con::Write(value, width); }
+
+void WriteRightAligned(std::string_view text, int width) {
+  if (static_cast<int>(text.size()) < width) {
+    con::Write(std::string(width - text.size(), ' '));
+  }
+  con::Write(text);
+}
+
+void PaintBottomRow(int background) {
+  con::TextBackground(background);
+  con::TextColour(background);
+  con::CursorTo(1, 25);
+  con::Write(std::string(79, ' '));
+  con::CursorTo(1, 25);
+}
+
+void PaintBottomLine(int hintColour, std::string_view hint) {
+  PaintBottomRow(7);
+  con::TextColour(hintColour);
+  con::Write(hint);
+}
 
 }  // namespace shell

@@ -1,5 +1,5 @@
 // Small helpers every screen of the game uses: the points text in tenths, the short beep,
-// draining the keyboard, the numeric menu input and the painted bottom line.
+// draining the keyboard, the numeric menu input, writing on the console and the bottom line.
 #pragma once
 #include <cstdint>
 #include <optional>
@@ -20,5 +20,20 @@ std::optional<long> ParseMenuNumber(std::string_view line);
 int16_t ReadMenuNumber();
 // Round(x): nearest integer, halves away from zero.
 long RoundHalfAway(double x);
+
+// The text and a line end.
+void WriteLine(std::string_view text);
+void WriteAt(int column, int row, std::string_view text);
+// Numbers go through here: the console's Write also takes a single character, which a small
+// integer type would pick.
+void WriteNumber(long value, int width = 0);
+// `text` right-aligned in `width` characters; longer text stays whole.
+void WriteRightAligned(std::string_view text, int width);
+
+// Row 25 blank in `background` (79 cells, so the last cell never scrolls the screen), the
+// cursor at its start.
+void PaintBottomRow(int background);
+// Row 25 painted light grey, then the hint written from its start in `hintColour`.
+void PaintBottomLine(int hintColour, std::string_view hint);
 
 }  // namespace shell

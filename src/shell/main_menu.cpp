@@ -38,8 +38,6 @@ constexpr std::array<const char*, 7> kFarewellLines = {
     "Hobrik's Skyleap - for the love of flying since 1994",
 };
 
-void WriteNumber(long value, int width = 0) { con::Write(value, width); }
-
 // Entries 1..10 stand on window rows 4..13, the name always starting at column 7.
 void DrawTopTenRow(int entry) {
   const int row = entry + 3;
