@@ -9,6 +9,7 @@
 #include "records/screen_text.h"
 #include "shell/game_state.h"
 #include "shell/helpers.h"
+#include "shell/panel.h"
 
 namespace records {
 namespace {
@@ -34,10 +35,7 @@ void WritePlaceAndScore(int entry, int row, int placeColumn) {
 }
 
 void DrawJumpersAndTeams() {
-  console::Window(2, 2, 38, 24);
-  console::TextBackground(5);
-  console::TextColour(kWhite);
-  console::ClearScreen();
+  shell::OpenPanel(2, 2, 38, 24, 5, kWhite);
   console::CursorTo(1, 2);
   WriteLine("       THE BADDEST IN THE NORTH");
   WriteLine("       " + std::string(24, '~'));
@@ -69,10 +67,7 @@ void DrawJumpersAndTeams() {
 }
 
 void DrawHillRecords() {
-  console::Window(40, 2, 79, 24);
-  console::TextBackground(1);
-  console::TextColour(kWhite);
-  console::ClearScreen();
+  shell::OpenPanel(40, 2, 79, 24, 1, kWhite);
   console::CursorTo(1, 2);
   WriteLine("               HILLRECORDS");
   WriteLine("              " + std::string(13, '^'));

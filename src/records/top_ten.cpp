@@ -10,6 +10,7 @@
 #include "records/screen_text.h"
 #include "shell/game_state.h"
 #include "shell/helpers.h"
+#include "shell/panel.h"
 
 namespace records {
 namespace {
@@ -27,14 +28,11 @@ bool EntryMatches(int entry, const std::string& name, uint8_t place, int16_t sco
 }
 
 // The green screen with the list's cyan panel, cleared and ready for its heading.
-void OpenPanel(int x1, int y1, int x2, int y2) {
+void OpenListPanel(int x1, int y1, int x2, int y2) {
   console::TextBackground(2);
   console::TextColour(kWhite);
   console::ClearScreen();
-  console::Window(x1, y1, x2, y2);
-  console::TextBackground(3);
-  console::TextColour(kWhite);
-  console::ClearScreen();
+  shell::OpenPanel(x1, y1, x2, y2, 3, kWhite);
 }
 
 // The blinking cheer two rows below the list, then one key closes the screen, which is left
@@ -90,7 +88,7 @@ void UpdateBestTeams() {
 
 void ShowTopTen(int player) {
   const int slot = shell::PlayerSlot(player);
-  OpenPanel(20, 4, 59, 21);
+  OpenListPanel(20, 4, 59, 21);
   console::CursorTo(1, 2);
   WriteLine("  Ten of the Greatest - Hobrik's TopTen");
   console::TextColour(kYellow);
@@ -115,7 +113,7 @@ void ShowTopTen(int player) {
 
 void ShowBestTeams() {
   const std::string& team = game.teamName[shell::kUserTeam];
-  OpenPanel(10, 7, 71, 19);
+  OpenListPanel(10, 7, 71, 19);
   console::CursorTo(1, 2);
   WriteLine("                *** Five teams who kick ass ***");
   console::TextColour(kYellow);
