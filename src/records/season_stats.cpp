@@ -4,6 +4,7 @@
 #include <string>
 
 #include "competition/competition_state.h"
+#include "competition/screen_kit.h"
 #include "platform/console.h"
 #include "platform/keyboard.h"
 #include "records/records.h"
@@ -210,11 +211,7 @@ bool CompetitionFinished() {
 // code is that of S) saves the screen first.
 void WaitForClosingKey() {
   shell::DrainKeyboard();
-  game.lastKey = platform::keyboard::ReadKey();
-  if (game.lastKey == 0) {
-    game.lastKey = platform::keyboard::ReadKey();
-    if (game.lastKey == platform::keyboard::kScanF10) state.quitCompetition = 1;
-  }
+  competition::ReadCompetitionKey();
   if (game.lastKey == 'S' || game.lastKey == 's') {
     DumpScreen(1);
     shell::ShortBeep();
