@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/keyboard.h"
+#include "platform/keyboard_internal.h"
 
 namespace platform::detail {
 
@@ -24,17 +25,15 @@ struct NamedKey {
   uint16_t key;
 };
 
-constexpr uint16_t Extended(uint8_t scan) { return static_cast<uint16_t>(scan << 8); }
-
 constexpr std::array<NamedKey, 13> kNamedKeys = {{
-    {"up", ScriptKey::Kind::Key, Extended(keyboard::kScanUp)},
-    {"down", ScriptKey::Kind::Key, Extended(keyboard::kScanDown)},
-    {"left", ScriptKey::Kind::Key, Extended(keyboard::kScanLeft)},
-    {"right", ScriptKey::Kind::Key, Extended(keyboard::kScanRight)},
-    {"home", ScriptKey::Kind::Key, Extended(keyboard::kScanHome)},
-    {"end", ScriptKey::Kind::Key, Extended(keyboard::kScanEnd)},
-    {"del", ScriptKey::Kind::Key, Extended(keyboard::kScanDelete)},
-    {"f10", ScriptKey::Kind::Key, Extended(keyboard::kScanF10)},
+    {"up", ScriptKey::Kind::Key, pckey::kUp},
+    {"down", ScriptKey::Kind::Key, pckey::kDown},
+    {"left", ScriptKey::Kind::Key, pckey::kLeft},
+    {"right", ScriptKey::Kind::Key, pckey::kRight},
+    {"home", ScriptKey::Kind::Key, pckey::kHome},
+    {"end", ScriptKey::Kind::Key, pckey::kEnd},
+    {"del", ScriptKey::Kind::Key, pckey::kDelete},
+    {"f10", ScriptKey::Kind::Key, pckey::F(10)},
     {"esc", ScriptKey::Kind::Key, kEsc},
     {"enter", ScriptKey::Kind::Key, kEnter},
     {"bs", ScriptKey::Kind::Key, kBackspace},

@@ -7,14 +7,14 @@
 
 #include "platform/cp437.h"
 #include "platform/keyboard.h"
+#include "platform/keyboard_internal.h"
 
 namespace platform::sdlkeys {
 
 namespace {
 
 namespace kb = platform::keyboard;
-
-constexpr uint16_t Extended(uint8_t scan) { return static_cast<uint16_t>(scan << 8); }
+namespace pc = platform::detail::pckey;
 
 struct KeyCode {
   SDL_Keycode key;
@@ -22,27 +22,23 @@ struct KeyCode {
 };
 
 constexpr KeyCode kPlainKeys[] = {
-    {SDLK_ESCAPE, kb::kEsc},           {SDLK_RETURN, kb::kEnter},
-    {SDLK_KP_ENTER, kb::kEnter},       {SDLK_RETURN2, kb::kEnter},
-    {SDLK_BACKSPACE, kb::kBackspace},  {SDLK_TAB, 9},
-    {SDLK_UP, Extended(kb::kScanUp)},  {SDLK_DOWN, Extended(kb::kScanDown)},
-    {SDLK_LEFT, Extended(kb::kScanLeft)}, {SDLK_RIGHT, Extended(kb::kScanRight)},
-    {SDLK_HOME, Extended(kb::kScanHome)}, {SDLK_END, Extended(kb::kScanEnd)},
-    {SDLK_DELETE, Extended(kb::kScanDelete)}, {SDLK_INSERT, Extended(82)},
-    {SDLK_PAGEUP, Extended(73)},       {SDLK_PAGEDOWN, Extended(81)},
-    {SDLK_F1, Extended(59)},  {SDLK_F2, Extended(60)},  {SDLK_F3, Extended(61)},
-    {SDLK_F4, Extended(62)},  {SDLK_F5, Extended(63)},  {SDLK_F6, Extended(64)},
-    {SDLK_F7, Extended(65)},  {SDLK_F8, Extended(66)},  {SDLK_F9, Extended(67)},
-    {SDLK_F10, Extended(kb::kScanF10)},
+    {SDLK_ESCAPE, kb::kEsc},        {SDLK_RETURN, kb::kEnter},      {SDLK_KP_ENTER, kb::kEnter},
+    {SDLK_RETURN2, kb::kEnter},     {SDLK_BACKSPACE, kb::kBackspace}, {SDLK_TAB, 9},
+    {SDLK_UP, pc::kUp},             {SDLK_DOWN, pc::kDown},         {SDLK_LEFT, pc::kLeft},
+    {SDLK_RIGHT, pc::kRight},       {SDLK_HOME, pc::kHome},         {SDLK_END, pc::kEnd},
+    {SDLK_DELETE, pc::kDelete},     {SDLK_INSERT, pc::kInsert},     {SDLK_PAGEUP, pc::kPageUp},
+    {SDLK_PAGEDOWN, pc::kPageDown}, {SDLK_F1, pc::F(1)},            {SDLK_F2, pc::F(2)},
+    {SDLK_F3, pc::F(3)},            {SDLK_F4, pc::F(4)},            {SDLK_F5, pc::F(5)},
+    {SDLK_F6, pc::F(6)},            {SDLK_F7, pc::F(7)},            {SDLK_F8, pc::F(8)},
+    {SDLK_F9, pc::F(9)},            {SDLK_F10, pc::F(10)},
 };
 
 // The keypad without Num Lock moves the cursor, as on the PC.
 constexpr KeyCode kKeypadKeys[] = {
-    {SDLK_KP_8, Extended(kb::kScanUp)},   {SDLK_KP_2, Extended(kb::kScanDown)},
-    {SDLK_KP_4, Extended(kb::kScanLeft)}, {SDLK_KP_6, Extended(kb::kScanRight)},
-    {SDLK_KP_7, Extended(kb::kScanHome)}, {SDLK_KP_1, Extended(kb::kScanEnd)},
-    {SDLK_KP_PERIOD, Extended(kb::kScanDelete)}, {SDLK_KP_0, Extended(82)},
-    {SDLK_KP_9, Extended(73)},            {SDLK_KP_3, Extended(81)},
+    {SDLK_KP_8, pc::kUp},          {SDLK_KP_2, pc::kDown},   {SDLK_KP_4, pc::kLeft},
+    {SDLK_KP_6, pc::kRight},       {SDLK_KP_7, pc::kHome},   {SDLK_KP_1, pc::kEnd},
+    {SDLK_KP_PERIOD, pc::kDelete}, {SDLK_KP_0, pc::kInsert}, {SDLK_KP_9, pc::kPageUp},
+    {SDLK_KP_3, pc::kPageDown},
 };
 
 template <size_t N>

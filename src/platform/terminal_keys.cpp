@@ -5,33 +5,30 @@
 
 #include "platform/cp437.h"
 #include "platform/keyboard.h"
+#include "platform/keyboard_internal.h"
 
 namespace platform::terminal {
 
 namespace {
 
 namespace kb = platform::keyboard;
-
-constexpr uint16_t Extended(uint8_t scan) { return static_cast<uint16_t>(scan << 8); }
+namespace pc = platform::detail::pckey;
 
 struct KeyCode {
-  uint32_t curses;
+  int curses;
   uint16_t pc;
 };
 
-const KeyCode kFunctionKeys[] = {
-    {KEY_UP, Extended(kb::kScanUp)},       {KEY_DOWN, Extended(kb::kScanDown)},
-    {KEY_LEFT, Extended(kb::kScanLeft)},   {KEY_RIGHT, Extended(kb::kScanRight)},
-    {KEY_HOME, Extended(kb::kScanHome)},   {KEY_END, Extended(kb::kScanEnd)},
-    {KEY_DC, Extended(kb::kScanDelete)},   {KEY_IC, Extended(82)},
-    {KEY_PPAGE, Extended(73)},             {KEY_NPAGE, Extended(81)},
-    {KEY_A1, Extended(kb::kScanHome)},     {KEY_C1, Extended(kb::kScanEnd)},
-    {KEY_ENTER, kb::kEnter},               {KEY_BACKSPACE, kb::kBackspace},
-    {static_cast<uint32_t>(KEY_F(1)), Extended(59)},  {static_cast<uint32_t>(KEY_F(2)), Extended(60)},
-    {static_cast<uint32_t>(KEY_F(3)), Extended(61)},  {static_cast<uint32_t>(KEY_F(4)), Extended(62)},
-    {static_cast<uint32_t>(KEY_F(5)), Extended(63)},  {static_cast<uint32_t>(KEY_F(6)), Extended(64)},
-    {static_cast<uint32_t>(KEY_F(7)), Extended(65)},  {static_cast<uint32_t>(KEY_F(8)), Extended(66)},
-    {static_cast<uint32_t>(KEY_F(9)), Extended(67)},  {static_cast<uint32_t>(KEY_F(10)), Extended(kb::kScanF10)},
+constexpr KeyCode kFunctionKeys[] = {
+    {KEY_UP, pc::kUp},         {KEY_DOWN, pc::kDown},       {KEY_LEFT, pc::kLeft},
+    {KEY_RIGHT, pc::kRight},   {KEY_HOME, pc::kHome},       {KEY_END, pc::kEnd},
+    {KEY_DC, pc::kDelete},     {KEY_IC, pc::kInsert},       {KEY_PPAGE, pc::kPageUp},
+    {KEY_NPAGE, pc::kPageDown}, {KEY_A1, pc::kHome},        {KEY_C1, pc::kEnd},
+    {KEY_ENTER, kb::kEnter},   {KEY_BACKSPACE, kb::kBackspace},
+    {KEY_F(1), pc::F(1)},      {KEY_F(2), pc::F(2)},        {KEY_F(3), pc::F(3)},
+    {KEY_F(4), pc::F(4)},      {KEY_F(5), pc::F(5)},        {KEY_F(6), pc::F(6)},
+    {KEY_F(7), pc::F(7)},      {KEY_F(8), pc::F(8)},        {KEY_F(9), pc::F(9)},
+    {KEY_F(10), pc::F(10)},
 };
 
 }  // namespace
@@ -39,7 +36,7 @@ const KeyCode kFunctionKeys[] = {
 std::optional<uint16_t> PcKeyOfTerminal(bool isFunctionKey, uint32_t code) {
   if (isFunctionKey) {
     for (const KeyCode& key : kFunctionKeys) {
-      if (key.curses == code) return key.pc;
+      if (static_cast<uint32_t>(key.curses) == code) return key.pc;
     }
     return std::nullopt;
   }
