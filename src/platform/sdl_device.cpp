@@ -133,6 +133,7 @@ class SdlDevice final : public Device {
     const DisplayState before = shown_.View();
     if (now.graphicsMode) {
       const bool paletteChanged = screen_.palette != shown_.palette;
+      const screen::Colours colours = screen::PaletteColours(now.palette);
       int row = 0;
       while (row < vga::kScreenHeight) {
         const auto same = [&](int y) {
@@ -146,7 +147,7 @@ class SdlDevice final : public Device {
         }
         int end = row + 1;
         while (end < vga::kScreenHeight && (all || paletteChanged || !same(end))) ++end;
-        screen::DrawGraphicsRows(now.frameBuffer, now.palette, row, end, graphics_.data());
+        screen::DrawGraphicsRows(now.frameBuffer, colours, row, end, graphics_.data());
         changed.push_back({0, row, vga::kScreenWidth, end - row});
         row = end;
       }

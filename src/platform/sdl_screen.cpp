@@ -73,6 +73,12 @@ uint32_t PaletteColour(const uint8_t* palette, uint8_t index) {
          Scale6To8(entry[2]);
 }
 
+Colours PaletteColours(const uint8_t* palette) {
+  Colours colours;
+  for (int i = 0; i < 256; ++i) colours[i] = PaletteColour(palette, static_cast<uint8_t>(i));
+  return colours;
+}
+
 bool CursorPhaseOn(int64_t microseconds) { return PhaseOn(microseconds, kCursorBlinkFrames); }
 bool TextBlinkPhaseOn(int64_t microseconds) { return PhaseOn(microseconds, kTextBlinkFrames); }
 
@@ -161,17 +167,15 @@ void Scaler::Paint(const uint32_t* source, Rect region, uint32_t* window, int pi
   }
 }
 
-void DrawGraphicsRows(const uint8_t* frameBuffer, const uint8_t* palette, int firstRow,
+void DrawGraphicsRows(const uint8_t* frameBuffer, const Colours& colours, int firstRow,
                       int endRow, uint32_t* pixels) {
-  uint32_t colours[256];
-  for (int i = 0; i < 256; ++i) colours[i] = PaletteColour(palette, static_cast<uint8_t>(i));
   for (int i = firstRow * vga::kScreenWidth; i < endRow * vga::kScreenWidth; ++i) {
     pixels[i] = colours[frameBuffer[i]];
   }
 }
 
 void DrawGraphicsScreen(const uint8_t* frameBuffer, const uint8_t* palette, uint32_t* pixels) {
-  DrawGraphicsRows(frameBuffer, palette, 0, vga::kScreenHeight, pixels);
+  DrawGraphicsRows(frameBuffer, PaletteColours(palette), 0, vga::kScreenHeight, pixels);
 }
 
 Rect FitScreen(int windowWidth, int windowHeight, int sourceWidth) {

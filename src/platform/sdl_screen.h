@@ -45,6 +45,9 @@ constexpr uint8_t Scale6To8(uint8_t v) {
 
 // Colour-table entry `index` as 0xRRGGBB.
 uint32_t PaletteColour(const uint8_t* palette, uint8_t index);
+// The whole colour table so, by index.
+using Colours = std::array<uint32_t, 256>;
+Colours PaletteColours(const uint8_t* palette);
 
 // Blinking follows the retraces as on the VGA: the cursor turns every 8 frames, blinking text
 // every 16.
@@ -73,8 +76,8 @@ bool CellChanged(const DisplayState& before, BlinkPhase beforePhase, const Displ
                  BlinkPhase nowPhase, int row, int column);
 // Draws the first 64,000 frame-buffer bytes through the colour table into `pixels` (320x200).
 void DrawGraphicsScreen(const uint8_t* frameBuffer, const uint8_t* palette, uint32_t* pixels);
-// The same for the rows [firstRow, endRow) only.
-void DrawGraphicsRows(const uint8_t* frameBuffer, const uint8_t* palette, int firstRow,
+// The same for the rows [firstRow, endRow) only, the colour table given as PaletteColours.
+void DrawGraphicsRows(const uint8_t* frameBuffer, const Colours& colours, int firstRow,
                       int endRow, uint32_t* pixels);
 
 struct Rect {

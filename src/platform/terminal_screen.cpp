@@ -45,8 +45,8 @@ void AppendUtf8(char32_t c, std::string& out) {
 // A detail must stand out this much from the block's mean, and cover at most a quarter of it.
 constexpr int kDetailContrast = 160;
 
-uint32_t ShrinkBlock(const uint32_t* colours, const uint8_t* frameBuffer, int x0, int x1, int y0,
-                     int y1) {
+uint32_t ShrinkBlock(const screen::Colours& colours, const uint8_t* frameBuffer, int x0, int x1,
+                     int y0, int y1) {
   long sum[3] = {0, 0, 0};
   const long count = static_cast<long>(x1 - x0) * (y1 - y0);
   for (int y = y0; y < y1; ++y) {
@@ -78,6 +78,22 @@ uint32_t ShrinkBlock(const uint32_t* colours, const uint8_t* frameBuffer, int x0
     for (int x = x0; x < x1; ++x) covered += frameBuffer[y * vga::kScreenWidth + x] == detail;
   }
   return covered * 4 <= count ? colours[detail] : mean;
+}
+
+std::vector<uint32_t> Shrink(const uint8_t* frameBuffer, const screen::Colours& colours, int width,
+                             int height) {
+  std::vector<uint32_t> pixels(static_cast<size_t>(width) * height);
+  for (int ty = 0; ty < height; ++ty) {
+    const int y0 = ty * vga::kScreenHeight / height;
+    const int y1 = std::max(y0 + 1, (ty + 1) * vga::kScreenHeight / height);
+    for (int tx = 0; tx < width; ++tx) {
+      const int x0 = tx * vga::kScreenWidth / width;
+      const int x1 = std::max(x0 + 1, (tx + 1) * vga::kScreenWidth / width);
+      pixels[static_cast<size_t>(ty) * width + tx] =
+          ShrinkBlock(colours, frameBuffer, x0, x1, y0, y1);
+    }
+  }
+  return pixels;
 }
 
 constexpr int kCubeLevels[6] = {0, 95, 135, 175, 215, 255};
@@ -135,20 +151,7 @@ GraphicsLayout FitGraphics(int terminalColumns, int terminalRows) {
 
 std::vector<uint32_t> ShrinkScreen(const uint8_t* frameBuffer, const uint8_t* palette, int width,
                                    int height) {
-  uint32_t colours[256];
-  for (int i = 0; i < 256; ++i) colours[i] = screen::PaletteColour(palette, static_cast<uint8_t>(i));
-  std::vector<uint32_t> pixels(static_cast<size_t>(width) * height);
-  for (int ty = 0; ty < height; ++ty) {
-    const int y0 = ty * vga::kScreenHeight / height;
-    const int y1 = std::max(y0 + 1, (ty + 1) * vga::kScreenHeight / height);
-    for (int tx = 0; tx < width; ++tx) {
-      const int x0 = tx * vga::kScreenWidth / width;
-      const int x1 = std::max(x0 + 1, (tx + 1) * vga::kScreenWidth / width);
-      pixels[static_cast<size_t>(ty) * width + tx] =
-          ShrinkBlock(colours, frameBuffer, x0, x1, y0, y1);
-    }
-  }
-  return pixels;
+  return Shrink(frameBuffer, screen::PaletteColours(palette), width, height);
 }
 
 namespace {
@@ -158,8 +161,8 @@ constexpr int kGraphicsTextRows = 25;
 constexpr int kCellPixels = 8;
 
 // The colours of an 8x8 character cell: of a pixel of the glyph, and of one beside it.
-void GlyphColours(const uint8_t* frameBuffer, const uint32_t* colours, uint8_t code, int column,
-                  int row, GraphicsCell& cell) {
+void GlyphColours(const uint8_t* frameBuffer, const screen::Colours& colours, uint8_t code,
+                  int column, int row, GraphicsCell& cell) {
   bool haveForeground = false, haveBackground = false;
   for (int y = 0; y < kCellPixels; ++y) {
     for (int x = 0; x < kCellPixels; ++x) {
@@ -178,7 +181,8 @@ void GlyphColours(const uint8_t* frameBuffer, const uint32_t* colours, uint8_t c
 
 std::vector<GraphicsCell> GraphicsCells(const uint8_t* frameBuffer, const uint8_t* palette,
                                         const GraphicsLayout& layout) {
-  const std::vector<uint32_t> pixels = ShrinkScreen(frameBuffer, palette, layout.width, layout.height);
+  const screen::Colours colours = screen::PaletteColours(palette);
+  const std::vector<uint32_t> pixels = Shrink(frameBuffer, colours, layout.width, layout.height);
   const int rows = layout.height / 2;
   std::vector<GraphicsCell> cells(static_cast<size_t>(layout.width) * rows);
   for (int row = 0; row < rows; ++row) {
@@ -188,8 +192,6 @@ std::vector<GraphicsCell> GraphicsCells(const uint8_t* frameBuffer, const uint8_
       cell.background = pixels[static_cast<size_t>(2 * row + 1) * layout.width + column];
     }
   }
-  uint32_t colours[256];
-  for (int i = 0; i < 256; ++i) colours[i] = screen::PaletteColour(palette, static_cast<uint8_t>(i));
   for (int row = 0; row < kGraphicsTextRows; ++row) {
     const int cellRow = (row * kCellPixels + kCellPixels / 2) * layout.height / vga::kScreenHeight / 2;
     uint8_t codes[kGraphicsTextColumns];
