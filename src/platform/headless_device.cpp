@@ -5,15 +5,18 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <iterator>
-#include <sstream>
 #include <thread>
 
 #include "platform/headless_device.h"
 #include "platform/keyboard_internal.h"
 #include "platform/screen_text.h"
+#include "platform/sdl_screen.h"
+#include "platform/sdl_screenshot.h"
+#include "platform/vga.h"
 
 namespace platform::detail {
 
@@ -88,11 +91,16 @@ class HeadlessDevice final : public Device {
     if (options_.screenLog.empty()) return;
     ++snapshots_;
     Log(SnapshotBlock(snapshots_, display));
-    if (display.graphicsMode && !options_.snapshotDir.empty()) {
-      char name[32];
-      std::snprintf(name, sizeof name, "/snapshot-%03d.png", snapshots_);
-      WritePng(options_.snapshotDir + name, display);
-    }
+    if (display.graphicsMode && !options_.snapshotDir.empty()) WritePicture(display);
+  }
+
+  void WritePicture(const DisplayState& display) const {
+    std::vector<uint32_t> pixels(vga::kVisibleBytes);
+    screen::DrawGraphicsScreen(display.frameBuffer, display.palette, pixels.data());
+    char name[32];
+    std::snprintf(name, sizeof name, "snapshot-%03d.png", snapshots_);
+    screenshot::WritePng(std::filesystem::path(options_.snapshotDir) / name, pixels.data(),
+                         vga::kScreenWidth, vga::kScreenHeight);
   }
 
   void Log(const std::string& text) {

@@ -1,11 +1,7 @@
-// Turns the emulated screen into text for logs, tests and the terminal after a run, and the
-// graphics screen into PNG pictures.
+// Turns the emulated screen into text for logs, tests and the terminal after a run.
 #include "platform/screen_text.h"
 
-#include <png.h>
-
 #include <algorithm>
-#include <cstdio>
 #include <unordered_map>
 
 #include "platform/cp437.h"
@@ -119,33 +115,6 @@ std::string FinalTextScreen(const TextCell* cells) {
     if (!text.empty()) screen += text + "\n";
   }
   return screen;
-}
-
-bool WritePng(const std::string& path, const DisplayState& display) {
-  std::vector<png_byte> line(vga::kScreenWidth * 3);  // before setjmp: a failure keeps it intact
-  std::FILE* out = std::fopen(path.c_str(), "wb");
-  if (!out) return false;
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-  png_infop info = png ? png_create_info_struct(png) : nullptr;
-  if (!png || !info || setjmp(png_jmpbuf(png))) {
-    png_destroy_write_struct(&png, &info);
-    std::fclose(out);
-    return false;
-  }
-  png_init_io(png, out);
-  png_set_IHDR(png, info, vga::kScreenWidth, vga::kScreenHeight, 8, PNG_COLOR_TYPE_RGB,
-               PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-  png_write_info(png, info);
-  for (int y = 0; y < vga::kScreenHeight; ++y) {
-    for (int x = 0; x < vga::kScreenWidth; ++x) {
-      const uint8_t* rgb = display.palette + display.frameBuffer[y * vga::kScreenWidth + x] * 3;
-      for (int c = 0; c < 3; ++c) line[x * 3 + c] = static_cast<png_byte>((rgb[c] << 2) | (rgb[c] >> 4));
-    }
-    png_write_row(png, line.data());
-  }
-  png_write_end(png, nullptr);
-  png_destroy_write_struct(&png, &info);
-  return std::fclose(out) == 0;
 }
 
 }  // namespace platform::detail

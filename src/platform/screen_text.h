@@ -23,7 +23,5 @@ std::vector<std::string> ScreenRows(const DisplayState& display);
 std::string SnapshotBlock(int number, const DisplayState& display);
 // The final text screen for standard output: its non-blank rows.
 std::string FinalTextScreen(const TextCell* cells);
-// Writes the graphics screen, colours applied, as a 320x200 RGB PNG. False on failure.
-bool WritePng(const std::string& path, const DisplayState& display);
 
 }  // namespace platform::detail

@@ -1,4 +1,5 @@
-// F12 in the window: the screen as a PNG file in the game directory.
+// The screen as a PNG file: F12 in the window (in the game directory) and the headless
+// device's snapshots.
 #pragma once
 #include <cstdint>
 #include <filesystem>
