@@ -10,6 +10,8 @@ namespace platform::cp437 {
 // (smileys, arrows, house), so no raw control byte ever leaves the platform. 0 maps to a blank.
 char32_t ToUnicode(uint8_t code);
 std::string ToUtf8(std::string_view cp437Text);
+// Appends the UTF-8 bytes of a Unicode character.
+void AppendUtf8(std::string& out, char32_t character);
 // The code page 437 code of a Unicode character, or -1 when it has none.
 int FromUnicode(char32_t character);
 

@@ -24,24 +24,6 @@ int Distance(uint32_t a, uint32_t b) {
          std::abs(Blue(a) - Blue(b));
 }
 
-void AppendUtf8(char32_t c, std::string& out) {
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | c >> 6);
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    out += static_cast<char>(0xE0 | c >> 12);
-    out += static_cast<char>(0x80 | (c >> 6 & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | c >> 18);
-    out += static_cast<char>(0x80 | (c >> 12 & 0x3F));
-    out += static_cast<char>(0x80 | (c >> 6 & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
-}
-
 // A detail must stand out this much from the block's mean, and cover at most a quarter of it.
 constexpr int kDetailContrast = 160;
 
@@ -134,7 +116,7 @@ std::string CellText(uint8_t code) { return Utf8(CellCharacter(code)); }
 
 std::string Utf8(char32_t character) {
   std::string text;
-  AppendUtf8(character, text);
+  cp437::AppendUtf8(text, character);
   return text;
 }
 
