@@ -17,9 +17,11 @@
 #include "competition/competition_state.h"
 #include "gfx/graphics.h"
 #include "in_process.h"
+#include "jump/flight.h"
 #include "jump/hills.h"
 #include "jump/jump.h"
 #include "jump/jump_state.h"
+#include "platform/keyboard.h"
 #include "platform/vga.h"
 #include "support/test_paths.h"
 
@@ -87,48 +89,38 @@ int Word(const Bytes& file, size_t at) { return file[at] | file[at + 1] << 8; }
 // The jumper as the frame loop moves him (no gusts), steered by a simple player: Up once at a
 // chosen distance before the edge, then one Left or Right per frame towards a body angle.
 struct Jumper {
+  Jumper(const jump::HillParameters& hill, std::optional<double> takeoffBefore, double targetAngle)
+      : hill(hill), takeoffBefore(takeoffBefore), targetAngle(targetAngle) {
+    s.posX = -30;
+    s.speed = hill.speed;
+    s.gravityFactor = hill.gravityFactor;
+    s.firstFlightFrame = 1;
+  }
+
   const jump::HillParameters& hill;
   std::optional<double> takeoffBefore;  // metres before the edge; none: no take-off
   double targetAngle;
+  jump::JumpState s;
 
-  double posX = -30, posY = 0, speed = hill.speed, push = 0, time = 0;
-  double gravity = hill.gravityFactor, angle = 0;
-  bool takeoff = false, airborne = false;
+  int FootX() const { return hill.edgeOffsetX + Round(3 * s.posX) + 34; }
+  int FootY() const { return Round(3 * s.posY) + 28 - hill.edgeOffsetY; }
 
-  int FootX() const { return hill.edgeOffsetX + Round(3 * posX) + 34; }
-  int FootY() const { return Round(3 * posY) + 28 - hill.edgeOffsetY; }
-
+  // The frame loop's motion with the key this player types in the frame.
   void Frame() {
-    constexpr double kRadians = 3.14159265358979323846 / 180;
-    const double rad = angle * kRadians;
-    posX += 0.01 * speed * (1 - std::sin(rad));
-    const bool flying = posX > 0;
-    if (flying) {
-      gravity -= std::sin(3 * rad) / 800;
-      time += 0.01;
-      posY += 0.981 * time * time * gravity - 0.01 * push - 0.11772 * time * time * std::sin(rad);
-    } else {
-      posY -= 0.01 * push;
-    }
-    ReadKey(flying);
-    if (angle < 5 && flying) gravity += 0.0075 - (angle - 5) / 1000, speed -= 0.015;
-    if (takeoff && !flying) speed += 0.5, push += 0.8, angle += 1.5;
-    if (takeoff && push > 13 && posX < 0) {
-      if (speed > 10) speed -= 6.5;
-      if (push > 1) push -= 7.5;
-      angle = 20;
-    }
-    if (flying && !airborne) angle = takeoff ? 20 : 35, airborne = true;
+    s.bodyAngleRad = jump::Radians(s.bodyAngle);
+    jump::MoveForward(s);
+    uint8_t slowingRate = 0;
+    jump::FinishFrameMotion(s, jump::Gust{}, Key(), slowingRate);
   }
 
-  void ReadKey(bool flying) {
-    if (takeoffBefore && !takeoff && posX > -15 && posX >= -*takeoffBefore) {
-      takeoff = true;
-    } else if (flying && airborne) {
-      const double step = (angle + 5) / 7;
-      if (angle > 0 && angle - targetAngle > step / 2) angle -= step;
-      else if (angle <= 60 && targetAngle - angle > step / 2) angle += step;
-    }
+  std::optional<uint8_t> Key() const {
+    if (takeoffBefore && !s.takeoffPressed && s.posX > -15 && s.posX >= -*takeoffBefore)
+      return platform::keyboard::kScanUp;
+    if (!jump::InFlight(s) || s.firstFlightFrame) return std::nullopt;
+    const double step = (s.bodyAngle + 5) / 7;
+    if (s.bodyAngle > 0 && s.bodyAngle - targetAngle > step / 2) return platform::keyboard::kScanRight;
+    if (s.bodyAngle <= 60 && targetAngle - s.bodyAngle > step / 2) return platform::keyboard::kScanLeft;
+    return std::nullopt;
   }
 };
 
@@ -222,7 +214,7 @@ Landing HillPicture::Fly(std::optional<double> takeoffBefore, double angle) cons
     if (IsGround(At(x, y))) {
       EXPECT_GT(x, EdgeX()) << where << ": ground under the in-run";
       landing.onGround = true;
-      landing.distance = Round(std::sqrt(j.posX * j.posX + j.posY * j.posY) * 1.5 *
+      landing.distance = Round(std::sqrt(j.s.posX * j.s.posX + j.s.posY * j.s.posY) * 1.5 *
                                Hill().distanceFactor);
       // The slope measure searches columns X + 3 .. X + 11 down from the row below the foot.
       for (int column = x + 3; column <= x + 11 && column < kWidth; ++column)
@@ -242,14 +234,14 @@ Landing HillPicture::Fly(std::optional<double> takeoffBefore, double angle) cons
 // The run-out: the jumper slides on and settles down onto the first slope pixel below his foot
 // until his hip passes column 325; the snow must be under him all the way to the right edge.
 void HillPicture::ExpectRunOutOnSnow(Jumper j, const std::string& where) const {
-  while (Hill().edgeOffsetX + Round(3 * j.posX) + 40 <= 325) {
-    j.posX += 0.01 * j.speed;
+  while (Hill().edgeOffsetX + Round(3 * j.s.posX) + 40 <= 325) {
+    j.s.posX += 0.01 * j.s.speed;
     if (j.FootX() >= kWidth) return;  // past the right edge: the run-out is over
     uint8_t probe = kSky;
     do {
       ASSERT_LT(j.FootY(), kHeight) << where << ": no slope under the run-out at column " << j.FootX();
       probe = At(j.FootX(), j.FootY());
-      j.posY += 0.01;
+      j.s.posY += 0.01;
     } while (!IsGround(probe));
     ExpectFigureSpaceClear(j.FootX(), j.FootY(), where + " run-out");
     if (testing::Test::HasFailure()) return;
