@@ -53,15 +53,20 @@ void ActOnBreak() {
   if (signalled || TheMachine().keys.BreakRequested()) runtime::Interrupt();
 }
 
-// A new retrace shows the frame and lets the device type what is due. Between retraces the
-// device is asked only when the program looks at the keyboard: a status read is too frequent.
-void NoticeRetraces() {
+// A new retrace shows the frame and lets the device type what is due; false when none began.
+// Between retraces the device is asked only when the program looks at the keyboard: a status
+// read is too frequent.
+bool NoticeNewRetrace() {
   int64_t retrace = RetraceIndex(state.now);
-  if (retrace != state.lastRetrace) {
-    state.lastRetrace = retrace;
-    PresentIfChanged();
-    TheDevice().PollInput(state.now, TheMachine().keys);
-  }
+  if (retrace == state.lastRetrace) return false;
+  state.lastRetrace = retrace;
+  PresentIfChanged();
+  TheDevice().PollInput(state.now, TheMachine().keys);
+  return true;
+}
+
+void NoticeRetraces() {
+  NoticeNewRetrace();
   ActOnBreak();
 }
 
@@ -115,8 +120,7 @@ void SleepUntil(int64_t target) {
 void Tick() { NoticeRetraces(); }
 
 void Poll() {
-  Tick();
-  TheDevice().PollInput(state.now, TheMachine().keys);
+  if (!NoticeNewRetrace()) TheDevice().PollInput(state.now, TheMachine().keys);
   ActOnBreak();
 }
 
