@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <numbers>
 #include <utility>
 
 #include "platform/vga.h"
@@ -19,8 +20,6 @@ constexpr int kHeight = vga::kScreenHeight;
 constexpr uint16_t kRowStep = kWidth;
 
 // --- The trigonometric tables, worked out by the compiler ------------------------------------
-
-constexpr double kPi = 3.14159265358979323846;
 
 // Taylor series; the argument never exceeds 90 degrees, where 30 terms are exact to the last bit.
 constexpr double SeriesSin(double x) {
@@ -48,7 +47,7 @@ constexpr int16_t ScaledRound(double v) {
 
 // The quadrant is taken off exactly, so 90, 180 and 270 degrees give exact zeros and units.
 constexpr int16_t TableCos(int degrees) {
-  double r = (degrees % 90) * kPi / 180;
+  double r = (degrees % 90) * std::numbers::pi / 180;
   switch (degrees / 90) {
     case 0: return ScaledRound(SeriesCos(r));
     case 1: return ScaledRound(-SeriesSin(r));

@@ -2,6 +2,7 @@
 // in its colours or erased by drawing the very same lines in the sky's palette index 0.
 #include <array>
 #include <cmath>
+#include <numbers>
 
 #include "gfx/draw.h"
 #include "gfx/graphics.h"
@@ -15,7 +16,6 @@ constexpr uint8_t kBodyColour = 15;
 constexpr uint8_t kLegColour = 2;
 constexpr uint8_t kSkiColour = 10;
 constexpr uint8_t kErased = 0;
-constexpr double kPi = 3.14159265358979323846;
 
 // Nearest integer, halves away from zero, kept in 16 bits like every screen coordinate.
 int16_t Round16(double v) {
@@ -62,7 +62,7 @@ void DrawFlightPose(HipPoint h, Colours c) {
 void DrawRunOutPose(HipPoint h, Colours c) {
   double s = jump::state.slopeAngle;
   int16_t slope = Round16(s);
-  int16_t pullBack = Round16(5 * std::sin(kPi * s / 180));
+  int16_t pullBack = Round16(5 * std::sin(std::numbers::pi * s / 180));
   Polar(h, 0, 1, 9, BodyDirection(), c.body);
   Polar(h, 0, 1, 2, slope, c.leg);
   Polar(h, -pullBack, 2, 6, Round16(180 + s), c.ski);
