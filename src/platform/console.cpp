@@ -33,10 +33,9 @@ struct Area {
 Area OutputWindow() {
   const detail::ConsoleState& s = State();
   if (!ConsoleOnGraphics()) return {s.left, s.top, s.right, s.bottom};
-  Area area{std::min(s.left, detail::kGraphicsColumns - 1), std::min(s.top, detail::kGraphicsRows - 1),
-            std::min(s.right, detail::kGraphicsColumns - 1),
-            std::min(s.bottom, detail::kGraphicsRows - 1)};
-  return area;
+  return {std::min(s.left, detail::kGraphicsColumns - 1), std::min(s.top, detail::kGraphicsRows - 1),
+          std::min(s.right, detail::kGraphicsColumns - 1),
+          std::min(s.bottom, detail::kGraphicsRows - 1)};
 }
 
 uint8_t Foreground() { return State().attribute & 0x0F; }

@@ -35,10 +35,6 @@ bool ConsoleOnGraphics() {
   return machine.graphicsMode && !machine.console.directVideo;
 }
 
-}  // namespace platform::detail
-
-namespace platform::detail {
-
 void ResetMachineState() {
   Machine& machine = TheMachine();
   std::unique_ptr<Device> device = std::move(machine.device);
