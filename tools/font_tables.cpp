@@ -105,11 +105,6 @@ PsfFont LoadFont(const std::string& path) {
   throw std::runtime_error(path + " is not a PSF font");
 }
 
-// The character a code shows; the PC's code 0 and 255 look blank.
-char32_t CharacterOf(int code) {
-  return code == 0 ? U' ' : platform::cp437::ToUnicode(static_cast<uint8_t>(code));
-}
-
 // Debian's fonts draw the PC's pointers under the newer black-triangle characters.
 char32_t AlternativeOf(int code) {
   switch (code) {
@@ -120,14 +115,15 @@ char32_t AlternativeOf(int code) {
 }
 
 std::optional<Glyph> Find(const std::vector<PsfFont>& fonts, int code, int height) {
-  for (char32_t character : {CharacterOf(code), AlternativeOf(code)}) {
+  const char32_t shown = platform::cp437::ToUnicode(static_cast<uint8_t>(code));
+  for (char32_t character : {shown, AlternativeOf(code)}) {
     for (const PsfFont& font : fonts) {
       if (font.height != height || character == 0) continue;
       auto found = font.glyphs.find(character);
       if (found != font.glyphs.end()) return found->second;
     }
   }
-  if (code == 255) return Glyph(height, 0);
+  if (code == 255) return Glyph(height, 0);  // the no-break space: blank, in any font
   return std::nullopt;
 }
 
