@@ -16,7 +16,6 @@ class KeyRing final : public KeyBuffer {
   void Break() override { breakRequested_ = true; }
 
   bool Empty() const { return head_ == tail_; }
-  int Count() const { return (tail_ - head_ + kSlots) % kSlots; }
   uint16_t Take();  // the oldest key; the buffer must not be empty
   bool BreakRequested() const { return breakRequested_; }
   void Clear();

@@ -125,7 +125,6 @@ int SourceOf(int targetOffset, int sourceSize, int targetSize) {
 
 void Scaler::SetUp(int sourceWidth, int sourceHeight, Rect target) {
   sourceWidth_ = sourceWidth;
-  sourceHeight_ = sourceHeight;
   target_ = target;
   columnSource_.resize(static_cast<size_t>(std::max(target.width, 0)));
   rowSource_.resize(static_cast<size_t>(std::max(target.height, 0)));

@@ -97,7 +97,6 @@ class Scaler {
   void SetUp(int sourceWidth, int sourceHeight, Rect target);
   const Rect& Target() const { return target_; }
   int SourceWidth() const { return sourceWidth_; }
-  int SourceHeight() const { return sourceHeight_; }
   // The window pixels (inside the target) that show source pixels [x0, x1) x [y0, y1).
   Rect Covering(int x0, int y0, int x1, int y1) const;
   // Paints `region` (window coordinates, inside the target) from `source` into `window`,
@@ -105,7 +104,7 @@ class Scaler {
   void Paint(const uint32_t* source, Rect region, uint32_t* window, int pitch) const;
 
  private:
-  int sourceWidth_ = 0, sourceHeight_ = 0;
+  int sourceWidth_ = 0;
   Rect target_;
   std::vector<int> columnSource_, rowSource_;  // by target offset
 };
