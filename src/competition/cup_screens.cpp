@@ -17,6 +17,7 @@ namespace console = platform::console;
 using shell::game;
 using shell::PaintBottomLine;
 using shell::WriteLine;
+using shell::WriteNumber;
 using shell::WriteRightAligned;
 
 namespace {
@@ -40,7 +41,7 @@ void MarkPlace(int slot, int place, int otherColour, int statField) {
 void WriteStandingPlace(const PlaceCursor& at, int place, int slot, int pointsWidth) {
   if (state.cupPoints[slot] <= 0) return;
   WritePlaceLine(at, place, game.roster[slot]);
-  console::Write(static_cast<long>(state.cupPoints[slot]), pointsWidth);
+  WriteNumber(state.cupPoints[slot], pointsWidth);
   console::LineEnd();
 }
 
@@ -52,11 +53,11 @@ void ShowScoreboard() {
   console::CursorTo(1, 1);
   console::TextColour(15);
   console::Write("               --- SCOREBOARD --- Event ");
-  console::Write(static_cast<long>(state.eventNumber));
+  WriteNumber(state.eventNumber);
   console::Write(" - ");
   console::Write(game.hillName[state.currentHill]);
   console::Write(" - Round ");
-  console::Write(static_cast<long>(state.roundNumber));
+  WriteNumber(state.roundNumber);
   console::LineEnd();
   WriteRule('-');
 
@@ -86,7 +87,7 @@ void ShowSituation() {
   console::TextBackground(4);
   console::ClearScreen();
   console::Write("                --- THE SITUATION after ");
-  console::Write(static_cast<long>(state.eventNumber));
+  WriteNumber(state.eventNumber);
   console::Write(" events ---");
   console::LineEnd();
   WriteRule('*');

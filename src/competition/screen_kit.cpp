@@ -16,6 +16,7 @@ namespace console = platform::console;
 namespace keyboard = platform::keyboard;
 
 using shell::game;
+using shell::WriteNumber;
 
 std::string AskOnBottomLine(std::string_view question) {
   shell::PaintBottomRow(3);
@@ -50,7 +51,7 @@ void PlaceCursor::Advance() {
 
 void WritePlaceLine(const PlaceCursor& at, int place, std::string_view name) {
   console::CursorTo(at.column, at.row);
-  console::Write(static_cast<long>(place));
+  WriteNumber(place);
   console::Write(". ");
   console::Write(name);
   console::LineEnd();

@@ -20,6 +20,7 @@ namespace console = platform::console;
 using platform::runtime::Random;
 using shell::game;
 using shell::WriteLine;
+using shell::WriteNumber;
 
 namespace {
 
@@ -101,7 +102,7 @@ void ShowLineUp() {
   console::TextColour(15);
   for (int i = 0; i < kEvents; ++i) {
     console::CursorTo(26, i + 14);
-    console::Write(static_cast<long>(i + 1));
+    WriteNumber(i + 1);
     console::Write(". ");
     WriteLine(game.hillName[state.teamHills[i]]);
   }

@@ -15,10 +15,11 @@ namespace competition {
 
 namespace console = platform::console;
 using shell::game;
+using shell::kUserTeam;
 using shell::PaintBottomLine;
 using shell::WriteLine;
+using shell::WriteNumber;
 using shell::WriteRightAligned;
-using shell::kUserTeam;
 
 namespace {
 
@@ -27,7 +28,7 @@ constexpr int kLastPlace = 15;
 
 void WriteTeamLine(int place, int team) {
   console::CursorTo(2, place + 2);
-  console::Write(static_cast<long>(place));
+  WriteNumber(place);
   console::Write(". ");
   WriteLine(game.teamName[team]);
 }
@@ -35,16 +36,16 @@ void WriteTeamLine(int place, int team) {
 void WriteResultsHeading() {
   const bool complete = state.teamMember == 4 && state.roundNumber == 2;
   console::Write(complete ? "            --- THE RESULTS ---  Event " : "          --- SCOREBOARD ---     Event ");
-  console::Write(static_cast<long>(state.eventNumber));
+  WriteNumber(state.eventNumber);
   console::Write(" - ");
   console::Write(game.hillName[state.currentHill]);
   if (complete) {
     console::Write(" -");
   } else {
     console::Write(" - Round ");
-    console::Write(static_cast<long>(state.roundNumber));
+    WriteNumber(state.roundNumber);
     console::Write(" Jumper ");
-    console::Write(static_cast<long>(state.teamMember));
+    WriteNumber(state.teamMember);
   }
   console::LineEnd();
   WriteLine(std::string(80, '-'));
@@ -81,7 +82,7 @@ void WriteStandingsHeading() {
     console::TextBackground(4);
     console::ClearScreen();
     console::Write("          --- THE SITUATION OF THE CUP --- after ");
-    console::Write(static_cast<long>(state.eventNumber));
+    WriteNumber(state.eventNumber);
     WriteLine(" events ---");
   }
   WriteLine(std::string(80, '*'));
@@ -142,7 +143,7 @@ void ShowTeamStandings() {
     if (state.cupPoints[team] <= 0) continue;
     WriteTeamLine(place, team);
     console::CursorTo(36, place + 2);
-    console::Write(static_cast<long>(state.cupPoints[team]), 2);
+    WriteNumber(state.cupPoints[team], 2);
     console::LineEnd();
   }
   // A team without team points keeps its last event place here; the statistics do not show it.

@@ -4,9 +4,9 @@
 #include <string>
 
 #include "competition/competition_state.h"
-#include "platform/console.h"
 #include "platform/runtime.h"
 #include "shell/game_state.h"
+#include "shell/helpers.h"
 #include "shell/shell.h"
 
 namespace shell {
@@ -50,8 +50,7 @@ int16_t ReadInt16(rt::TextFile& file) { return static_cast<int16_t>(ReadNumber(f
 // The game does not start without its files; the message is the player's only clue.
 void OpenOrGiveUp(rt::TextFile& file, const char* name, const char* message) {
   if (rt::OpenRead(file, name) == 0) return;
-  platform::console::Write(message);
-  platform::console::LineEnd();
+  WriteLine(message);
   rt::Halt(0);
 }
 

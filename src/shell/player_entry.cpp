@@ -42,7 +42,7 @@ void AskForName(int player) {
   con::Write(std::string(kMaxNameLength, ' '));
   con::TextBackground(5);
   con::CursorTo(5, row);
-  con::Write(static_cast<long>(player));
+  WriteNumber(player);
   con::Write(". ");
   con::TextBackground(1);
   game.roster[PlayerSlot(player)] = con::ReadLine();

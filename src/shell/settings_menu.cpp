@@ -42,7 +42,7 @@ uint8_t& Setting(int number) {
 
 void WriteSettingValue(int number) {
   if (number == kSlowingRateChoice)
-    con::Write(static_cast<long>(game.slowingRate));
+    WriteNumber(game.slowingRate);
   else
     con::Write(Setting(number) != 0 ? "On" : "Off");
 }
@@ -58,7 +58,7 @@ void DrawSettings() {
   for (int number = 1; number <= static_cast<int>(kLabels.size()); ++number) {
     con::TextColour(15);
     con::Write("   ");
-    con::Write(static_cast<long>(number));
+    WriteNumber(number);
     con::Write(". ");
     con::TextColour(11);
     con::Write(kLabels[number - 1]);
