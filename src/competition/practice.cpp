@@ -10,6 +10,7 @@
 #include "platform/console.h"
 #include "platform/keyboard.h"
 #include "shell/game_state.h"
+#include "shell/panel.h"
 
 namespace competition {
 
@@ -47,10 +48,7 @@ void DrawChooser() {
   console::Window(1, 1, 80, 25);
   console::TextBackground(3);
   console::ClearScreen();
-  console::TextBackground(1);
-  console::TextColour(15);
-  console::Window(17, 3, 64, 23);
-  console::ClearScreen();
+  shell::OpenPanel(17, 3, 64, 23, 1, 15);
   console::CursorTo(1, 2);
   console::Write("                FREE PRACTICE");
   console::LineEnd();

@@ -13,6 +13,7 @@
 #include "platform/runtime.h"
 #include "shell/game_state.h"
 #include "shell/helpers.h"
+#include "shell/panel.h"
 
 namespace competition {
 
@@ -29,10 +30,7 @@ constexpr size_t kLongestTeamName = 22;
 
 void RefuseWithoutFourPlayers() {
   if (game.earlyBeepOn != 0) shell::ShortBeep();
-  console::TextBackground(4);
-  console::TextColour(14);
-  console::Window(20, 7, 60, 17);
-  console::ClearScreen();
+  shell::OpenPanel(20, 7, 60, 17, 4, 14);
   console::CursorTo(1, 2);
   WriteLine(" Hey! You have to have at least");
   WriteLine(" FOUR players in order to play the");
