@@ -14,11 +14,11 @@ FUZZ_WORKERS ?= 1
 play: setup build-release
 	scripts/play.sh $(RELEASE_DIR)/skyleap
 
-# The same set-up, a build with AddressSanitizer, UndefinedBehaviorSanitizer and -Werror, and
-# every test.
+# The same set-up, a build with AddressSanitizer, UndefinedBehaviorSanitizer and -Werror, a
+# few seconds of each fuzzer, and every test (ctest's summary is the last word).
 test: setup-test build-test
-	ctest --test-dir $(TEST_DIR) --output-on-failure -j $(JOBS)
 	$(MAKE) fuzz-smoke
+	ctest --test-dir $(TEST_DIR) --output-on-failure -j $(JOBS)
 
 setup:
 	scripts/setup.sh
