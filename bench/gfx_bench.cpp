@@ -8,14 +8,14 @@
 #include "gfx/draw.h"
 #include "gfx/graphics.h"
 #include "jump/jump_state.h"
-#include "platform/vga.h"
+#include "pc/vga.h"
 
-namespace platform::vga {
+namespace pc::vga {
 static uint8_t frame[kFrameBufferSize];
 uint8_t* FrameBuffer() { return frame; }
 uint8_t PortIn(uint16_t) { return kRetraceBit; }
 void PortOut(uint16_t, uint8_t) {}
-}  // namespace platform::vga
+}  // namespace pc::vga
 
 namespace jump {
 JumpState state;
@@ -29,7 +29,7 @@ volatile uint8_t sink;
 void Measure(const char* what, long repetitions, const std::function<void(long)>& work) {
   auto start = std::chrono::steady_clock::now();
   for (long i = 0; i < repetitions; ++i) work(i);
-  sink = platform::vga::FrameBuffer()[static_cast<size_t>(repetitions) % 64000];
+  sink = pc::vga::FrameBuffer()[static_cast<size_t>(repetitions) % 64000];
   std::chrono::duration<double, std::micro> spent = std::chrono::steady_clock::now() - start;
   std::printf("%-48s %10.3f us\n", what, spent.count() / static_cast<double>(repetitions));
 }

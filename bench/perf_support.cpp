@@ -13,11 +13,11 @@
 #include "jump/flight.h"
 #include "jump/jump.h"
 #include "jump/jump_internal.h"
-#include "platform/graph.h"
-#include "platform/keyboard.h"
-#include "platform/runtime.h"
-#include "platform/test_hooks.h"
-#include "platform/vga.h"
+#include "pc/graph.h"
+#include "pc/keyboard.h"
+#include "pc/runtime.h"
+#include "testing/test_hooks.h"
+#include "pc/vga.h"
 #include "shell/game_state.h"
 #include "shell/shell.h"
 
@@ -41,9 +41,9 @@ GameDirectory::GameDirectory() : previous_(fs::current_path()) {
   fs::create_directories(dir_);
   fs::copy(SKYLEAP_ASSETS_DIR, dir_, fs::copy_options::recursive);
   fs::current_path(dir_);
-  platform::test::ResetMachine();
-  platform::test::SetSeed(1);
-  gfx::pictureBuffer = platform::runtime::GetMem(gfx::kPictureBufferSize);
+  pc::test::ResetMachine();
+  pc::test::SetSeed(1);
+  gfx::pictureBuffer = pc::runtime::GetMem(gfx::kPictureBufferSize);
   shell::ResetGameState();
   competition::ResetCompetitionState();
   jump::state = jump::JumpState{};
@@ -53,7 +53,7 @@ GameDirectory::GameDirectory() : previous_(fs::current_path()) {
 }
 
 GameDirectory::~GameDirectory() {
-  platform::graph::CloseGraph();
+  pc::graph::CloseGraph();
   fs::current_path(previous_);
   std::error_code ignored;
   fs::remove_all(dir_, ignored);
@@ -64,13 +64,13 @@ void GameDirectory::ShowHill(int hill) {
   gfx::LoadHillPicture();
   jump::SetUpHill();
   jump::ResetJumpState();  // after the set-up, so that the in-run is this hill's own
-  const uint8_t* frame = platform::vga::FrameBuffer();
-  picture_.assign(frame, frame + platform::vga::kFrameBufferSize);
+  const uint8_t* frame = pc::vga::FrameBuffer();
+  picture_.assign(frame, frame + pc::vga::kFrameBufferSize);
   start_ = jump::state;
 }
 
 void GameDirectory::RestartJump() const {
-  std::copy(picture_.begin(), picture_.end(), platform::vga::FrameBuffer());
+  std::copy(picture_.begin(), picture_.end(), pc::vga::FrameBuffer());
   jump::state = start_;
   shell::game.lastKey = 0;
 }
@@ -82,12 +82,12 @@ bool RunFrameWithoutWaits() {
   jump::MoveForward(s);
   const jump::Gust gust = jump::InFlight(s) ? jump::DrawGust() : jump::Gust{};
   std::optional<uint8_t> key;
-  if (platform::keyboard::KeyPending()) key = platform::keyboard::ReadKey();
-  if (!s.takeoffPressed && s.posX > -kTakeoffBeforeEdge) key = platform::keyboard::kScanUp;
+  if (pc::keyboard::KeyPending()) key = pc::keyboard::ReadKey();
+  if (!s.takeoffPressed && s.posX > -kTakeoffBeforeEdge) key = pc::keyboard::kScanUp;
   jump::FinishFrameMotion(s, gust, key, shell::game.slowingRate);
   gfx::DrawJumper(true, FramePose(s));
   const jump::ScreenPoint foot = jump::FootPoint(s);
-  s.probeColour = platform::graph::GetPixel(static_cast<int>(foot.x), static_cast<int>(foot.y));
+  s.probeColour = pc::graph::GetPixel(static_cast<int>(foot.x), static_cast<int>(foot.y));
   return !jump::FlightEnds(s, shell::game.lastKey);
 }
 

@@ -12,18 +12,19 @@
 #include <vector>
 
 #include "perf_support.h"
-#include "platform/device.h"
-#include "platform/sdl_screen.h"
-#include "platform/vga.h"
+#include "devices/program_start.h"
+#include "pc/device.h"
+#include "devices/screen_picture.h"
+#include "pc/vga.h"
 
 namespace {
 
-namespace screen = platform::screen;
-namespace vga = platform::vga;
+namespace picture = devices::picture;
+namespace vga = pc::vga;
 
 // One window for the whole run; nullptr when none can be opened.
-platform::Device* Window() {
-  static std::unique_ptr<platform::Device> device = platform::CreateSdlDevice();
+pc::Device* Window() {
+  static std::unique_ptr<pc::Device> device = devices::CreateWindowDevice();
   return device.get();
 }
 
@@ -39,10 +40,10 @@ std::string WindowLabel() {
   return "no window";
 }
 
-std::array<platform::TextCell, screen::kTextColumns * screen::kTextRows> cells{};
+std::array<pc::TextCell, picture::kTextColumns * picture::kTextRows> cells{};
 
-platform::DisplayState Graphics() {
-  platform::DisplayState display;
+pc::DisplayState Graphics() {
+  pc::DisplayState display;
   display.graphicsMode = true;
   display.cells = cells.data();
   display.frameBuffer = vga::FrameBuffer();
@@ -63,8 +64,8 @@ void PresentAfterEachChange(benchmark::State& state, Change change) {
   perf::GameDirectory game;
   game.ShowHill(0);
   if (!WindowReady(state)) return;
-  platform::Device& window = *Window();
-  const platform::DisplayState display = Graphics();
+  pc::Device& window = *Window();
+  const pc::DisplayState display = Graphics();
   window.Present(display);
   for (auto _ : state) {
     change(game);
@@ -104,10 +105,10 @@ void BM_ScaleWholePicture(benchmark::State& state) {
   const int height = width * 3 / 4;
   std::vector<uint32_t> source(vga::kVisibleBytes);
   std::vector<uint32_t> window(static_cast<size_t>(width) * height);
-  screen::Scaler scaler;
-  scaler.SetUp(vga::kScreenWidth, vga::kScreenHeight, screen::FitScreen(width, height, vga::kScreenWidth));
+  picture::Scaler scaler;
+  scaler.SetUp(vga::kScreenWidth, vga::kScreenHeight, picture::FitScreen(width, height, vga::kScreenWidth));
   for (auto _ : state) {
-    screen::DrawGraphicsScreen(vga::FrameBuffer(), vga::Palette(), source.data());
+    picture::DrawGraphicsScreen(vga::FrameBuffer(), vga::Palette(), source.data());
     scaler.Paint(source.data(), scaler.Target(), window.data(), width);
     benchmark::DoNotOptimize(window.data());
   }

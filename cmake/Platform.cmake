@@ -1,5 +1,5 @@
-# The emulated PC: console, keyboard and speaker, run time, graphics library, VGA, devices,
-# and the glyph tables converted at build time from Debian's console fonts.
+# The emulated PC (src/pc/) with the glyph tables converted at build time from Debian's console
+# fonts, the devices that show it (src/devices/), and the hooks in-process tests use (src/testing/).
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
 pkg_check_modules(NCURSESW REQUIRED IMPORTED_TARGET ncursesw)
@@ -20,7 +20,7 @@ list(SORT SKYLEAP_VGA16_FONTS)
 set(SKYLEAP_FONTS ${SKYLEAP_FONT_DIR}/Uni2-VGA8.psf.gz ${SKYLEAP_VGA8_FONTS}
                   ${SKYLEAP_FONT_DIR}/Uni2-VGA16.psf.gz ${SKYLEAP_VGA16_FONTS})
 
-add_executable(skyleap_font_tables tools/font_tables.cpp src/platform/cp437.cpp)
+add_executable(skyleap_font_tables tools/font_tables.cpp src/devices/cp437.cpp)
 target_include_directories(skyleap_font_tables PRIVATE ${CMAKE_SOURCE_DIR}/src)
 target_link_libraries(skyleap_font_tables PRIVATE ZLIB::ZLIB)
 set(SKYLEAP_FONT_SOURCE ${CMAKE_BINARY_DIR}/generated/font_glyphs.cpp)
@@ -31,7 +31,14 @@ add_custom_command(
   DEPENDS skyleap_font_tables ${SKYLEAP_FONTS}
   COMMENT "Converting the console fonts into glyph tables")
 
-file(GLOB SKYLEAP_PLATFORM_SOURCES CONFIGURE_DEPENDS src/platform/*.cpp)
-add_library(skyleap_platform STATIC ${SKYLEAP_PLATFORM_SOURCES} ${SKYLEAP_FONT_SOURCE})
-target_include_directories(skyleap_platform PUBLIC ${CMAKE_SOURCE_DIR}/src)
-target_link_libraries(skyleap_platform PRIVATE PkgConfig::SDL2 PkgConfig::NCURSESW PNG::PNG)
+file(GLOB SKYLEAP_PC_SOURCES CONFIGURE_DEPENDS src/pc/*.cpp)
+add_library(skyleap_pc STATIC ${SKYLEAP_PC_SOURCES} ${SKYLEAP_FONT_SOURCE})
+target_include_directories(skyleap_pc PUBLIC ${CMAKE_SOURCE_DIR}/src)
+
+file(GLOB_RECURSE SKYLEAP_DEVICE_SOURCES CONFIGURE_DEPENDS src/devices/*.cpp)
+add_library(skyleap_devices STATIC ${SKYLEAP_DEVICE_SOURCES})
+target_link_libraries(skyleap_devices PUBLIC skyleap_pc PRIVATE PkgConfig::SDL2 PkgConfig::NCURSESW PNG::PNG)
+
+file(GLOB SKYLEAP_TESTING_SOURCES CONFIGURE_DEPENDS src/testing/*.cpp)
+add_library(skyleap_testing STATIC ${SKYLEAP_TESTING_SOURCES})
+target_link_libraries(skyleap_testing PUBLIC skyleap_pc skyleap_devices)

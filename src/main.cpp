@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "platform/machine.h"
+#include "devices/program_start.h"
 #include "shell/shell.h"
 
 namespace {
@@ -55,5 +55,5 @@ int main(int argc, char** argv) {
     std::puts(kVersion);
     return 0;
   }
-  return platform::RunMachine(argc, argv, shell::RunGame);
+  return devices::RunOnChosenDevice(argc, argv, shell::RunGame);
 }

@@ -2,14 +2,14 @@
 #include <cstdio>
 #include <vector>
 
-#include "platform/driver_file.h"
+#include "pc/driver_file.h"
 
 int main(int argc, char** argv) {
   if (argc != 2) {
     std::fprintf(stderr, "usage: skyleap_driver_gen OUTPUT\n");
     return 2;
   }
-  std::vector<uint8_t> bytes = platform::driver_file::Build();
+  std::vector<uint8_t> bytes = pc::driver_file::Build();
   std::FILE* out = std::fopen(argv[1], "wb");
   if (!out || std::fwrite(bytes.data(), 1, bytes.size(), out) != bytes.size() || std::fclose(out) != 0) {
     std::perror(argv[1]);

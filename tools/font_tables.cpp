@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/cp437.h"
+#include "devices/cp437.h"
 
 namespace {
 
@@ -115,7 +115,7 @@ char32_t AlternativeOf(int code) {
 }
 
 std::optional<Glyph> Find(const std::vector<PsfFont>& fonts, int code, int height) {
-  const char32_t shown = platform::cp437::ToUnicode(static_cast<uint8_t>(code));
+  const char32_t shown = devices::cp437::ToUnicode(static_cast<uint8_t>(code));
   for (char32_t character : {shown, AlternativeOf(code)}) {
     for (const PsfFont& font : fonts) {
       if (font.height != height || character == 0) continue;
@@ -163,10 +163,10 @@ int main(int argc, char** argv) {
     std::FILE* out = std::fopen(argv[1], "w");
     if (!out) throw std::runtime_error(std::string("cannot write ") + argv[1]);
     std::fprintf(out, "// Generated at build time from Debian's console fonts; do not edit.\n");
-    std::fprintf(out, "#include \"platform/font.h\"\n\nnamespace platform::font {\n\n");
+    std::fprintf(out, "#include \"pc/font.h\"\n\nnamespace pc::font {\n\n");
     WriteTable(out, "kGlyphs8x16", tall, 16);
     WriteTable(out, "kGlyphs8x8", small, 8);
-    std::fprintf(out, "\n}  // namespace platform::font\n");
+    std::fprintf(out, "\n}  // namespace pc::font\n");
     std::fclose(out);
     std::printf("font tables: 8x8 glyphs derived from 8x16 for codes%s\n", derived.c_str());
     return 0;

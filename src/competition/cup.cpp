@@ -8,15 +8,15 @@
 #include "competition/competition_state.h"
 #include "competition/screen_kit.h"
 #include "jump/jump.h"
-#include "platform/console.h"
-#include "platform/keyboard.h"
-#include "platform/runtime.h"
+#include "pc/console.h"
+#include "pc/keyboard.h"
+#include "pc/runtime.h"
 #include "shell/game_state.h"
 
 namespace competition {
 
-namespace console = platform::console;
-using platform::runtime::Random;
+namespace console = pc::console;
+using pc::runtime::Random;
 using shell::game;
 
 namespace {
@@ -51,7 +51,7 @@ void PlayScoringRound(int16_t round) {
 // leaves ESC in lastKey, which ends the season.
 void AskWhetherToStop() {
   const std::string answer = AskOnBottomLine("Had enough of Hobrik's Cup? (y/n): ");
-  game.lastKey = (answer == "Y" || answer == "y") ? platform::keyboard::kEsc : '0';
+  game.lastKey = (answer == "Y" || answer == "y") ? pc::keyboard::kEsc : '0';
 }
 
 void PlayEvent() {
@@ -77,11 +77,11 @@ void RunCup() {
   StartCup();
   for (;;) {
     PlayEvent();
-    if (game.lastKey == platform::keyboard::kEsc && state.quitCompetition == 0 &&
+    if (game.lastKey == pc::keyboard::kEsc && state.quitCompetition == 0 &&
         state.eventNumber != kLastEvent) {
       AskWhetherToStop();
     }
-    if (state.eventNumber >= kLastEvent || game.lastKey == platform::keyboard::kEsc ||
+    if (state.eventNumber >= kLastEvent || game.lastKey == pc::keyboard::kEsc ||
         state.quitCompetition != 0) {
       return;
     }

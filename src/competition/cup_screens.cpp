@@ -5,15 +5,15 @@
 #include "competition/competition_state.h"
 #include "competition/cup.h"
 #include "competition/screen_kit.h"
-#include "platform/console.h"
-#include "platform/keyboard.h"
+#include "pc/console.h"
+#include "pc/keyboard.h"
 #include "records/records.h"
 #include "shell/game_state.h"
 #include "shell/helpers.h"
 
 namespace competition {
 
-namespace console = platform::console;
+namespace console = pc::console;
 using shell::game;
 using shell::PaintBottomLine;
 using shell::WriteLine;
@@ -125,7 +125,7 @@ void ShowFinalResults() {
 
   shell::DrainKeyboard();
   console::CursorTo(2, 3);
-  game.lastKey = platform::keyboard::ReadKey();
+  game.lastKey = pc::keyboard::ReadKey();
   console::TextColour(7);
   records::ShowSeasonStats();
   records::UpdateTopTen();

@@ -7,15 +7,15 @@
 #include "competition/competition.h"
 #include "competition/competition_state.h"
 #include "jump/jump.h"
-#include "platform/console.h"
-#include "platform/keyboard.h"
+#include "pc/console.h"
+#include "pc/keyboard.h"
 #include "shell/game_state.h"
 #include "shell/panel.h"
 
 namespace competition {
 
-namespace console = platform::console;
-namespace keyboard = platform::keyboard;
+namespace console = pc::console;
+namespace keyboard = pc::keyboard;
 using shell::game;
 
 namespace {

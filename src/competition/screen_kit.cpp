@@ -4,16 +4,16 @@
 #include <string>
 
 #include "competition/competition_state.h"
-#include "platform/console.h"
-#include "platform/keyboard.h"
+#include "pc/console.h"
+#include "pc/keyboard.h"
 #include "records/records.h"
 #include "shell/game_state.h"
 #include "shell/helpers.h"
 
 namespace competition {
 
-namespace console = platform::console;
-namespace keyboard = platform::keyboard;
+namespace console = pc::console;
+namespace keyboard = pc::keyboard;
 
 using shell::game;
 using shell::WriteNumber;

@@ -8,17 +8,17 @@
 #include "competition/competition_state.h"
 #include "competition/screen_kit.h"
 #include "jump/jump.h"
-#include "platform/console.h"
-#include "platform/keyboard.h"
-#include "platform/runtime.h"
+#include "pc/console.h"
+#include "pc/keyboard.h"
+#include "pc/runtime.h"
 #include "shell/game_state.h"
 #include "shell/helpers.h"
 #include "shell/panel.h"
 
 namespace competition {
 
-namespace console = platform::console;
-using platform::runtime::Random;
+namespace console = pc::console;
+using pc::runtime::Random;
 using shell::game;
 using shell::WriteLine;
 using shell::WriteNumber;
@@ -42,7 +42,7 @@ void RefuseWithoutFourPlayers() {
   console::LineEnd();
   console::TextColour(15);
   console::Write(" Press a key y'all...");
-  game.lastKey = platform::keyboard::ReadKey();
+  game.lastKey = pc::keyboard::ReadKey();
 }
 
 // The cyan box of the name and line-up screens: the title and the team's present name.
@@ -167,7 +167,7 @@ void PlayTeamEvent() {
     RankTeamEvent();
   }
   if (state.quitCompetition == 0) AwardTeamPoints();
-  if (game.lastKey == platform::keyboard::kEsc && state.quitCompetition == 0 &&
+  if (game.lastKey == pc::keyboard::kEsc && state.quitCompetition == 0 &&
       state.eventNumber != kEvents) {
     AskWhetherToQuit();
   }

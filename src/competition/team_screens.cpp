@@ -5,15 +5,15 @@
 #include "competition/competition_state.h"
 #include "competition/screen_kit.h"
 #include "competition/team.h"
-#include "platform/console.h"
-#include "platform/keyboard.h"
+#include "pc/console.h"
+#include "pc/keyboard.h"
 #include "records/records.h"
 #include "shell/game_state.h"
 #include "shell/helpers.h"
 
 namespace competition {
 
-namespace console = platform::console;
+namespace console = pc::console;
 using shell::game;
 using shell::kUserTeam;
 using shell::PaintBottomLine;

@@ -7,10 +7,10 @@
 #include "gfx/graphics.h"
 #include "gfx/speed_table.h"
 #include "jump/jump_state.h"
-#include "platform/console.h"
-#include "platform/graph.h"
-#include "platform/keyboard.h"
-#include "platform/runtime.h"
+#include "pc/console.h"
+#include "pc/graph.h"
+#include "pc/keyboard.h"
+#include "pc/runtime.h"
 #include "shell/game_state.h"
 #include "shell/helpers.h"
 
@@ -18,8 +18,8 @@ namespace gfx {
 
 namespace {
 
-namespace console = platform::console;
-namespace runtime = platform::runtime;
+namespace console = pc::console;
+namespace runtime = pc::runtime;
 
 constexpr uint8_t kUncalibrated = 255;
 constexpr int kTimedRounds = 200;
@@ -44,8 +44,8 @@ void TimedRound(int i) {
     DrawJumper(true, kFlightPose);
     DrawJumper(false, kFlightPose);
   }
-  discarded = platform::graph::GetPixel(160, i);
-  if (platform::keyboard::KeyPending()) shell::game.lastKey = platform::keyboard::ReadKey();
+  discarded = pc::graph::GetPixel(160, i);
+  if (pc::keyboard::KeyPending()) shell::game.lastKey = pc::keyboard::ReadKey();
 }
 
 // The option letter lives in lastKey and stays in force until the next "-" argument.

@@ -7,13 +7,13 @@
 #include <numbers>
 #include <utility>
 
-#include "platform/vga.h"
+#include "pc/vga.h"
 
 namespace gfx {
 
 namespace {
 
-namespace vga = platform::vga;
+namespace vga = pc::vga;
 
 constexpr int kWidth = vga::kScreenWidth;
 constexpr int kHeight = vga::kScreenHeight;

@@ -3,18 +3,18 @@
 #include <string>
 
 #include "gfx/graphics.h"
-#include "platform/console.h"
-#include "platform/graph.h"
-#include "platform/runtime.h"
+#include "pc/console.h"
+#include "pc/graph.h"
+#include "pc/runtime.h"
 #include "shell/helpers.h"
 
 namespace gfx {
 
 namespace {
 
-namespace graph = platform::graph;
-namespace runtime = platform::runtime;
-namespace console = platform::console;
+namespace graph = pc::graph;
+namespace runtime = pc::runtime;
+namespace console = pc::console;
 
 constexpr int16_t kVga256Mode = 0;
 constexpr size_t kMaxPathLength = 255;

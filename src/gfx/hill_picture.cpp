@@ -5,8 +5,8 @@
 
 #include "competition/competition_state.h"
 #include "gfx/graphics.h"
-#include "platform/runtime.h"
-#include "platform/vga.h"
+#include "pc/runtime.h"
+#include "pc/vga.h"
 #include "shell/helpers.h"
 
 namespace gfx {
@@ -15,8 +15,8 @@ uint8_t* pictureBuffer = nullptr;
 
 namespace {
 
-namespace runtime = platform::runtime;
-namespace vga = platform::vga;
+namespace runtime = pc::runtime;
+namespace vga = pc::vga;
 
 constexpr size_t kHeaderSize = 128;
 constexpr uint8_t kRunMark = 0xC0;

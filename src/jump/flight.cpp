@@ -9,10 +9,10 @@
 #include "gfx/draw.h"
 #include "gfx/graphics.h"
 #include "jump/jump_internal.h"
-#include "platform/console.h"
-#include "platform/graph.h"
-#include "platform/keyboard.h"
-#include "platform/runtime.h"
+#include "pc/console.h"
+#include "pc/graph.h"
+#include "pc/keyboard.h"
+#include "pc/runtime.h"
 #include "shell/game_state.h"
 #include "shell/helpers.h"
 
@@ -34,29 +34,29 @@ uint8_t FramePose(const JumpState& s) {
 }
 
 void WriteFlightDiagnostics() {
-  platform::console::CursorTo(1, 23);
+  pc::console::CursorTo(1, 23);
   WriteNumber(shell::RoundHalfAway(100 * state.gravityFactor));
-  platform::console::Write(" ");
+  pc::console::Write(" ");
   WriteNumber(shell::RoundHalfAway(100 * state.bodyAngle));
-  platform::console::Write("  ");
+  pc::console::Write("  ");
 }
 
 void ShowSlowingRate(KeyEffect effect) {
   WriteAt(1, 17, "S-rate: ");
   WriteNumber(shell::game.slowingRate);
-  if (effect == KeyEffect::RateLowered) platform::console::Write(" ");
+  if (effect == KeyEffect::RateLowered) pc::console::Write(" ");
 }
 
 std::optional<uint8_t> ReadFlightKey() {
-  if (!platform::keyboard::KeyPending()) return std::nullopt;
-  shell::game.lastKey = platform::keyboard::ReadKey();
+  if (!pc::keyboard::KeyPending()) return std::nullopt;
+  shell::game.lastKey = pc::keyboard::ReadKey();
   return shell::game.lastKey;
 }
 
 void ActOnKeyEffect(KeyEffect effect) {
   if (effect == KeyEffect::Quit) {
     competition::state.quitCompetition = 1;
-    shell::game.lastKey = platform::keyboard::kEsc;
+    shell::game.lastKey = pc::keyboard::kEsc;
   } else if (effect != KeyEffect::None) {
     ShowSlowingRate(effect);
   }
@@ -90,7 +90,7 @@ void RunFrame(uint8_t jumperNo) {
   gfx::DrawJumper(true, FramePose(state));
   const ScreenPoint foot = FootPoint(state);
   if (shell::game.trailOn) LeaveTrail(foot);
-  state.probeColour = platform::graph::GetPixel(static_cast<int>(foot.x), static_cast<int>(foot.y));
+  state.probeColour = pc::graph::GetPixel(static_cast<int>(foot.x), static_cast<int>(foot.y));
 }
 
 }  // namespace
@@ -104,10 +104,10 @@ void MoveForward(JumpState& s) {
 
 Gust DrawGust() {
   Gust gust;
-  if (platform::runtime::Random(1000) >= 10) return gust;
+  if (pc::runtime::Random(1000) >= 10) return gust;
   gust.blows = true;
-  gust.angleChange = static_cast<int>(platform::runtime::Random(9)) - 4;
-  gust.gravityDraw = platform::runtime::Random(10);
+  gust.angleChange = static_cast<int>(pc::runtime::Random(9)) - 4;
+  gust.gravityDraw = pc::runtime::Random(10);
   return gust;
 }
 
@@ -129,7 +129,7 @@ void VerticalStep(JumpState& s, const Gust& gust) {
 
 KeyEffect ApplyFlightKey(JumpState& s, uint8_t key, uint8_t& slowingRate) {
   switch (key) {
-    case platform::keyboard::kScanUp:
+    case pc::keyboard::kScanUp:
       if (s.posX > kTakeoffWindow && !s.takeoffPressed) s.takeoffPressed = 1;
       return KeyEffect::None;
     case 'T':
@@ -141,10 +141,10 @@ KeyEffect ApplyFlightKey(JumpState& s, uint8_t key, uint8_t& slowingRate) {
         s.telemark = (key == 'T' || key == 't') ? 1 : 0;
       }
       return KeyEffect::None;
-    case platform::keyboard::kScanLeft:
+    case pc::keyboard::kScanLeft:
       if (s.bodyAngle <= kMaxSteeredAngle) s.bodyAngle += (s.bodyAngle + 5) / 7;
       return KeyEffect::None;
-    case platform::keyboard::kScanRight:
+    case pc::keyboard::kScanRight:
       if (s.bodyAngle > 0) s.bodyAngle -= (s.bodyAngle + 5) / 7;
       return KeyEffect::None;
     case '+':
@@ -154,7 +154,7 @@ KeyEffect ApplyFlightKey(JumpState& s, uint8_t key, uint8_t& slowingRate) {
       if (slowingRate == 0) return KeyEffect::None;
       --slowingRate;
       return KeyEffect::RateLowered;
-    case platform::keyboard::kScanF10:
+    case pc::keyboard::kScanF10:
       return KeyEffect::Quit;
     default:
       return KeyEffect::None;
@@ -195,7 +195,7 @@ void FixPostureAtEdge(JumpState& s) {
 }
 
 bool FlightEnds(const JumpState& s, uint8_t lastKey) {
-  return lastKey == platform::keyboard::kEsc || HipPoint(s).y > 200 || IsGround(s.probeColour);
+  return lastKey == pc::keyboard::kEsc || HipPoint(s).y > 200 || IsGround(s.probeColour);
 }
 
 FrameOutcome FinishFrameMotion(JumpState& s, const Gust& gust, std::optional<uint8_t> key,

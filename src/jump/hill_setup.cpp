@@ -5,7 +5,7 @@
 #include "jump/hills.h"
 #include "jump/jump.h"
 #include "jump/jump_internal.h"
-#include "platform/vga.h"
+#include "pc/vga.h"
 
 namespace jump {
 
@@ -27,8 +27,8 @@ void CopyHillParameters(const HillParameters& hill) {
 }
 
 void SendSkyColour() {
-  platform::vga::PortOut(platform::vga::kDacWriteIndex, state.skyColour[0]);
-  for (int i = 1; i <= 3; ++i) platform::vga::PortOut(platform::vga::kDacData, state.skyColour[i]);
+  pc::vga::PortOut(pc::vga::kDacWriteIndex, state.skyColour[0]);
+  for (int i = 1; i <= 3; ++i) pc::vga::PortOut(pc::vga::kDacData, state.skyColour[i]);
 }
 
 }  // namespace

@@ -6,9 +6,9 @@
 
 #include "competition/competition_state.h"
 #include "jump/jump_internal.h"
-#include "platform/console.h"
-#include "platform/keyboard.h"
-#include "platform/runtime.h"
+#include "pc/console.h"
+#include "pc/keyboard.h"
+#include "pc/runtime.h"
 #include "shell/game_state.h"
 #include "shell/helpers.h"
 
@@ -24,7 +24,7 @@ int16_t Limited(int mark) { return static_cast<int16_t>(std::clamp(mark, 0, int{
 
 void ShowMarks(const JumpState& s) {
   for (int i = 1; i <= 5; ++i) {
-    platform::console::CursorTo(6 * i + 5, 3);
+    pc::console::CursorTo(6 * i + 5, 3);
     WriteTenths(s.judgeMark[i]);
   }
 }
@@ -32,7 +32,7 @@ void ShowMarks(const JumpState& s) {
 void ShowPoints(const JumpState& s) {
   WriteAt(29, 7, "Pts: ");
   WriteTenths(s.jumpPoints);
-  platform::console::LineEnd();
+  pc::console::LineEnd();
 }
 
 }  // namespace
@@ -75,11 +75,11 @@ int16_t JumpPoints(const JumpState& s, bool testJump, bool abandoned) {
 
 void JudgeJump() {
   std::array<int, 4> draws{};
-  for (int& draw : draws) draw = platform::runtime::Random(3);
+  for (int& draw : draws) draw = pc::runtime::Random(3);
   GiveStyleMarks(state, draws);
   const bool testJump = competition::state.roundNumber == -1;
   if (!testJump) ShowMarks(state);
-  state.jumpPoints = JumpPoints(state, testJump, shell::game.lastKey == platform::keyboard::kEsc);
+  state.jumpPoints = JumpPoints(state, testJump, shell::game.lastKey == pc::keyboard::kEsc);
   if (!testJump) ShowPoints(state);
 }
 

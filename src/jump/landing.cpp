@@ -11,10 +11,10 @@
 #include "gfx/draw.h"
 #include "jump/jump.h"
 #include "jump/jump_internal.h"
-#include "platform/console.h"
-#include "platform/graph.h"
-#include "platform/keyboard.h"
-#include "platform/runtime.h"
+#include "pc/console.h"
+#include "pc/graph.h"
+#include "pc/keyboard.h"
+#include "pc/runtime.h"
 #include "shell/game_state.h"
 #include "shell/helpers.h"
 
@@ -33,7 +33,7 @@ constexpr long kLastSlopeColumn = 310;  // further right the slope is taken as l
 // ground down to the bottom row. Rows above the screen hold no ground.
 int DropToGround(long column, long row) {
   for (long i = std::max(1L, -row); row + i <= kBottomRow; ++i) {
-    if (platform::graph::GetPixel(static_cast<int>(column), static_cast<int>(row + i)) != 0) {
+    if (pc::graph::GetPixel(static_cast<int>(column), static_cast<int>(row + i)) != 0) {
       return static_cast<int>(i);
     }
   }
@@ -49,23 +49,23 @@ void DrawPanel(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
 
 void WriteRisk() {
   WriteTenths(state.fallRisk);
-  platform::console::Write("%");
+  pc::console::Write("%");
 }
 
 void ShowRiskBeforeTelemark() {
-  platform::console::CursorTo(1, 21);
+  pc::console::CursorTo(1, 21);
   WriteRisk();
 }
 
 void ShowRiskAfterTelemark() {
-  platform::console::Write(",");
+  pc::console::Write(",");
   WriteRisk();
-  platform::console::CursorTo(1, 22);
+  pc::console::CursorTo(1, 22);
   WriteNumber(shell::RoundHalfAway(100 * state.pushSpeed));
-  platform::console::Write("  ");
-  platform::console::CursorTo(1, 25);
-  platform::console::TextColour(15);
-  platform::console::Write("K.riski: ");
+  pc::console::Write("  ");
+  pc::console::CursorTo(1, 25);
+  pc::console::TextColour(15);
+  pc::console::Write("K.riski: ");
   WriteRisk();
 }
 
@@ -79,15 +79,15 @@ void AddFallRisk() {
 
 bool LandingHolds() {
   return state.landingPressed && PostureHolds(state) &&
-         state.fallRisk < platform::runtime::Random(1000);
+         state.fallRisk < pc::runtime::Random(1000);
 }
 
 void ShowLength() {
-  platform::console::CursorTo(28, 5);
-  platform::console::Write("Length: ");
+  pc::console::CursorTo(28, 5);
+  pc::console::Write("Length: ");
   WriteNumber(state.jumpDistance);
-  platform::console::LineEnd();
-  platform::console::CursorTo(1, 20);
+  pc::console::LineEnd();
+  pc::console::CursorTo(1, 20);
 }
 
 void SetHillRecord(uint8_t jumperNo) {
@@ -95,21 +95,21 @@ void SetHillRecord(uint8_t jumperNo) {
   const int hill = competition::state.currentHill;
   const std::string& name = game.roster[shell::PlayerSlot(jumperNo)];
   DrawPanel(70, 95, 315, 130);
-  platform::console::TextColour(15);
+  pc::console::TextColour(15);
   WriteAt(14, 11, " !!! NEW HILLRECORD !!!");
   WriteAt(14, 13, "NEW: ");
-  platform::console::Write(name);
-  platform::console::Write(": ");
+  pc::console::Write(name);
+  pc::console::Write(": ");
   WriteNumber(state.jumpDistance);
-  platform::console::TextColour(7);
+  pc::console::TextColour(7);
   WriteAt(14, 15, "OLD: ");
-  platform::console::Write(game.recordHolder[hill]);
-  platform::console::Write(": ");
+  pc::console::Write(game.recordHolder[hill]);
+  pc::console::Write(": ");
   WriteNumber(game.recordDist[hill]);
   game.recordDist[hill] = state.jumpDistance;
   game.recordHolder[hill] = name;
   RecordMark(jumperNo, Mark::HillRecord);
-  platform::console::TextColour(7);
+  pc::console::TextColour(7);
 }
 
 bool BeatsHillRecord() {
@@ -119,12 +119,12 @@ bool BeatsHillRecord() {
 }
 
 void FailLanding(uint8_t jumperNo) {
-  if (shell::game.lastKey == platform::keyboard::kEsc) {
+  if (shell::game.lastKey == pc::keyboard::kEsc) {
     RecordMark(jumperNo, Mark::GaveUp);
-    platform::console::Write("I'm going home.");
+    pc::console::Write("I'm going home.");
   } else {
     RecordMark(jumperNo, Mark::NoLanding);
-    platform::console::Write("Landing?!?");
+    pc::console::Write("Landing?!?");
   }
   state.fallen = 1;
   if (state.landingPressed && PostureHolds(state)) {
@@ -148,7 +148,7 @@ int32_t HoldFallRisk(long risk) {
 }
 
 int16_t MeasuredDistance(const JumpState& s, uint8_t lastKey) {
-  if (lastKey == platform::keyboard::kEsc) return 0;
+  if (lastKey == pc::keyboard::kEsc) return 0;
   const double metres = std::sqrt(s.posX * s.posX + s.posY * s.posY) * 1.5 * s.distanceFactor;
   return static_cast<int16_t>(std::min(shell::RoundHalfAway(metres), 32767L));
 }
@@ -173,7 +173,7 @@ void Land(uint8_t jumperNo) {
   state.jumpDistance = MeasuredDistance(state, shell::game.lastKey);
   MeasureSlope();
   AddFallRisk();
-  platform::console::TextColour(7);
+  pc::console::TextColour(7);
   DrawPanel(70, 6, 315, 62);
   const bool holds = LandingHolds();
   ShowLength();
@@ -182,7 +182,7 @@ void Land(uint8_t jumperNo) {
     return;
   }
   if (BeatsHillRecord()) SetHillRecord(jumperNo);
-  platform::console::CursorTo(1, 22);
+  pc::console::CursorTo(1, 22);
 }
 
 }  // namespace jump

@@ -13,10 +13,10 @@
 #include "jump/jump_internal.h"
 #include "jump/landing.h"
 #include "jump/run_out.h"
-#include "platform/console.h"
-#include "platform/graph.h"
-#include "platform/keyboard.h"
-#include "platform/vga.h"
+#include "pc/console.h"
+#include "pc/graph.h"
+#include "pc/keyboard.h"
+#include "pc/vga.h"
 #include "shell/game_state.h"
 #include "shell/helpers.h"
 
@@ -29,8 +29,8 @@ bool diagnosticsOn = false;
 
 namespace {
 
-namespace console = platform::console;
-namespace keyboard = platform::keyboard;
+namespace console = pc::console;
+namespace keyboard = pc::keyboard;
 
 constexpr int kTeamLabelLength = 13;
 constexpr uint8_t kCodeOfF10 = keyboard::kScanF10;
@@ -38,8 +38,8 @@ constexpr uint8_t kCodeOfF10 = keyboard::kScanF10;
 // The picture is decoded under a black palette and appears at once when its palette arrives.
 void BlackOutPalette() {
   for (int index = 1; index <= 255; ++index) {
-    platform::vga::PortOut(platform::vga::kDacWriteIndex, static_cast<uint8_t>(index));
-    for (int i = 0; i < 3; ++i) platform::vga::PortOut(platform::vga::kDacData, 0);
+    pc::vga::PortOut(pc::vga::kDacWriteIndex, static_cast<uint8_t>(index));
+    for (int i = 0; i < 3; ++i) pc::vga::PortOut(pc::vga::kDacData, 0);
   }
 }
 

@@ -7,8 +7,8 @@
 #include "gfx/graphics.h"
 #include "jump/jump.h"
 #include "jump/jump_internal.h"
-#include "platform/graph.h"
-#include "platform/keyboard.h"
+#include "pc/graph.h"
+#include "pc/keyboard.h"
 #include "shell/game_state.h"
 
 namespace jump {
@@ -23,17 +23,17 @@ bool OnScreen(const ScreenPoint& p) { return p.x >= 0 && p.x < 320 && p.y >= 0 &
 
 void ReadRunOutKey() {
   auto& game = shell::game;
-  if (!platform::keyboard::KeyPending()) return;
-  game.lastKey = platform::keyboard::ReadKey();
-  if (game.lastKey == platform::keyboard::kScanF10) {
+  if (!pc::keyboard::KeyPending()) return;
+  game.lastKey = pc::keyboard::ReadKey();
+  if (game.lastKey == pc::keyboard::kScanF10) {
     competition::state.quitCompetition = 1;
-    game.lastKey = platform::keyboard::kEnter;
+    game.lastKey = pc::keyboard::kEnter;
   }
 }
 
 bool RunOutEnds(bool atRest) {
   const uint8_t key = shell::game.lastKey;
-  return key == platform::keyboard::kEsc || key == platform::keyboard::kEnter ||
+  return key == pc::keyboard::kEsc || key == pc::keyboard::kEnter ||
          HipPoint(state).x > kLastHipColumn || atRest;
 }
 
@@ -61,7 +61,7 @@ bool SettleOnGround(JumpState& s) {
   for (;;) {
     const ScreenPoint foot = FootPoint(s);
     if (!OnScreen(foot)) return false;
-    s.probeColour = platform::graph::GetPixel(static_cast<int>(foot.x), static_cast<int>(foot.y));
+    s.probeColour = pc::graph::GetPixel(static_cast<int>(foot.x), static_cast<int>(foot.y));
     s.posY += kSettleStep;
     if (IsGround(s.probeColour)) return true;
   }

@@ -2,8 +2,8 @@
 // right; S saves the screen to the file "records".
 #include <string>
 
-#include "platform/console.h"
-#include "platform/keyboard.h"
+#include "pc/console.h"
+#include "pc/keyboard.h"
 #include "records/best_table.h"
 #include "records/records.h"
 #include "records/screen_text.h"
@@ -14,7 +14,7 @@
 namespace records {
 namespace {
 
-namespace console = platform::console;
+namespace console = pc::console;
 using shell::game;
 using shell::WriteAt;
 using shell::WriteLine;
@@ -101,13 +101,13 @@ void ShowHallOfFame() {
   shell::DrainKeyboard();
   console::Window(1, 1, 80, 25);
   console::CursorTo(5, 7);
-  game.lastKey = platform::keyboard::ReadKey();
+  game.lastKey = pc::keyboard::ReadKey();
   if (game.lastKey == 'S' || game.lastKey == 's') {
     DumpScreen(0);
     shell::ShortBeep();
     // Written after the dump, in the colours the hill records left (yellow on blue).
     WriteAt(1, 25, "Screen saved in to file: RECORDS");
-    game.lastKey = platform::keyboard::ReadKey();
+    game.lastKey = pc::keyboard::ReadKey();
   }
 }
 

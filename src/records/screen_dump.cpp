@@ -2,8 +2,8 @@
 // row after a line end, colours left out.
 #include <string>
 
-#include "platform/console.h"
-#include "platform/runtime.h"
+#include "pc/console.h"
+#include "pc/runtime.h"
 #include "records/records.h"
 
 namespace records {
@@ -15,7 +15,7 @@ constexpr int kRows = 25;
 std::string ScreenRow(int row) {
   std::string text(kColumns, ' ');
   for (int column = 0; column < kColumns; ++column) {
-    text[column] = static_cast<char>(platform::console::ScreenChar(row, column));
+    text[column] = static_cast<char>(pc::console::ScreenChar(row, column));
   }
   return text;
 }
@@ -23,7 +23,7 @@ std::string ScreenRow(int row) {
 }  // namespace
 
 void DumpScreen(int target) {
-  namespace runtime = platform::runtime;
+  namespace runtime = pc::runtime;
   runtime::TextFile file;
   runtime::OpenWrite(file, target == 0 ? "records" : "stats");
   // The physical screen, whatever window is set: every row follows a line end, so the file

@@ -1,7 +1,7 @@
 // What the records screens share beyond the shell's writing helpers: their colours and a
 // number in a field at a window position.
 #pragma once
-#include "platform/console.h"
+#include "pc/console.h"
 #include "shell/helpers.h"
 
 namespace records {
@@ -15,7 +15,7 @@ inline constexpr int kBlinkingLightCyan = 27;
 inline constexpr int kBlinkingWhite = 31;
 
 inline void WriteNumberAt(int column, int row, long value, int width) {
-  platform::console::CursorTo(column, row);
+  pc::console::CursorTo(column, row);
   shell::WriteNumber(value, width);
 }
 

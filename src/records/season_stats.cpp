@@ -5,8 +5,8 @@
 
 #include "competition/competition_state.h"
 #include "competition/screen_kit.h"
-#include "platform/console.h"
-#include "platform/keyboard.h"
+#include "pc/console.h"
+#include "pc/keyboard.h"
 #include "records/records.h"
 #include "records/screen_text.h"
 #include "shell/game_state.h"
@@ -15,7 +15,7 @@
 namespace records {
 namespace {
 
-namespace console = platform::console;
+namespace console = pc::console;
 using competition::state;
 using shell::game;
 using shell::PaintBottomLine;
@@ -216,7 +216,7 @@ void WaitForClosingKey() {
     DumpScreen(1);
     shell::ShortBeep();
     WriteAt(1, 25, "Screen saved in to file: STATS");
-    game.lastKey = platform::keyboard::ReadKey();
+    game.lastKey = pc::keyboard::ReadKey();
   }
   shell::DrainKeyboard();
 }

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "competition/competition_state.h"
-#include "platform/console.h"
-#include "platform/keyboard.h"
+#include "pc/console.h"
+#include "pc/keyboard.h"
 #include "records/best_table.h"
 #include "records/records.h"
 #include "records/screen_text.h"
@@ -15,7 +15,7 @@
 namespace records {
 namespace {
 
-namespace console = platform::console;
+namespace console = pc::console;
 using competition::state;
 using shell::game;
 using shell::WriteAt;
@@ -45,7 +45,7 @@ void CheerAndClose(const char* cheer, int cursorColumn, int cursorRow) {
   shell::DrainKeyboard();
   console::TextColour(kLightGrey);
   console::CursorTo(cursorColumn, cursorRow);
-  game.lastKey = platform::keyboard::ReadKey();
+  game.lastKey = pc::keyboard::ReadKey();
   console::Window(1, 1, 80, 25);
   console::ClearScreen();
 }

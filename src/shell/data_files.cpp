@@ -4,7 +4,7 @@
 #include <string>
 
 #include "competition/competition_state.h"
-#include "platform/runtime.h"
+#include "pc/runtime.h"
 #include "shell/game_state.h"
 #include "shell/helpers.h"
 #include "shell/shell.h"
@@ -13,7 +13,7 @@ namespace shell {
 
 namespace {
 
-namespace rt = platform::runtime;
+namespace rt = pc::runtime;
 
 constexpr const char* kTopTenFileName = "topten.hob";
 constexpr const char* kConfigFileName = "config.hob";

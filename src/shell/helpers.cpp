@@ -6,13 +6,15 @@
 #include <limits>
 #include <string>
 
-#include "platform/console.h"
-#include "platform/keyboard.h"
+#include "pc/console.h"
+#include "pc/keyboard.h"
 #include "shell/game_state.h"
+#include "pc/speaker.h"
+#include "pc/delay.h"
 
 namespace shell {
 
-namespace con = platform::console;
+namespace con = pc::console;
 
 std::string FormatTenths(long tenths) {
   const bool negative = tenths < 0;
@@ -26,13 +28,13 @@ std::string FormatTenths(long tenths) {
 }
 
 void ShortBeep() {
-  platform::keyboard::ToneOn(2000);
-  platform::keyboard::Wait(15);
-  platform::keyboard::ToneOff();
+  pc::speaker::ToneOn(2000);
+  pc::delay::Wait(15);
+  pc::speaker::ToneOff();
 }
 
 void DrainKeyboard() {
-  while (platform::keyboard::KeyPending()) game.lastKey = platform::keyboard::ReadKey();
+  while (pc::keyboard::KeyPending()) game.lastKey = pc::keyboard::ReadKey();
 }
 
 std::optional<long> ParseMenuNumber(std::string_view line) {

@@ -5,8 +5,8 @@
 #include "competition/competition.h"
 #include "competition/competition_state.h"
 #include "gfx/graphics.h"
-#include "platform/console.h"
-#include "platform/runtime.h"
+#include "pc/console.h"
+#include "pc/runtime.h"
 #include "records/records.h"
 #include "shell/game_state.h"
 #include "shell/helpers.h"
@@ -17,7 +17,7 @@ namespace shell {
 
 namespace {
 
-namespace con = platform::console;
+namespace con = pc::console;
 
 constexpr int kExitChoice = 8;
 
@@ -117,9 +117,9 @@ void Dispatch(int16_t choice) {
 void StartUp() {
   ResetGameState();
   con::ClearScreen();
-  platform::runtime::Randomize();
+  pc::runtime::Randomize();
   game.menuChoice = 0;
-  gfx::pictureBuffer = platform::runtime::GetMem(gfx::kPictureBufferSize);
+  gfx::pictureBuffer = pc::runtime::GetMem(gfx::kPictureBufferSize);
   for (int player = 1; player <= 4; ++player) competition::state.playerPlace[player] = 0;
   game.playerCount = 1;
   LoadDataFiles();
@@ -131,7 +131,7 @@ void SayFarewell() {
   con::TextBackground(0);
   con::TextColour(7);
   con::ClearScreen();
-  con::Write(kFarewellLines[platform::runtime::Random(static_cast<uint16_t>(kFarewellLines.size()))]);
+  con::Write(kFarewellLines[pc::runtime::Random(static_cast<uint16_t>(kFarewellLines.size()))]);
   con::LineEnd();
 }
 

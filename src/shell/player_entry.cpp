@@ -2,7 +2,7 @@
 #include <string>
 
 #include "competition/competition_state.h"
-#include "platform/console.h"
+#include "pc/console.h"
 #include "shell/game_state.h"
 #include "shell/helpers.h"
 #include "shell/panel.h"
@@ -12,7 +12,7 @@ namespace shell {
 
 namespace {
 
-namespace con = platform::console;
+namespace con = pc::console;
 
 constexpr int kMaxPlayers = 4;
 constexpr size_t kMaxNameLength = 15;

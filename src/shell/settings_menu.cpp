@@ -3,7 +3,7 @@
 #include <array>
 #include <optional>
 
-#include "platform/console.h"
+#include "pc/console.h"
 #include "shell/game_state.h"
 #include "shell/helpers.h"
 #include "shell/panel.h"
@@ -13,7 +13,7 @@ namespace shell {
 
 namespace {
 
-namespace con = platform::console;
+namespace con = pc::console;
 
 constexpr int kSlowingRateChoice = 5;
 constexpr int kValueColumn = 52;

@@ -5,7 +5,7 @@
 #include <cctype>
 #include <numeric>
 
-#include "platform/cp437.h"
+#include "devices/cp437.h"
 #include "shell/game_state.h"
 
 namespace competition_e2e {
@@ -166,7 +166,7 @@ std::string Cells(const e2e::Snapshot& screen, int column, int row, int count) {
   return Encode(part);
 }
 
-std::string HillName(int hill) { return platform::cp437::ToUtf8(shell::kHillNames[hill]); }
+std::string HillName(int hill) { return devices::cp437::ToUtf8(shell::kHillNames[hill]); }
 
 const e2e::Snapshot* Walk::Next(const std::string& kind) {
   if (next_ >= run_.snapshots.size()) {

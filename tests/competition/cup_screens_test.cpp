@@ -42,7 +42,7 @@ class CupScreens : public InProcess {
   static std::string Cells(int column, int row, size_t count) {
     std::string text;
     for (size_t i = 0; i < count; ++i) {
-      text += char(platform::console::ScreenChar(row - 1, column - 1 + int(i)));
+      text += char(pc::console::ScreenChar(row - 1, column - 1 + int(i)));
     }
     return text;
   }
@@ -237,8 +237,8 @@ TEST_P(CupScreenCursor, WaitsOnTheFirstPlace) {
   state.cupStanding[1] = 50;
   state.cupPoints[50] = 30;
   EXPECT_FALSE(Returns("", GetParam()));
-  EXPECT_EQ(platform::console::CursorColumn(), 2);
-  EXPECT_EQ(platform::console::CursorRow(), 3);
+  EXPECT_EQ(pc::console::CursorColumn(), 2);
+  EXPECT_EQ(pc::console::CursorRow(), 3);
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, CupScreenCursor,
@@ -255,8 +255,8 @@ TEST_F(CupScreens, QuitPromptOnTheBottomRow) {
   EXPECT_EQ(ColourAt(79, 25), 3);
   EXPECT_EQ(BackgroundAt(79, 25), 3);
   EXPECT_EQ(BackgroundAt(80, 25), 4) << "the last cell is never written";
-  EXPECT_EQ(platform::console::CursorColumn(), 36);
-  EXPECT_EQ(platform::console::CursorRow(), 25);
+  EXPECT_EQ(pc::console::CursorColumn(), 36);
+  EXPECT_EQ(pc::console::CursorRow(), 25);
 }
 
 }  // namespace

@@ -13,9 +13,9 @@
 #include "competition/competition_state.h"
 #include "gfx/graphics.h"
 #include "jump/jump_state.h"
-#include "platform/console.h"
-#include "platform/runtime.h"
-#include "platform/test_hooks.h"
+#include "pc/console.h"
+#include "pc/runtime.h"
+#include "testing/test_hooks.h"
 #include "shell/game_state.h"
 #include "support/test_paths.h"
 
@@ -24,9 +24,9 @@ namespace competition_test {
 class InProcess : public testing::Test {
  protected:
   void SetUp() override {
-    platform::test::ResetMachine();
+    pc::test::ResetMachine();
     // The start-up allocates the picture buffer; the old one went with the machine.
-    gfx::pictureBuffer = platform::runtime::GetMem(gfx::kPictureBufferSize);
+    gfx::pictureBuffer = pc::runtime::GetMem(gfx::kPictureBufferSize);
     jump::state = jump::JumpState{};
     shell::ResetGameState();
     shell::game.slowingRate = 20;
@@ -49,17 +49,17 @@ class InProcess : public testing::Test {
   // for a key after the last one.
   template <typename Procedure>
   static bool Returns(const std::string& keys, Procedure procedure) {
-    platform::test::SetKeyScript(keys);
+    pc::test::SetKeyScript(keys);
     try {
       procedure();
-    } catch (const platform::test::ProgramEnd& end) {
+    } catch (const pc::test::ProgramEnd& end) {
       EXPECT_EQ(end.exitCode, 255);
       return false;
     }
     return true;
   }
 
-  static std::string Row(int row) { return platform::test::TextRow(row); }
+  static std::string Row(int row) { return pc::test::TextRow(row); }
   // A screen row as Row gives it: texts at 1-based columns, trailing blanks dropped.
   static std::string RowWith(std::initializer_list<std::pair<int, std::string>> texts) {
     std::string row(80, ' ');
@@ -68,11 +68,11 @@ class InProcess : public testing::Test {
   }
   // Text colour 0..31 (16 and more blink) and background of a cell, both 1-based.
   static int ColourAt(int column, int row) {
-    const uint8_t attribute = platform::console::ScreenAttribute(row - 1, column - 1);
+    const uint8_t attribute = pc::console::ScreenAttribute(row - 1, column - 1);
     return (attribute & 0x0F) | ((attribute & 0x80) ? 0x10 : 0);
   }
   static int BackgroundAt(int column, int row) {
-    return (platform::console::ScreenAttribute(row - 1, column - 1) >> 4) & 0x07;
+    return (pc::console::ScreenAttribute(row - 1, column - 1) >> 4) & 0x07;
   }
 
  private:

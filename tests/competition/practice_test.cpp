@@ -67,8 +67,8 @@ TEST_F(InProcess, ChooserDrawsMarkersAndTheHighlightedRow) {
   EXPECT_EQ(BackgroundAt(1, 1), 3);
   EXPECT_EQ(BackgroundAt(17, 3), 1);
   EXPECT_EQ(BackgroundAt(65, 3), 3);
-  EXPECT_EQ(platform::console::CursorColumn(), 17) << "the cursor on the hill number";
-  EXPECT_EQ(platform::console::CursorRow(), 9);
+  EXPECT_EQ(pc::console::CursorColumn(), 17) << "the cursor on the hill number";
+  EXPECT_EQ(pc::console::CursorRow(), 9);
 }
 
 TEST_F(InProcess, EscInTheChooserMakesNoJumpEvenWithHillsTicked) {

@@ -8,13 +8,13 @@
 #include "competition/cup.h"
 #include "competition/team.h"
 #include "in_process.h"
-#include "platform/runtime.h"
+#include "pc/runtime.h"
 
 namespace competition_test {
 namespace {
 
 using competition::state;
-using platform::runtime::Random;
+using pc::runtime::Random;
 
 // Starting totals with many values just below and above 100.0, so that falls both hit and miss.
 std::array<int16_t, 52> StartingTotals(unsigned seed) {
@@ -33,7 +33,7 @@ TEST_F(Simulation, ComputerRoundDrawsStylePairsSlotBySlotThenOneFallDrawEach) {
       const auto before = StartingTotals(seed);
       const int computers = 50 - players;
 
-      platform::test::SetSeed(seed);
+      pc::test::SetSeed(seed);
       std::array<int16_t, 52> expected = before;
       for (int slot = 1; slot <= computers; ++slot) {
         const int style = Random(200);
@@ -48,7 +48,7 @@ TEST_F(Simulation, ComputerRoundDrawsStylePairsSlotBySlotThenOneFallDrawEach) {
       }
       const uint16_t nextDraw = Random(60000);
 
-      platform::test::SetSeed(seed);
+      pc::test::SetSeed(seed);
       state.eventPoints = before;
       competition::SimulateComputerRound();
       ASSERT_EQ(state.eventPoints, expected) << players << " players, seed " << seed;
@@ -61,7 +61,7 @@ TEST_F(Simulation, ComputerRoundDrawsStylePairsSlotBySlotThenOneFallDrawEach) {
 
 TEST_F(Simulation, ComputerRoundLeavesThePlayersSlotsAndTheTraineeAlone) {
   shell::game.playerCount = 4;
-  platform::test::SetSeed(3);
+  pc::test::SetSeed(3);
   state.eventPoints = StartingTotals(3);
   const auto before = state.eventPoints;
   competition::SimulateComputerRound();
@@ -81,7 +81,7 @@ TEST_F(Simulation, ComputerTeamsDrawThreeTimesPerTeamInTeamOrder) {
     for (unsigned seed = 1; seed <= 80; ++seed) {
       const auto before = StartingTotals(seed);
 
-      platform::test::SetSeed(seed);
+      pc::test::SetSeed(seed);
       std::array<int16_t, 52> expected = before;
       for (int team = 1; team <= 14; ++team) {
         const int style = Random(200);
@@ -94,7 +94,7 @@ TEST_F(Simulation, ComputerTeamsDrawThreeTimesPerTeamInTeamOrder) {
       }
       const uint16_t nextDraw = Random(60000);
 
-      platform::test::SetSeed(seed);
+      pc::test::SetSeed(seed);
       state.eventPoints = before;
       state.teamMember = member;
       competition::SimulateComputerTeams();
@@ -106,7 +106,7 @@ TEST_F(Simulation, ComputerTeamsDrawThreeTimesPerTeamInTeamOrder) {
 }
 
 TEST_F(Simulation, FourthMembersOfAllComputerTeamsAreEquallyStrong) {
-  platform::test::SetSeed(5);
+  pc::test::SetSeed(5);
   state.teamMember = 4;
   competition::SimulateComputerTeams();
   for (int team = 1; team <= 14; ++team) {
@@ -119,13 +119,13 @@ TEST_F(Simulation, FourthMembersOfAllComputerTeamsAreEquallyStrong) {
 TEST_F(Simulation, SixDifferentHillsInTheOrderDrawn) {
   bool lastHillFirst = false;
   for (unsigned seed = 1; seed <= 200; ++seed) {
-    platform::test::SetSeed(seed);
+    pc::test::SetSeed(seed);
     std::vector<int> expected;
     while (expected.size() < 6) {
       const int hill = Random(15);
       if (std::find(expected.begin(), expected.end(), hill) == expected.end()) expected.push_back(hill);
     }
-    platform::test::SetSeed(seed);
+    pc::test::SetSeed(seed);
     competition::DrawTeamHills();
     const std::vector<int> drawn(state.teamHills.begin(), state.teamHills.end());
     ASSERT_EQ(drawn, expected) << "seed " << seed;

@@ -183,16 +183,16 @@ TEST_F(TeamScreens, ResultsWaitWithTheCursorAfterTheirHint) {
   state.teamMember = 1;
   state.roundNumber = 1;
   EXPECT_FALSE(Returns("", competition::ShowTeamResults));
-  EXPECT_EQ(platform::console::CursorColumn(), 63);
-  EXPECT_EQ(platform::console::CursorRow(), 25);
+  EXPECT_EQ(pc::console::CursorColumn(), 63);
+  EXPECT_EQ(pc::console::CursorRow(), 25);
 }
 
 TEST_F(TeamScreens, StandingsWaitWithTheCursorOnTheFirstPlace) {
   state.cupStanding[1] = 15;
   state.cupPoints[15] = 10;
   EXPECT_FALSE(Returns("", competition::ShowTeamStandings));
-  EXPECT_EQ(platform::console::CursorColumn(), 2);
-  EXPECT_EQ(platform::console::CursorRow(), 3);
+  EXPECT_EQ(pc::console::CursorColumn(), 2);
+  EXPECT_EQ(pc::console::CursorRow(), 3);
 }
 
 class TeamEntry : public InProcess {
@@ -220,8 +220,8 @@ class TeamEntry : public InProcess {
   }
   // Where the screen waits: the cursor, relative to the window then in force.
   static void ExpectCursor(int column, int row) {
-    EXPECT_EQ(platform::console::CursorColumn(), column);
-    EXPECT_EQ(platform::console::CursorRow(), row);
+    EXPECT_EQ(pc::console::CursorColumn(), column);
+    EXPECT_EQ(pc::console::CursorRow(), row);
   }
 };
 
@@ -243,7 +243,7 @@ TEST_F(TeamEntry, MessageForFewerThanFourPlayers) {
       {22, 16, 15, 4, "key hint"},
   });
   ExpectCursor(22, 10);
-  EXPECT_EQ(platform::test::Tones(), std::vector<std::string>{"tone 2000 Hz 15 ms"});
+  EXPECT_EQ(pc::test::Tones(), std::vector<std::string>{"tone 2000 Hz 15 ms"});
 }
 
 TEST_F(TeamEntry, NameScreenAsksInABlueFieldOfTwentyTwo) {

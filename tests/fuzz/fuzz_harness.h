@@ -16,12 +16,12 @@
 
 #include "competition/competition_state.h"
 #include "gfx/graphics.h"
-#include "platform/driver_file.h"
-#include "platform/graph.h"
-#include "platform/key_script.h"
-#include "platform/keyboard.h"
-#include "platform/runtime.h"
-#include "platform/test_hooks.h"
+#include "pc/driver_file.h"
+#include "pc/graph.h"
+#include "devices/headless/key_script.h"
+#include "pc/keyboard.h"
+#include "pc/runtime.h"
+#include "testing/test_hooks.h"
 #include "shell/game_state.h"
 #include "shell/shell.h"
 
@@ -63,7 +63,7 @@ template <typename Body>
 int EndOf(Body body) {
   try {
     body();
-  } catch (const platform::test::ProgramEnd& end) {
+  } catch (const pc::test::ProgramEnd& end) {
     return end.exitCode;
   }
   return -1;
@@ -72,12 +72,12 @@ int EndOf(Body body) {
 // ---- The hill picture: any file in place of hill00.pcx is shown or refused, never more.
 
 inline std::string CheckHillPicture(std::string_view file) {
-  platform::test::ResetMachine();
-  platform::runtime::SetExitProc(nullptr);
+  pc::test::ResetMachine();
+  pc::runtime::SetExitProc(nullptr);
   gfx::pictureBuffer = nullptr;  // the loader allocates it as at the first jump
-  if (!fs::exists(platform::graph::kDriverFileName)) {
-    const std::vector<uint8_t> driver = platform::driver_file::Build();
-    WriteFile(platform::graph::kDriverFileName, std::string(driver.begin(), driver.end()));
+  if (!fs::exists(pc::graph::kDriverFileName)) {
+    const std::vector<uint8_t> driver = pc::driver_file::Build();
+    WriteFile(pc::graph::kDriverFileName, std::string(driver.begin(), driver.end()));
   }
   WriteFile("hill00.pcx", file);
   competition::state.currentHill = 0;
@@ -86,7 +86,7 @@ inline std::string CheckHillPicture(std::string_view file) {
   int code = EndOf([] { gfx::LoadHillPicture(); });
   std::string problem;
   if (code != -1 && code != 0) problem = "a picture file ended the program with exit code " + std::to_string(code);
-  if (code == 0 && platform::graph::GraphicsActive()) problem = "a refused picture left the graphics screen up";
+  if (code == 0 && pc::graph::GraphicsActive()) problem = "a refused picture left the graphics screen up";
   gfx::LeaveGraphics();
   gfx::pictureBuffer = nullptr;
   return problem;
@@ -125,7 +125,7 @@ inline bool SameSavedState(const shell::GameState& a, const shell::GameState& b)
 
 // Loads the two files from the current directory, as at start-up; the exit code or -1.
 inline int LoadFresh() {
-  platform::test::ResetMachine();
+  pc::test::ResetMachine();
   shell::ResetGameState();
   return EndOf([] { shell::LoadDataFiles(); });
 }
@@ -162,8 +162,8 @@ inline std::string CheckDataFiles(std::string_view input) {
 inline constexpr int64_t kDrivenWaitLimit = 2000;  // retraces; longer scripts are only parsed
 
 inline std::string CheckKeyScript(std::string_view script) {
-  using platform::detail::ScriptKey;
-  const std::vector<ScriptKey> keys = platform::detail::ParseKeyScript(script);
+  using devices::headless::ScriptKey;
+  const std::vector<ScriptKey> keys = devices::headless::ParseKeyScript(script);
   if (keys.size() > script.size() + 1) return "more keys than bytes";
   int64_t waited = 0;
   for (size_t i = 0; i < keys.size(); ++i) {
@@ -176,15 +176,15 @@ inline std::string CheckKeyScript(std::string_view script) {
     waited = std::min(kDrivenWaitLimit + 1, waited + key.retraces);
   }
 
-  platform::test::ResetMachine();
-  platform::test::SetKeyScript(std::string(script));
+  pc::test::ResetMachine();
+  pc::test::SetKeyScript(std::string(script));
   // The device looks at the first held key's time on every poll, however far off it is.
-  if (EndOf([] { platform::keyboard::KeyPending(); }) > 0 && keys.empty()) return "an empty script interrupted a poll";
+  if (EndOf([] { pc::keyboard::KeyPending(); }) > 0 && keys.empty()) return "an empty script interrupted a poll";
   if (waited > kDrivenWaitLimit || script.size() > 256) return {};
   const int code = EndOf([&] {
-    for (size_t typed = 0; typed <= 2 * keys.size() + 1; ++typed) platform::keyboard::ReadKey();
+    for (size_t typed = 0; typed <= 2 * keys.size() + 1; ++typed) pc::keyboard::ReadKey();
   });
-  if (code != platform::runtime::kInterruptedExitCode)
+  if (code != pc::runtime::kInterruptedExitCode)
     return "a used-up script ended with " + std::to_string(code) + " instead of an interruption";
   return {};
 }

@@ -10,8 +10,8 @@
 #include "gfx/speed_table.h"
 #include "in_process.h"
 #include "jump/jump_state.h"
-#include "platform/test_hooks.h"
-#include "platform/vga.h"
+#include "testing/test_hooks.h"
+#include "pc/vga.h"
 #include "shell/game_state.h"
 
 namespace {
@@ -36,36 +36,36 @@ class Calibration : public gfx_test::InProcess {
     shell::game.lastKey = 0;
   }
   // The ray the timed loop draws straight down from the centre, in colour 90, is left behind.
-  static bool TimingRan() { return platform::vga::FrameBuffer()[110 * 320 + 160] == 90; }
+  static bool TimingRan() { return pc::vga::FrameBuffer()[110 * 320 + 160] == 90; }
 };
 
 class CalibrationOptions : public Calibration, public testing::WithParamInterface<OptionsCase> {};
 
 TEST_P(CalibrationOptions, OptionsAndTheSettingDecideWhatRuns) {
   const OptionsCase& c = GetParam();
-  platform::test::SetCommandLine(c.arguments);
-  platform::test::SetKeyScript("\n");  // the Enter the diagnostics wait for
+  pc::test::SetCommandLine(c.arguments);
+  pc::test::SetKeyScript("\n");  // the Enter the diagnostics wait for
   shell::game.slowingRate = c.slowingRate;
   gfx::CalibrateSpeed();
   EXPECT_EQ(jump::diagnosticsOn, c.diagnostics);
   EXPECT_EQ(TimingRan(), c.timed);
-  EXPECT_EQ(platform::test::TextRow(1), "");
-  EXPECT_EQ(platform::test::TextRow(2), "Wait a sec...");
+  EXPECT_EQ(pc::test::TextRow(1), "");
+  EXPECT_EQ(pc::test::TextRow(2), "Wait a sec...");
   std::string rate = std::to_string(shell::game.slowingRate);
-  EXPECT_EQ(platform::test::TextRow(3), "Waitstate: " + rate);
+  EXPECT_EQ(pc::test::TextRow(3), "Waitstate: " + rate);
   if (!c.timed) {
     EXPECT_EQ(shell::game.slowingRate, c.slowingRate);
-    EXPECT_EQ(platform::test::TextRow(4), "Aika: " + std::to_string(c.arguments.size() + 1));
-    EXPECT_EQ(platform::test::TextRow(5), "0 0");
+    EXPECT_EQ(pc::test::TextRow(4), "Aika: " + std::to_string(c.arguments.size() + 1));
+    EXPECT_EQ(pc::test::TextRow(5), "0 0");
     return;
   }
   // The elapsed time shown is the one the slowing rate was chosen from.
-  std::string aika = platform::test::TextRow(4);
+  std::string aika = pc::test::TextRow(4);
   ASSERT_EQ(aika.rfind("Aika: ", 0), 0u) << aika;
   int elapsed = std::stoi(aika.substr(6));
   EXPECT_EQ(shell::game.slowingRate, gfx::SlowingRateFor(static_cast<uint8_t>(elapsed)));
   int start = -1, end = -1;
-  ASSERT_EQ(std::sscanf(platform::test::TextRow(5).c_str(), "%d %d", &start, &end), 2);
+  ASSERT_EQ(std::sscanf(pc::test::TextRow(5).c_str(), "%d %d", &start, &end), 2);
   EXPECT_EQ(end - start, elapsed);
 }
 
@@ -87,18 +87,18 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return info.param.name; });
 
 TEST_F(Calibration, DiagnosticsWaitForEnter) {
-  platform::test::SetCommandLine({"-x"});
-  platform::test::SetKeyScript("");
+  pc::test::SetCommandLine({"-x"});
+  pc::test::SetKeyScript("");
   shell::game.slowingRate = 7;
   // With no Enter to come, the wait ends only with the key script: the interruption code.
   EXPECT_EQ(gfx_test::ExitCodeOf([] { gfx::CalibrateSpeed(); }), 255);
-  EXPECT_EQ(platform::test::TextRow(4), "Aika: 2");
+  EXPECT_EQ(pc::test::TextRow(4), "Aika: 2");
 }
 
 TEST_F(Calibration, TheTimingLeavesTheFanAndErasesTheFigure) {
   gfx::TimeDrawingLoop();
-  EXPECT_FALSE(platform::graph::GraphicsActive());
-  const uint8_t* frame = platform::vga::FrameBuffer();
+  EXPECT_FALSE(pc::graph::GraphicsActive());
+  const uint8_t* frame = pc::vga::FrameBuffer();
   // Rays at 45, 135 and 180 degrees end where no later ray covers them.
   EXPECT_EQ(frame[107 * 320 + 167], 45);
   EXPECT_EQ(frame[107 * 320 + 153], 135);

@@ -11,11 +11,11 @@
 #include <vector>
 
 #include "gfx/draw.h"
-#include "platform/vga.h"
+#include "pc/vga.h"
 
 namespace {
 
-namespace vga = platform::vga;
+namespace vga = pc::vga;
 
 constexpr uint8_t kInk = 9;
 

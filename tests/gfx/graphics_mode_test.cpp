@@ -7,16 +7,16 @@
 
 #include "gfx/graphics.h"
 #include "in_process.h"
-#include "platform/console.h"
-#include "platform/graph.h"
-#include "platform/runtime.h"
-#include "platform/test_hooks.h"
-#include "platform/vga.h"
+#include "pc/console.h"
+#include "pc/graph.h"
+#include "pc/runtime.h"
+#include "testing/test_hooks.h"
+#include "pc/vga.h"
 
 namespace {
 
-namespace graph = platform::graph;
-namespace runtime = platform::runtime;
+namespace graph = pc::graph;
+namespace runtime = pc::runtime;
 
 bool otherHookRan = false;
 void OtherHook() { otherHookRan = true; }
@@ -34,7 +34,7 @@ class GraphicsMode : public gfx_test::InProcess {
   static int InkInTopLeftCell() {
     int ink = 0;
     for (int y = 0; y < 8; ++y)
-      for (int x = 0; x < 8; ++x) ink += platform::vga::FrameBuffer()[y * 320 + x] != 0;
+      for (int x = 0; x < 8; ++x) ink += pc::vga::FrameBuffer()[y * 320 + x] != 0;
     return ink;
   }
 };
@@ -55,17 +55,17 @@ TEST_F(GraphicsMode, EnteringHooksLeavingAndLeavingPutsTheHookBack) {
 TEST_F(GraphicsMode, ConsoleTextIsDrawnOnTheGraphicsScreen) {
   WriteDriver(Scratch());
   gfx::EnterGraphics();
-  platform::console::TextColour(15);
-  platform::console::CursorTo(1, 1);
-  platform::console::Write("W");
+  pc::console::TextColour(15);
+  pc::console::CursorTo(1, 1);
+  pc::console::Write("W");
   EXPECT_GT(InkInTopLeftCell(), 0);
-  EXPECT_EQ(platform::test::TextRow(1), "");
+  EXPECT_EQ(pc::test::TextRow(1), "");
 }
 
 TEST_F(GraphicsMode, TheEndOfTheProgramReturnsToTheTextScreen) {
   WriteDriver(Scratch());
   gfx::EnterGraphics();
-  platform::test::RunExitHook();
+  pc::test::RunExitHook();
   EXPECT_FALSE(graph::GraphicsActive());
   EXPECT_TRUE(otherHookRan) << "the hook that was there before runs after it";
 }
@@ -79,16 +79,16 @@ TEST_F(GraphicsMode, EnteringTwiceDoesNotMakeLeavingItsOwnSuccessor) {
 }
 
 TEST_F(GraphicsMode, LeavingWithoutEnteringLeavesTheTextScreen) {
-  platform::console::Write("menu text");
+  pc::console::Write("menu text");
   gfx::LeaveGraphics();
   EXPECT_FALSE(graph::GraphicsActive());
-  EXPECT_EQ(platform::test::TextRow(1), "menu text");
+  EXPECT_EQ(pc::test::TextRow(1), "menu text");
 }
 
 TEST_F(GraphicsMode, AMissingDriverAsksForItsDirectoryAsOftenAsNeeded) {
   std::filesystem::create_directory(Scratch() / "bgi");
   WriteDriver(Scratch() / "bgi");
-  platform::test::SetKeyScript("nowhere\n\n" + (Scratch() / "bgi").string() + "\n");
+  pc::test::SetKeyScript("nowhere\n\n" + (Scratch() / "bgi").string() + "\n");
   gfx::EnterGraphics();
   EXPECT_TRUE(graph::GraphicsActive());
   std::string error = "Graphics error: " + graph::GraphErrorMsg(graph::grFileNotFound) + "\n";
@@ -103,10 +103,10 @@ TEST_F(GraphicsMode, AMissingDriverAsksForItsDirectoryAsOftenAsNeeded) {
 TEST_F(GraphicsMode, AnInvalidDriverEndsTheProgramWithExitCode1) {
   WriteFile(Scratch() / graph::kDriverFileName, {'n', 'o', 't', ' ', 'a', ' ', 'd', 'r', 'v'});
   EXPECT_EQ(gfx_test::ExitCodeOf([] { gfx::EnterGraphics(); }), 1);
-  EXPECT_EQ(platform::test::TextRow(1),
+  EXPECT_EQ(pc::test::TextRow(1),
             "Graphics error: " + graph::GraphErrorMsg(graph::grInvalidDriver));
-  EXPECT_EQ(platform::test::TextRow(2), "");
-  platform::test::RunExitHook();
+  EXPECT_EQ(pc::test::TextRow(2), "");
+  pc::test::RunExitHook();
   EXPECT_FALSE(graph::GraphicsActive());
   EXPECT_TRUE(otherHookRan);
 }

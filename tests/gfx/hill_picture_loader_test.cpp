@@ -12,13 +12,13 @@
 #include "competition/competition_state.h"
 #include "gfx/graphics.h"
 #include "in_process.h"
-#include "platform/graph.h"
-#include "platform/runtime.h"
-#include "platform/vga.h"
+#include "pc/graph.h"
+#include "pc/runtime.h"
+#include "pc/vga.h"
 
 namespace {
 
-namespace vga = platform::vga;
+namespace vga = pc::vga;
 using Bytes = std::vector<uint8_t>;
 
 constexpr size_t kPixels = 64000;
@@ -90,7 +90,7 @@ class HillPictureLoader : public gfx_test::InProcess {
     try {
       gfx::LoadHillPicture();
       return true;
-    } catch (const platform::test::ProgramEnd& end) {
+    } catch (const pc::test::ProgramEnd& end) {
       exitCode_ = end.exitCode;
       return false;
     }
@@ -186,7 +186,7 @@ TEST_F(HillPictureLoader, AnOversizedFileIsReadAsFarAsTheBufferGoes) {
   ASSERT_TRUE(Load());
   ExpectPixels(0, kPixels, 9);
   EXPECT_EQ(DacEntry(1, 0), 19 >> 2);
-  EXPECT_TRUE(platform::graph::GraphicsActive());
+  EXPECT_TRUE(pc::graph::GraphicsActive());
 }
 
 struct DamagedCase {
@@ -205,8 +205,8 @@ TEST_P(DamagedPicture, EndsOnTheTextScreenWithAMessage) {
   WritePicture("hill00.pcx", GetParam().file);
   ASSERT_FALSE(Load());
   EXPECT_EQ(exitCode_, 0);
-  EXPECT_FALSE(platform::graph::GraphicsActive());
-  EXPECT_TRUE(platform::runtime::GetExitProc() == nullptr) << "the hook before the graphics";
+  EXPECT_FALSE(pc::graph::GraphicsActive());
+  EXPECT_TRUE(pc::runtime::GetExitProc() == nullptr) << "the hook before the graphics";
   EXPECT_NE(TextScreen().find(GetParam().message), std::string::npos) << TextScreen();
 }
 
@@ -253,8 +253,8 @@ TEST_F(HillPictureLoader, AMissingPictureEndsOnTheTextScreenWithTwoLines) {
   competition::state.currentHill = 5;
   ASSERT_FALSE(Load());
   EXPECT_EQ(exitCode_, 0);
-  EXPECT_FALSE(platform::graph::GraphicsActive());
-  EXPECT_TRUE(platform::runtime::GetExitProc() == nullptr) << "the hook before the graphics";
+  EXPECT_FALSE(pc::graph::GraphicsActive());
+  EXPECT_TRUE(pc::runtime::GetExitProc() == nullptr) << "the hook before the graphics";
   std::string screen = TextScreen();
   EXPECT_NE(screen.find("Hill picture hill05.pcx not found.\n"
                         "Minnes helvettiin se on hukkunut, H\u00c4H?\n"),

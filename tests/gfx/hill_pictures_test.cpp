@@ -21,13 +21,13 @@
 #include "jump/hills.h"
 #include "jump/jump.h"
 #include "jump/jump_state.h"
-#include "platform/keyboard.h"
-#include "platform/vga.h"
+#include "pc/keyboard.h"
+#include "pc/vga.h"
 #include "support/test_paths.h"
 
 namespace {
 
-namespace vga = platform::vga;
+namespace vga = pc::vga;
 using Bytes = std::vector<uint8_t>;
 
 constexpr int kWidth = 320, kHeight = 200;
@@ -115,11 +115,11 @@ struct Jumper {
 
   std::optional<uint8_t> Key() const {
     if (takeoffBefore && !s.takeoffPressed && s.posX > -15 && s.posX >= -*takeoffBefore)
-      return platform::keyboard::kScanUp;
+      return pc::keyboard::kScanUp;
     if (!jump::InFlight(s) || s.firstFlightFrame) return std::nullopt;
     const double step = (s.bodyAngle + 5) / 7;
-    if (s.bodyAngle > 0 && s.bodyAngle - targetAngle > step / 2) return platform::keyboard::kScanRight;
-    if (s.bodyAngle <= 60 && targetAngle - s.bodyAngle > step / 2) return platform::keyboard::kScanLeft;
+    if (s.bodyAngle > 0 && s.bodyAngle - targetAngle > step / 2) return pc::keyboard::kScanRight;
+    if (s.bodyAngle <= 60 && targetAngle - s.bodyAngle > step / 2) return pc::keyboard::kScanLeft;
     return std::nullopt;
   }
 };

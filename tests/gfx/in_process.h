@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/driver_file.h"
-#include "platform/graph.h"
-#include "platform/runtime.h"
-#include "platform/test_hooks.h"
+#include "pc/driver_file.h"
+#include "pc/graph.h"
+#include "pc/runtime.h"
+#include "testing/test_hooks.h"
 
 namespace gfx_test {
 
@@ -20,8 +20,8 @@ namespace gfx_test {
 class InProcess : public testing::Test {
  protected:
   void SetUp() override {
-    platform::test::ResetMachine();
-    platform::runtime::SetExitProc(nullptr);
+    pc::test::ResetMachine();
+    pc::runtime::SetExitProc(nullptr);
     previous_ = std::filesystem::current_path();
     std::string pattern = (std::filesystem::temp_directory_path() / "skyleap-gfx-XXXXXX").string();
     ASSERT_NE(mkdtemp(pattern.data()), nullptr);
@@ -29,7 +29,7 @@ class InProcess : public testing::Test {
     std::filesystem::current_path(scratch_);
   }
   void TearDown() override {
-    platform::graph::CloseGraph();
+    pc::graph::CloseGraph();
     std::filesystem::current_path(previous_);
     std::filesystem::remove_all(scratch_);
   }
@@ -41,13 +41,13 @@ class InProcess : public testing::Test {
     out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
   }
   static void WriteDriver(const std::filesystem::path& directory) {
-    WriteFile(directory / platform::graph::kDriverFileName, platform::driver_file::Build());
+    WriteFile(directory / pc::graph::kDriverFileName, pc::driver_file::Build());
   }
 
   // The whole text screen, rows joined by line ends, trailing blanks dropped.
   static std::string TextScreen() {
     std::string screen;
-    for (int row = 1; row <= 25; ++row) screen += platform::test::TextRow(row) + "\n";
+    for (int row = 1; row <= 25; ++row) screen += pc::test::TextRow(row) + "\n";
     return screen;
   }
 
@@ -61,7 +61,7 @@ template <typename Body>
 int ExitCodeOf(Body body) {
   try {
     body();
-  } catch (const platform::test::ProgramEnd& end) {
+  } catch (const pc::test::ProgramEnd& end) {
     return end.exitCode;
   }
   ADD_FAILURE() << "the program did not end";

@@ -8,11 +8,11 @@
 
 #include "gfx/graphics.h"
 #include "jump/jump_state.h"
-#include "platform/vga.h"
+#include "pc/vga.h"
 
 namespace {
 
-namespace vga = platform::vga;
+namespace vga = pc::vga;
 
 // Pictures of the window from (X - 8, Y - 4) to (X + 9, Y + 7) round the hip point (X, Y):
 // B body (15), L leg (2), S skis (10), . untouched.

@@ -4,22 +4,22 @@
 #include <gtest/gtest.h>
 
 #include "gfx/draw.h"
-#include "platform/device.h"
-#include "platform/test_hooks.h"
+#include "pc/device.h"
+#include "testing/test_hooks.h"
 
 namespace {
 
-using platform::test::EmulatedMicros;
+using pc::test::EmulatedMicros;
 
 bool InRetrace(long long t) {
-  long long k = t * platform::kFramesPerSecond / 1000000;
-  return k > 0 && t - platform::RetraceStart(k) < platform::kRetraceMicros;
+  long long k = t * pc::kFramesPerSecond / 1000000;
+  return k > 0 && t - pc::RetraceStart(k) < pc::kRetraceMicros;
 }
 
 class Retrace : public testing::Test {
  protected:
   void SetUp() override {
-    platform::test::ResetMachine();
+    pc::test::ResetMachine();
     gfx::WaitRetrace();  // now at the start of the first retrace
     start_ = EmulatedMicros();
     gfx::WaitRetrace();
@@ -30,15 +30,15 @@ class Retrace : public testing::Test {
 };
 
 TEST_F(Retrace, TheFirstWaitEndsWhenTheRetraceBegins) {
-  platform::test::ResetMachine();
+  pc::test::ResetMachine();
   gfx::WaitRetrace();
-  EXPECT_GE(EmulatedMicros(), platform::RetraceStart(1));
+  EXPECT_GE(EmulatedMicros(), pc::RetraceStart(1));
   EXPECT_TRUE(InRetrace(EmulatedMicros()));
 }
 
 TEST_F(Retrace, AWaitDuringTheRetraceReturnsAfterOneRead) {
   EXPECT_GT(readCost_, 0);
-  EXPECT_LT(start_, platform::RetraceStart(1) + platform::kRetraceMicros);
+  EXPECT_LT(start_, pc::RetraceStart(1) + pc::kRetraceMicros);
 }
 
 TEST_F(Retrace, ADelayOfOnePolls14Times) {
@@ -48,11 +48,11 @@ TEST_F(Retrace, ADelayOfOnePolls14Times) {
 
 TEST_F(Retrace, ALongDelayRunsOnIntoTheNextRetraceAndEndsInsideIt) {
   // More polls than one retrace interval holds: the rest wait for the next interval.
-  auto count = static_cast<uint16_t>(platform::kRetraceMicros / (14 * readCost_) + 1);
+  auto count = static_cast<uint16_t>(pc::kRetraceMicros / (14 * readCost_) + 1);
   gfx::RetraceDelay(count);
   long long end = EmulatedMicros();
-  EXPECT_GE(end, platform::RetraceStart(2));
-  EXPECT_LT(end, platform::RetraceStart(3));
+  EXPECT_GE(end, pc::RetraceStart(2));
+  EXPECT_LT(end, pc::RetraceStart(3));
   EXPECT_TRUE(InRetrace(end - readCost_)) << "the last poll saw the bit set";
 }
 

@@ -10,12 +10,12 @@
 #include <vector>
 
 #include "gfx/speed_table.h"
-#include "platform/graph.h"
+#include "pc/graph.h"
 #include "support/game_run.h"
 
 namespace {
 
-namespace graph = platform::graph;
+namespace graph = pc::graph;
 
 std::string ConfigLine(const e2e::GameDir& dir, int line) {
   std::istringstream in(dir.Read("config.hob"));

@@ -9,11 +9,11 @@
 #include <vector>
 
 #include "hardening_run.h"
-#include "platform/graph.h"
+#include "pc/graph.h"
 
 namespace {
 
-namespace graph = platform::graph;
+namespace graph = pc::graph;
 
 // Free practice on the first hill; at "Ready..." give up the jump, leave it, and exit.
 const std::string kPracticeJumpThenExit = "3\n \n<esc><esc>8\n";

@@ -10,14 +10,14 @@
 #include "jump/jump_internal.h"
 #include "jump/jump_state.h"
 #include "jump/landing.h"
-#include "platform/graph.h"
-#include "platform/keyboard.h"
+#include "pc/graph.h"
+#include "pc/keyboard.h"
 
 namespace jump_test {
 
 namespace {
 
-namespace keys = platform::keyboard;
+namespace keys = pc::keyboard;
 using jump::state;
 
 constexpr int kFrameLimit = 6000;
@@ -27,7 +27,7 @@ constexpr double kPixelsPerMetre = 3;
 int HeightAboveSlope() {
   const jump::ScreenPoint foot = jump::FootPoint(state);
   for (long y = std::max(foot.y, 0L); y < 200; ++y) {
-    if (jump::IsGround(platform::graph::GetPixel(static_cast<int>(foot.x), static_cast<int>(y)))) {
+    if (jump::IsGround(pc::graph::GetPixel(static_cast<int>(foot.x), static_cast<int>(y)))) {
       return static_cast<int>(y - foot.y);
     }
   }
@@ -107,7 +107,7 @@ PlannedJump FlyPlan(const Plan& plan) {
     result.early = result.early || outcome.earlyTakeoff;
     const jump::ScreenPoint foot = jump::FootPoint(state);
     state.probeColour =
-        platform::graph::GetPixel(static_cast<int>(foot.x), static_cast<int>(foot.y));
+        pc::graph::GetPixel(static_cast<int>(foot.x), static_cast<int>(foot.y));
     result.frames = frame;
     if (jump::FlightEnds(state, 0)) {
       result.ended = true;

@@ -8,13 +8,13 @@
 
 #include "jump/hills.h"
 #include "jump/jump_state.h"
-#include "platform/keyboard.h"
+#include "pc/keyboard.h"
 
 namespace {
 
 using jump::JumpState;
 using jump::KeyEffect;
-namespace keys = platform::keyboard;
+namespace keys = pc::keyboard;
 
 JumpState OnHill(int hill) {
   const jump::HillParameters& row = jump::kHillParameters[hill];

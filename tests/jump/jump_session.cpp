@@ -10,8 +10,8 @@
 #include "gfx/graphics.h"
 #include "jump/jump.h"
 #include "jump/jump_state.h"
-#include "platform/runtime.h"
-#include "platform/test_hooks.h"
+#include "pc/runtime.h"
+#include "testing/test_hooks.h"
 #include "shell/game_state.h"
 #include "shell/shell.h"
 #include "support/test_paths.h"
@@ -29,10 +29,10 @@ JumpSession::JumpSession(unsigned seed) : previous_(fs::current_path()) {
     fs::copy(entry.path(), dir_ / entry.path().filename(), fs::copy_options::recursive);
   }
   fs::current_path(dir_);
-  platform::test::ResetMachine();
-  platform::test::SetSeed(seed);
+  pc::test::ResetMachine();
+  pc::test::SetSeed(seed);
   // The start-up allocates the picture buffer; the old one went with the machine.
-  gfx::pictureBuffer = platform::runtime::GetMem(gfx::kPictureBufferSize);
+  gfx::pictureBuffer = pc::runtime::GetMem(gfx::kPictureBufferSize);
   shell::ResetGameState();
   competition::ResetCompetitionState();
   jump::state = jump::JumpState{};

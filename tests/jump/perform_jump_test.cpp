@@ -12,8 +12,8 @@
 #include "jump/jump_internal.h"
 #include "jump/jump_state.h"
 #include "jump_session.h"
-#include "platform/graph.h"
-#include "platform/test_hooks.h"
+#include "pc/graph.h"
+#include "testing/test_hooks.h"
 #include "shell/game_state.h"
 
 namespace {
@@ -45,7 +45,7 @@ class SyntheticHillJump : public ::testing::Test {
     return planned;
   }
   void Jump(const std::string& script) {
-    platform::test::SetKeyScript(script);
+    pc::test::SetKeyScript(script);
     jump::PerformJump(kPlayer);
   }
   // Flies the plan in the game, ending with a key for "Press a key...".
@@ -58,7 +58,7 @@ class SyntheticHillJump : public ::testing::Test {
   static long HeightAboveSlope() {
     const jump::ScreenPoint foot = jump::FootPoint(state);
     long y = foot.y;
-    while (y < 200 && !jump::IsGround(platform::graph::GetPixel(int(foot.x), int(y)))) ++y;
+    while (y < 200 && !jump::IsGround(pc::graph::GetPixel(int(foot.x), int(y)))) ++y;
     return y - foot.y;
   }
 
@@ -134,7 +134,7 @@ TEST_F(SyntheticHillJump, AnEarlyTakeoffBeepsAndIsMarked) {
   ASSERT_TRUE(planned.early);
   EXPECT_EQ(state.fallen, 0);
   EXPECT_EQ(Mark(1, kPlayer, 1), 1);
-  const auto tones = platform::test::Tones();
+  const auto tones = pc::test::Tones();
   EXPECT_NE(std::find(tones.begin(), tones.end(), "tone 2000 Hz 15 ms"), tones.end());
 }
 
@@ -142,7 +142,7 @@ TEST_F(SyntheticHillJump, AnEarlyTakeoffIsSilentWithoutTheBeepSetting) {
   shell::game.earlyBeepOn = 0;
   JumpAsPlanned(0, {10, 15, 10, true});
   EXPECT_EQ(Mark(1, kPlayer, 1), 1);
-  EXPECT_TRUE(platform::test::Tones().empty());
+  EXPECT_TRUE(pc::test::Tones().empty());
 }
 
 TEST_F(SyntheticHillJump, NoLandingKeyIsNoValidLanding) {
@@ -180,7 +180,7 @@ TEST_F(SyntheticHillJump, FreePracticeSetsNoRecordAndAddsNoPoints) {
   competition::state.practiceMode = 1;
   competition::state.eventNumber = 0;
   competition::state.roundNumber = 3;
-  platform::test::SetKeyScript(jump_test::KeyScript(planned, kStartToFirstFrame) + "x");
+  pc::test::SetKeyScript(jump_test::KeyScript(planned, kStartToFirstFrame) + "x");
   jump::PerformJump(0);
   ASSERT_EQ(state.fallen, 0);
   EXPECT_EQ(shell::game.recordDist[0], 50);
@@ -206,7 +206,7 @@ TEST_F(SyntheticHillJump, ATeamJumpGoesToTheTeamAndTheSeasonRecord) {
   competition::state.roundNumber = 2;
   competition::state.eventNumber = 4;
   competition::state.eventPoints[15] = 1000;
-  platform::test::SetKeyScript(jump_test::KeyScript(planned, kStartToFirstFrame) + "x");
+  pc::test::SetKeyScript(jump_test::KeyScript(planned, kStartToFirstFrame) + "x");
   jump::PerformJump(3);
   EXPECT_EQ(competition::state.eventPoints[15], 1000 + state.jumpPoints);
   EXPECT_EQ(competition::state.eventStat[3][4][3], state.jumpPoints);
@@ -244,7 +244,7 @@ TEST(HillRecord, AnEqualDistanceKeepsTheRecord) {
     session.CupJump(0, 1);
     shell::game.recordDist[0] = run == 0 ? 50 : distance;
     shell::game.recordHolder[0] = "Old Timer";
-    platform::test::SetKeyScript(jump_test::KeyScript(planned, kStartToFirstFrame) + "x");
+    pc::test::SetKeyScript(jump_test::KeyScript(planned, kStartToFirstFrame) + "x");
     jump::PerformJump(kPlayer);
     ASSERT_EQ(state.fallen, 0);
     if (run == 0) {

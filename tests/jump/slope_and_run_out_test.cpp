@@ -11,16 +11,16 @@
 #include "jump/jump.h"
 #include "jump/jump_state.h"
 #include "jump/run_out.h"
-#include "platform/graph.h"
-#include "platform/test_hooks.h"
-#include "platform/vga.h"
+#include "pc/graph.h"
+#include "testing/test_hooks.h"
+#include "pc/vga.h"
 #include "shell/game_state.h"
 
 namespace {
 
 using jump::state;
 
-uint8_t* Frame() { return platform::vga::FrameBuffer(); }
+uint8_t* Frame() { return pc::vga::FrameBuffer(); }
 void Plot(int x, int y, uint8_t colour) { Frame()[y * 320 + x] = colour; }
 
 // Everything below the line through (x0, y0) falling `drop` rows every `run` columns.
@@ -34,8 +34,8 @@ void FillBelowLine(int x0, int y0, int drop, int run, uint8_t colour) {
 class OnDrawnSlope : public ::testing::Test {
  protected:
   void SetUp() override {
-    platform::test::ResetMachine();
-    std::memset(Frame(), 0, platform::vga::kFrameBufferSize);
+    pc::test::ResetMachine();
+    std::memset(Frame(), 0, pc::vga::kFrameBufferSize);
     state = jump::JumpState{};
     state.pixelScale = 3;
     shell::game.lastKey = 0;
@@ -129,7 +129,7 @@ TEST_F(OnDrawnSlope, EnterEndsTheRunOutAndF10AlsoQuitsTheCompetition) {
   state.flightTime = 0;
   shell::game.lastKey = 0;
   state.runoutDelay = 25;  // slowing rate 20: about a frame per retrace
-  platform::test::SetKeyScript("<wait 5><f10>");
+  pc::test::SetKeyScript("<wait 5><f10>");
   jump::RunOut();
   EXPECT_EQ(competition::state.quitCompetition, 1);
   EXPECT_EQ(shell::game.lastKey, 13);
@@ -137,19 +137,19 @@ TEST_F(OnDrawnSlope, EnterEndsTheRunOutAndF10AlsoQuitsTheCompetition) {
 }
 
 TEST(HillSetUp, SetsTheSkyColourDrawsTheKLineAndKeepsThePicturePalette) {
-  platform::test::ResetMachine();
-  std::memset(Frame(), 0, platform::vga::kFrameBufferSize);
-  platform::vga::PortOut(platform::vga::kDacWriteIndex, 0);
-  for (int i = 0; i < 6; ++i) platform::vga::PortOut(platform::vga::kDacData, 33);
+  pc::test::ResetMachine();
+  std::memset(Frame(), 0, pc::vga::kFrameBufferSize);
+  pc::vga::PortOut(pc::vga::kDacWriteIndex, 0);
+  for (int i = 0; i < 6; ++i) pc::vga::PortOut(pc::vga::kDacData, 33);
   competition::state.currentHill = 7;
   jump::SetUpHill();
-  const uint8_t* palette = platform::vga::Palette();
+  const uint8_t* palette = pc::vga::Palette();
   EXPECT_EQ(palette[0], 15);
   EXPECT_EQ(palette[1], 0);
   EXPECT_EQ(palette[2], 15);
   EXPECT_EQ(palette[3], 33);  // entry 1 untouched
-  EXPECT_EQ(platform::graph::GetPixel(213, 154), 6);
-  EXPECT_EQ(platform::graph::GetPixel(211, 157), 6);  // brush 2 wide
+  EXPECT_EQ(pc::graph::GetPixel(213, 154), 6);
+  EXPECT_EQ(pc::graph::GetPixel(211, 157), 6);  // brush 2 wide
   EXPECT_EQ(state.kValue, 110);
   EXPECT_EQ(state.edgeOffsetX, -8);
   EXPECT_EQ(state.readyY, 32);
@@ -168,15 +168,15 @@ TEST(HillSetUp, OnlyHillsOneSixAndNineLengthenTheInRun) {
 }
 
 TEST(HillSetUp, AHillOutsideTheTableOnlySendsTheLastSkyAgain) {
-  platform::test::ResetMachine();
+  pc::test::ResetMachine();
   competition::state.currentHill = 4;
   jump::SetUpHill();
   state.kValue = 1;
   competition::state.currentHill = 15;
   jump::SetUpHill();
   EXPECT_EQ(state.kValue, 1);
-  EXPECT_EQ(platform::vga::Palette()[0], 2);
-  EXPECT_EQ(platform::vga::Palette()[2], 0);
+  EXPECT_EQ(pc::vga::Palette()[0], 2);
+  EXPECT_EQ(pc::vga::Palette()[2], 0);
 }
 
 }  // namespace

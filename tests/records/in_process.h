@@ -11,8 +11,8 @@
 #include <string>
 
 #include "competition/competition_state.h"
-#include "platform/console.h"
-#include "platform/test_hooks.h"
+#include "pc/console.h"
+#include "testing/test_hooks.h"
 #include "records_fixtures.h"
 #include "shell/game_state.h"
 
@@ -33,7 +33,7 @@ struct ColourCell {
 class RecordsScreen : public testing::Test {
  protected:
   void SetUp() override {
-    platform::test::ResetMachine();
+    pc::test::ResetMachine();
     shell::ResetGameState();
     competition::ResetCompetitionState();
     home_ = std::filesystem::current_path();
@@ -52,10 +52,10 @@ class RecordsScreen : public testing::Test {
   // one (the script was used up), false when it returned.
   template <typename Screen>
   static bool StopsWaiting(const std::string& keys, Screen screen) {
-    platform::test::SetKeyScript(keys);
+    pc::test::SetKeyScript(keys);
     try {
       screen();
-    } catch (const platform::test::ProgramEnd& end) {
+    } catch (const pc::test::ProgramEnd& end) {
       EXPECT_EQ(end.exitCode, 255);
       return true;
     }
@@ -63,14 +63,14 @@ class RecordsScreen : public testing::Test {
   }
 
   // Screen row 1..25 as 80 cells.
-  static std::u32string Row(int row) { return Padded(Cells(platform::test::TextRow(row))); }
+  static std::u32string Row(int row) { return Padded(Cells(pc::test::TextRow(row))); }
   // Text colour 0..31 (16 and more blink) and background of a cell, 1-based.
   static int ColourAt(int column, int row) {
-    const uint8_t attribute = platform::console::ScreenAttribute(row - 1, column - 1);
+    const uint8_t attribute = pc::console::ScreenAttribute(row - 1, column - 1);
     return (attribute & 0x0F) | ((attribute & 0x80) ? 0x10 : 0);
   }
   static int BackgroundAt(int column, int row) {
-    return (platform::console::ScreenAttribute(row - 1, column - 1) >> 4) & 0x07;
+    return (pc::console::ScreenAttribute(row - 1, column - 1) >> 4) & 0x07;
   }
 
   static void ExpectColours(std::initializer_list<ColourCell> cells) {

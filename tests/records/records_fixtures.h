@@ -9,7 +9,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/cp437.h"
+#include "devices/cp437.h"
 #include "support/game_run.h"
 
 namespace records_test {
@@ -107,7 +107,7 @@ inline void ExpectDumpOf(const std::string& file, const e2e::Snapshot& screen) {
   for (int row = 1; row <= 25; ++row) {
     EXPECT_EQ(file.substr((row - 1) * 82, 2), "\r\n") << "before row " << row;
     const std::string cells = file.substr(2 + (row - 1) * 82, 80);
-    EXPECT_EQ(Cells(platform::cp437::ToUtf8(cells)), SnapshotRow(screen, row)) << "row " << row;
+    EXPECT_EQ(Cells(devices::cp437::ToUtf8(cells)), SnapshotRow(screen, row)) << "row " << row;
   }
 }
 

@@ -4,12 +4,12 @@
 #include <string>
 
 #include "in_process.h"
-#include "platform/console.h"
+#include "pc/console.h"
 #include "records/records.h"
 
 namespace {
 
-namespace console = platform::console;
+namespace console = pc::console;
 using records_test::Padded;
 using records_test::Place;
 using shell::game;
@@ -113,14 +113,14 @@ TEST_F(HallOfFameScreen, SavesThenConfirmsInYellowOnBlue) {
   ASSERT_EQ(file.size(), kDumpSize);
   EXPECT_EQ(file.substr(DumpOffset(25, 1)), std::string(80, ' '));
   EXPECT_EQ(file.substr(DumpOffset(19, 2), 26), " 1. Santa Monica Track Cl.");
-  EXPECT_EQ(platform::test::Tones(), std::vector<std::string>{"tone 2000 Hz 15 ms"});
+  EXPECT_EQ(pc::test::Tones(), std::vector<std::string>{"tone 2000 Hz 15 ms"});
 }
 
 TEST_F(HallOfFameScreen, AnyOtherKeyReturnsAtOnce) {
   EXPECT_FALSE(StopsWaiting("<esc>", records::ShowHallOfFame));
   EXPECT_EQ(game.lastKey, 27);
   EXPECT_FALSE(FileExists("records"));
-  EXPECT_TRUE(platform::test::Tones().empty());
+  EXPECT_TRUE(pc::test::Tones().empty());
 }
 
 }  // namespace

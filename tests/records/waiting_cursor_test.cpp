@@ -28,8 +28,8 @@ TEST_P(WaitingCursor, StandsWhereTheScreenAsksForItsKey) {
   const WaitingScreen& screen = GetParam();
   state.eventNumber = screen.eventNumber;
   ASSERT_TRUE(StopsWaiting(screen.keys, screen.show));
-  EXPECT_EQ(platform::console::CursorColumn(), screen.column);
-  EXPECT_EQ(platform::console::CursorRow(), screen.row);
+  EXPECT_EQ(pc::console::CursorColumn(), screen.column);
+  EXPECT_EQ(pc::console::CursorRow(), screen.row);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -9,8 +9,8 @@
 #include <string>
 
 #include "competition/competition_state.h"
-#include "platform/console.h"
-#include "platform/test_hooks.h"
+#include "pc/console.h"
+#include "testing/test_hooks.h"
 #include "shell/game_state.h"
 #include "shell/shell.h"
 #include "support/game_run.h"
@@ -25,7 +25,7 @@ class InGameDir : public ::testing::Test {
   void SetUp() override {
     previous_ = std::filesystem::current_path();
     std::filesystem::current_path(dir_.Path());
-    platform::test::ResetMachine();
+    pc::test::ResetMachine();
     shell::ResetGameState();
     competition::state = {};
   }
@@ -36,10 +36,10 @@ class InGameDir : public ::testing::Test {
   // Runs `procedure` with the keys; the program's end (a used-up script too) is caught.
   template <typename Procedure>
   int Run(const std::string& keys, Procedure procedure) {
-    platform::test::SetKeyScript(keys);
+    pc::test::SetKeyScript(keys);
     try {
       procedure();
-    } catch (const platform::test::ProgramEnd& end) {
+    } catch (const pc::test::ProgramEnd& end) {
       return end.exitCode;
     }
     return 0;
@@ -50,7 +50,7 @@ class InGameDir : public ::testing::Test {
 };
 
 uint8_t Attribute(int row, int column) {  // 1-based, as on the screen
-  return platform::console::ScreenAttribute(row - 1, column - 1);
+  return pc::console::ScreenAttribute(row - 1, column - 1);
 }
 
 constexpr uint8_t Colours(int text, int background) { return static_cast<uint8_t>(background << 4 | text); }
@@ -119,7 +119,7 @@ TEST_F(InGameDir, TheMainMenuIsDrawnInItsColours) {
 TEST_F(InGameDir, TheSettingsMenuIsDrawnInItsColours) {
   WriteConfig(e2e::ConfigFile({"Ann"}));
   ASSERT_EQ(Run("", shell::LoadDataFiles), 0);
-  platform::console::Window(1, 1, 80, 25);
+  pc::console::Window(1, 1, 80, 25);
   ASSERT_EQ(Run("", shell::SettingsMenu), 255);
   EXPECT_EQ(Attribute(1, 1) & 0x70, 0x70) << "light grey around";
   EXPECT_EQ(Attribute(5, 9), Colours(15, 2)) << "green window";
@@ -146,12 +146,12 @@ TEST_F(InGameDir, TheBlanksOfARefusalRunIntoTheNextRow) {
   ASSERT_EQ(Run("", shell::LoadDataFiles), 0);
   const std::string longName = std::string(32, 'B') + "CDEFGHIJ";
   ASSERT_EQ(Run("Ann\n" + longName + "\n", shell::EnterPlayers), 255);
-  EXPECT_EQ(platform::test::TextRow(7), std::string(45, ' ') + "IJ");
+  EXPECT_EQ(pc::test::TextRow(7), std::string(45, ' ') + "IJ");
   for (int column = 40; column <= 45; ++column) EXPECT_EQ(Attribute(7, column), Colours(15, 5)) << column;
   EXPECT_EQ(Attribute(7, 46), Colours(11, 1)) << "the typed text's colours";
   EXPECT_EQ(Attribute(6, 47), Colours(11, 1)) << "player 2's field is drawn again";
-  EXPECT_EQ(platform::test::TextRow(6).substr(39), "    2.");
-  EXPECT_EQ(platform::test::Tones(), std::vector<std::string>{"tone 2000 Hz 15 ms"});
+  EXPECT_EQ(pc::test::TextRow(6).substr(39), "    2.");
+  EXPECT_EQ(pc::test::Tones(), std::vector<std::string>{"tone 2000 Hz 15 ms"});
 }
 
 // Each prompt reads its line with the cursor where the typed text belongs (window-relative).
@@ -169,13 +169,13 @@ TEST_F(InGameDir, PromptsReadWhereTheTypedTextBelongs) {
       {"player 2", shell::EnterPlayers, "Ann\n", 8, 5},
   };
   for (const auto& prompt : prompts) {
-    platform::test::ResetMachine();
+    pc::test::ResetMachine();
     WriteConfig(e2e::ConfigFile({"Ann"}));
     ASSERT_EQ(Run("", shell::LoadDataFiles), 0);
-    platform::console::Window(1, 1, 80, 25);
+    pc::console::Window(1, 1, 80, 25);
     ASSERT_EQ(Run(prompt.keys, prompt.procedure), 255) << prompt.what;
-    EXPECT_EQ(platform::console::CursorColumn(), prompt.column) << prompt.what;
-    EXPECT_EQ(platform::console::CursorRow(), prompt.row) << prompt.what;
+    EXPECT_EQ(pc::console::CursorColumn(), prompt.column) << prompt.what;
+    EXPECT_EQ(pc::console::CursorRow(), prompt.row) << prompt.what;
   }
 }
 

@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/cp437.h"
+#include "devices/cp437.h"
 #include "support/game_run.h"
 
 namespace shell_e2e {
@@ -24,7 +24,7 @@ inline std::string Crlf(std::initializer_list<std::string> lines) {
 inline std::string ScreenRow(std::initializer_list<std::pair<int, std::string>> texts) {
   std::string row(80, ' ');
   for (const auto& [column, text] : texts) row.replace(column - 1, text.size(), text);
-  return platform::cp437::ToUtf8(row);
+  return devices::cp437::ToUtf8(row);
 }
 
 inline std::string BlankRow() { return ScreenRow({}); }

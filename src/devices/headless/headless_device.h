@@ -1,0 +1,28 @@
+// The headless device's settings (SKYLEAP_KEYS or standard input, SKYLEAP_SCREENLOG,
+// SKYLEAP_SNAPSHOTS, SKYLEAP_REALTIME) and its construction with explicit settings.
+#pragma once
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "pc/device.h"
+#include "devices/headless/key_script.h"
+
+namespace devices::headless {
+
+struct HeadlessOptions {
+  std::string keyScript;    // the script's text
+  std::string screenLog;    // empty = no log
+  std::string snapshotDir;  // empty = no PNG snapshots
+  bool realTime = false;    // follow the wall clock instead of virtual time
+  int64_t startRetrace = 0; // the first <wait N> counts from this retrace
+  std::vector<std::string>* toneLog = nullptr;  // also receives every tone line, for tests
+};
+
+// The screen log's line for a tone that sounded for `micros` of emulated time.
+std::string ToneLine(int hertz, int64_t micros);
+
+HeadlessOptions HeadlessOptionsFromEnvironment();
+std::unique_ptr<pc::Device> CreateHeadlessDevice(HeadlessOptions options);
+
+}  // namespace devices::headless

@@ -1,0 +1,69 @@
+// The terminal's picture of the emulated screen, made without curses: code page 437 as
+// printable Unicode, the PC's colours as the terminal's, and the 320x200 screen shrunk to
+// half-block cells (two pixels, one above the other, per character) in 24-bit or 256 colours.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace devices::terminal {
+
+inline constexpr int kTextColumns = 80;
+inline constexpr int kTextRows = 25;
+// Below this the graphics screen is too small for the jumper to be seen.
+inline constexpr int kMinGraphicsColumns = 40;
+inline constexpr int kMinGraphicsRows = 15;
+
+// The ANSI colour number (0..7) of a PC colour's low three bits: the PC counts blue, green,
+// red from bit 0 up, the terminal red, green, blue.
+constexpr int AnsiColour(int pcColour) {
+  constexpr int kAnsi[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+  return kAnsi[pcColour & 7];
+}
+
+// The Unicode character, and its UTF-8 text, that show code page 437 code `code`; never a
+// control character.
+char32_t CellCharacter(uint8_t code);
+std::string CellText(uint8_t code);
+std::string Utf8(char32_t character);
+
+// The part of the terminal that shows the 320x200 screen: `width` columns of `height`
+// half-block pixel rows (two per character row), 4:3 as the monitor showed it, centred.
+struct GraphicsLayout {
+  bool fits = false;
+  int column = 0, row = 0;   // top-left character cell, 0-based
+  int width = 0, height = 0; // in pixels; height is even
+};
+GraphicsLayout FitGraphics(int terminalColumns, int terminalRows);
+
+// The 320x200 screen shrunk to `width` x `height` pixels (0xRRGGBB). Each pixel is the mean of
+// the block it covers, unless a thin detail of strong contrast (the jumper, a line, a letter)
+// crosses the block: then the detail is shown, so that it does not vanish in the average.
+std::vector<uint32_t> ShrinkScreen(const uint8_t* frameBuffer, const uint8_t* palette,
+                                   int width, int height);
+
+// One character cell of the terminal's graphics screen: normally the upper half block with the
+// upper pixel as foreground and the lower as background; where the graphics screen shows a
+// character of the 8x8 font (the jump's texts), that character in its own colours, so that
+// the texts stay readable however small the picture is.
+struct GraphicsCell {
+  char32_t character = U'\u2580';
+  uint32_t foreground = 0, background = 0;
+  bool operator==(const GraphicsCell&) const = default;
+};
+// Row by row, layout.width cells on each of layout.height / 2 rows.
+std::vector<GraphicsCell> GraphicsCells(const uint8_t* frameBuffer, const uint8_t* palette,
+                                        const GraphicsLayout& layout);
+
+// The nearest colour of the xterm 256-colour palette (its 6x6x6 cube and grey ramp).
+int Nearest256(uint32_t rgb);
+
+enum class ColourDepth { TrueColour, Colours256 };
+// The escape sequence that sets the foreground and background of one cell.
+std::string CellColours(uint32_t top, uint32_t bottom, ColourDepth depth);
+
+// The lines that tell the player the terminal is too small (each at most `columns` wide).
+std::vector<std::string> TooSmallMessage(int columns, int rows, int neededColumns,
+                                         int neededRows);
+
+}  // namespace devices::terminal

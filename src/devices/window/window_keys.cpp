@@ -1,0 +1,115 @@
+// SDL keys to PC key codes, and the PC's typematic repeat.
+#include "devices/window/window_keys.h"
+
+#include <SDL2/SDL_keyboard.h>
+
+#include <climits>
+
+#include "devices/cp437.h"
+#include "pc/keyboard.h"
+#include "pc/keyboard_internal.h"
+
+namespace devices::window {
+
+namespace {
+
+namespace kb = pc::keyboard;
+namespace pckey = pc::detail::pckey;
+
+struct KeyCode {
+  SDL_Keycode key;
+  uint16_t pc;
+};
+
+constexpr KeyCode kPlainKeys[] = {
+    {SDLK_ESCAPE, kb::kEsc},        {SDLK_RETURN, kb::kEnter},      {SDLK_KP_ENTER, kb::kEnter},
+    {SDLK_RETURN2, kb::kEnter},     {SDLK_BACKSPACE, kb::kBackspace}, {SDLK_TAB, 9},
+    {SDLK_UP, pckey::kUp},             {SDLK_DOWN, pckey::kDown},         {SDLK_LEFT, pckey::kLeft},
+    {SDLK_RIGHT, pckey::kRight},       {SDLK_HOME, pckey::kHome},         {SDLK_END, pckey::kEnd},
+    {SDLK_DELETE, pckey::kDelete},     {SDLK_INSERT, pckey::kInsert},     {SDLK_PAGEUP, pckey::kPageUp},
+    {SDLK_PAGEDOWN, pckey::kPageDown}, {SDLK_F1, pckey::F(1)},            {SDLK_F2, pckey::F(2)},
+    {SDLK_F3, pckey::F(3)},            {SDLK_F4, pckey::F(4)},            {SDLK_F5, pckey::F(5)},
+    {SDLK_F6, pckey::F(6)},            {SDLK_F7, pckey::F(7)},            {SDLK_F8, pckey::F(8)},
+    {SDLK_F9, pckey::F(9)},            {SDLK_F10, pckey::F(10)},
+};
+
+// The keypad without Num Lock moves the cursor, as on the PC.
+constexpr KeyCode kKeypadKeys[] = {
+    {SDLK_KP_8, pckey::kUp},          {SDLK_KP_2, pckey::kDown},   {SDLK_KP_4, pckey::kLeft},
+    {SDLK_KP_6, pckey::kRight},       {SDLK_KP_7, pckey::kHome},   {SDLK_KP_1, pckey::kEnd},
+    {SDLK_KP_PERIOD, pckey::kDelete}, {SDLK_KP_0, pckey::kInsert}, {SDLK_KP_9, pckey::kPageUp},
+    {SDLK_KP_3, pckey::kPageDown},
+};
+
+template <size_t N>
+std::optional<uint16_t> Find(const KeyCode (&table)[N], SDL_Keycode key) {
+  for (const KeyCode& entry : table) {
+    if (entry.key == key) return entry.pc;
+  }
+  return std::nullopt;
+}
+
+// The next character of UTF-8 text, or U+FFFD for a broken sequence.
+char32_t NextCharacter(std::string_view text, size_t& at) {
+  const auto lead = static_cast<unsigned char>(text[at++]);
+  int extra = lead < 0x80 ? 0 : lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC0 ? 1 : -1;
+  if (extra < 0) return U'\uFFFD';
+  char32_t value = extra == 0 ? lead : lead & (0x3F >> extra);
+  for (; extra > 0; --extra) {
+    if (at >= text.size() || (static_cast<unsigned char>(text[at]) & 0xC0) != 0x80) {
+      return U'\uFFFD';
+    }
+    value = value << 6 | (static_cast<unsigned char>(text[at++]) & 0x3F);
+  }
+  return value;
+}
+
+}  // namespace
+
+std::optional<uint16_t> PcKeyOf(SDL_Keycode key, uint16_t modifiers) {
+  if (auto pc = Find(kPlainKeys, key)) return pc;
+  if ((modifiers & KMOD_NUM) == 0) return Find(kKeypadKeys, key);
+  return std::nullopt;
+}
+
+bool IsBreak(SDL_Keycode key, uint16_t modifiers) {
+  const bool ctrl = (modifiers & KMOD_CTRL) != 0;
+  return ctrl && (key == SDLK_PAUSE || key == SDLK_c || key == SDLK_CANCEL);
+}
+
+std::vector<uint16_t> PcKeysOfText(std::string_view utf8) {
+  std::vector<uint16_t> keys;
+  for (size_t at = 0; at < utf8.size();) {
+    const int code = cp437::FromUnicode(NextCharacter(utf8, at));
+    if (code > 0) keys.push_back(static_cast<uint16_t>(code));
+  }
+  return keys;
+}
+
+void KeyRepeater::Press(int scancode, uint16_t key, int64_t now) {
+  held_ = true;
+  scancode_ = scancode;
+  key_ = key;
+  next_ = now + kRepeatDelayMicroseconds;
+}
+
+void KeyRepeater::Release(int scancode) {
+  if (held_ && scancode == scancode_) held_ = false;
+}
+
+void KeyRepeater::ReleaseAll() { held_ = false; }
+
+std::vector<uint16_t> KeyRepeater::Due(int64_t now) {
+  std::vector<uint16_t> keys;
+  // The PC's buffer holds 15 keys: a program that looked away longer loses the rest anyway.
+  while (held_ && next_ <= now && keys.size() < 16) {
+    keys.push_back(key_);
+    next_ += kRepeatPeriodMicroseconds;
+  }
+  if (held_ && next_ <= now) next_ = now + kRepeatPeriodMicroseconds;
+  return keys;
+}
+
+int64_t KeyRepeater::NextDue() const { return held_ ? next_ : INT64_MAX; }
+
+}  // namespace devices::window

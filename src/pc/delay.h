@@ -1,0 +1,9 @@
+// The run time's Delay: the program waits a number of milliseconds of emulated time.
+#pragma once
+
+namespace pc::delay {
+
+// Returns after that many milliseconds.
+void Wait(int milliseconds);
+
+}  // namespace pc::delay

@@ -1,0 +1,30 @@
+// The emulated PC's clock in microseconds. It moves only when the program spends (a status
+// read) or sleeps; in real time a sleep ends when the wall clock reaches its end. Every new
+// retrace shows the display on the device and lets it deliver timed keys.
+#pragma once
+#include <cstdint>
+
+namespace pc::detail::clock {
+
+void Reset(bool realTime);
+bool RealTime();
+int64_t Now();
+// The cost of one operation (a status read).
+void Spend(int64_t micros);
+// Lets emulated time pass until `target`, the device sleeping retrace by retrace.
+void SleepUntil(int64_t target);
+// A new retrace is handled, Ctrl-Break or a signal acted on.
+void Tick();
+// As Tick, and the device hands over what has been typed.
+void Poll();
+// One step of a wait for the keyboard: until input arrives or the next retrace begins.
+void WaitForKeyboard();
+
+bool InRetrace(int64_t t);
+int64_t NextRetraceStart(int64_t t);
+
+// SIGINT, SIGTERM and SIGHUP end the program as an interruption at the next poll or wait.
+void InstallSignalHandlers();
+void ClearInterruption();
+
+}  // namespace pc::detail::clock

@@ -1,0 +1,24 @@
+// The BIOS keyboard ring buffer.
+#include "pc/key_buffer.h"
+
+namespace pc::detail {
+
+void KeyRing::Type(uint16_t key) {
+  int next = (tail_ + 1) % kSlots;
+  if (next == head_) return;  // full: the PC beeped and forgot the key
+  slots_[tail_] = key;
+  tail_ = next;
+}
+
+uint16_t KeyRing::Take() {
+  uint16_t key = slots_[head_];
+  head_ = (head_ + 1) % kSlots;
+  return key;
+}
+
+void KeyRing::Clear() {
+  head_ = tail_ = 0;
+  breakRequested_ = false;
+}
+
+}  // namespace pc::detail

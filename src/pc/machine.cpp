@@ -1,0 +1,114 @@
+// Starts the emulated PC, runs the game on it and turns every way of ending (return, Halt,
+// run-time error, interruption) into the exit code, after the termination hook has run.
+#include "pc/machine.h"
+
+#include <charconv>
+#include <cstdlib>
+#include <iostream>
+#include <new>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "pc/console.h"
+#include "pc/emulated_clock.h"
+#include "pc/graph.h"
+#include "pc/keyboard.h"
+#include "pc/keyboard_internal.h"
+#include "pc/machine_state.h"
+#include "pc/runtime.h"
+#include "pc/runtime_internal.h"
+#include "pc/program_end.h"
+#include "pc/speaker.h"
+
+namespace pc::detail {
+
+namespace {
+
+template <typename Number>
+std::optional<Number> EnvironmentNumber(const char* name) {
+  const char* text = std::getenv(name);
+  if (!text || !*text) return std::nullopt;
+  Number value{};
+  std::string_view view(text);
+  auto [end, error] = std::from_chars(view.data(), view.data() + view.size(), value);
+  if (error != std::errc() || end != view.data() + view.size()) {
+    std::cerr << "skyleap: " << name << "=" << text << " is not a number; ignored\n";
+    return std::nullopt;
+  }
+  return value;
+}
+
+struct Ending {
+  int exitCode = 0;
+  bool runtimeError = false;
+};
+
+Ending RunEntry(GameEntry entry) {
+  try {
+    entry();
+    return {};
+  } catch (const ProgramEnd& end) {
+    return {end.exitCode, end.runtimeError};
+  } catch (const std::bad_alloc&) {
+    return {runtime::kHeapOverflow, true};
+  } catch (const std::exception& error) {
+    std::cerr << "skyleap: " << error.what() << "\n";
+    return {runtime::kUnhandledException, true};
+  }
+}
+
+// After the hook: the message of a run-time error goes on the text screen, on a line of its own.
+void ShowRuntimeError(int code) {
+  if (graph::GraphicsActive()) graph::CloseGraph();
+  if (console::CursorColumn() != 1) console::LineEnd();
+  console::Write("Runtime error " + std::to_string(code) + ": " + RuntimeErrorText(code));
+  console::LineEnd();
+}
+
+}  // namespace
+
+void ResetEverything() {
+  ResetMachineState();
+  ResetRuntime();
+  ResetGraph();
+  ResetKeyboard();
+  ResetSpeaker();
+  DiscardUnfinishedWrites();
+  clock::ClearInterruption();
+}
+
+}  // namespace pc::detail
+
+namespace pc {
+
+MachineEnd RunMachine(int argc, char** argv, std::unique_ptr<Device> device, GameEntry entry) {
+  using namespace detail;
+  ResetEverything();
+  SetArguments(std::vector<std::string>(argv, argv + argc));
+  if (auto seed = EnvironmentNumber<unsigned>("SKYLEAP_SEED")) SetFixedSeed(seed);
+  if (auto memory = EnvironmentNumber<size_t>("SKYLEAP_MEMORY")) SetMemoryLimit(memory);
+  TheMachine().device = std::move(device);
+  clock::Reset(TheMachine().device->RealTime());
+  ResetTimeOfDay();
+  clock::InstallSignalHandlers();
+
+  Ending ending = RunEntry(entry);
+  try {
+    RunExitHooks();
+    if (ending.runtimeError) ShowRuntimeError(ending.exitCode);
+    speaker::ToneOff();
+  } catch (const ProgramEnd&) {
+    // An interruption during the clean-up changes nothing of the ending.
+  }
+  DiscardUnfinishedWrites();
+  TheMachine().cursorVisible = false;
+  TheDevice().Finish(CurrentDisplay());
+  TheMachine().device.reset();
+  MachineEnd end;
+  end.exitCode = ending.exitCode & 0xFF;
+  end.finalText = TheMachine().cells;
+  return end;
+}
+
+}  // namespace pc

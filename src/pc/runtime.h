@@ -1,0 +1,97 @@
+// The language run time: random numbers, clock, command line, checked text files, the picture
+// file's block read, memory, program end with its termination hook, and run-time errors.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace pc::runtime {
+
+// One generator for the whole program. Random(0) = 0.
+uint16_t Random(uint16_t n);
+// Seeds from the time of day (or from SKYLEAP_SEED when it is set).
+void Randomize();
+
+struct ClockTime {
+  uint16_t hour, minute, second, hundredths;
+};
+ClockTime GetTime();
+
+int ParamCount();
+std::string ParamStr(int index);  // 1-based; 0 = program name
+
+// A text file in the PC's manner. Reading: lines end at CR LF or a lone LF, Ctrl-Z (26) ends
+// the file. Writing goes to a temporary file beside the target, which Close renames over it.
+struct TextFile {
+  std::string name;
+  std::vector<char> data;  // whole content, when reading
+  size_t position = 0;
+  bool reading = false;
+  bool writing = false;
+  std::FILE* out = nullptr;
+  std::string tempName;
+};
+
+// 0 = opened; otherwise the run time's error number (2 = file not found, 5 = access denied...).
+int OpenRead(TextFile& file, const std::string& name);
+// Creates or empties the file; a failure stops the program with the run-time I/O error.
+void OpenWrite(TextFile& file, const std::string& name);
+// The characters up to the line end; at end of file an empty string.
+std::string ReadLine(TextFile& file);
+// Skips every character up to code 32 (Ctrl-Z excepted), then takes one token up to the next
+// such character; at end of file 0; a token that is not an integer is run-time error 106.
+long ReadInteger(TextFile& file);
+// Skips the rest of the current line.
+void SkipLine(TextFile& file);
+bool AtEof(const TextFile& file);
+void WriteText(TextFile& file, std::string_view text);
+void WriteInteger(TextFile& file, long value);
+void WriteLineEnd(TextFile& file);
+// Writing: flushes, syncs and renames the finished file over the old one.
+void Close(TextFile& file);
+
+// The untyped file with 1-byte records used for the picture.
+struct BlockFile {
+  std::string name;
+  std::FILE* in = nullptr;
+};
+int OpenBlock(BlockFile& file, const std::string& name);  // 0 = opened
+long FileSize(BlockFile& file);
+// Reads exactly `count` bytes; a failure stops the program with the run-time I/O error.
+void BlockRead(BlockFile& file, void* buffer, size_t count);
+void CloseBlock(BlockFile& file);
+
+// Allocates a block of memory kept until the program ends; failure is run-time error 203.
+uint8_t* GetMem(size_t bytes);
+
+using ExitProcedure = void (*)();
+// The termination hook, run once when the program ends (by Halt, a run-time error or an
+// interruption).
+ExitProcedure GetExitProc();
+void SetExitProc(ExitProcedure procedure);
+
+// Ends the program at once with this exit code; the termination hook runs first.
+[[noreturn]] void Halt(int exitCode);
+// Ends the program with a run-time error: the hook runs, then "Runtime error N: text" is written
+// on the console, and N is the exit code.
+[[noreturn]] void RunError(int code);
+// Ctrl-Break: the hook runs, nothing is saved, exit code 255.
+[[noreturn]] void Interrupt();
+
+// Run-time error numbers the game meets.
+inline constexpr int kFileNotFound = 2;
+inline constexpr int kPathNotFound = 3;
+inline constexpr int kAccessDenied = 5;
+inline constexpr int kDiskReadError = 100;
+inline constexpr int kDiskWriteError = 101;
+inline constexpr int kFileNotOpen = 103;
+inline constexpr int kInvalidNumericFormat = 106;
+inline constexpr int kHeapOverflow = 203;
+// What the program ends with when the run time meets an exception it has no number for.
+inline constexpr int kUnhandledException = 217;
+inline constexpr int kInterruptedExitCode = 255;
+
+}  // namespace pc::runtime

@@ -1,0 +1,34 @@
+// The speaker: the device is told each change of tone, with the emulated time it happened.
+#include "pc/speaker.h"
+
+#include "pc/emulated_clock.h"
+#include "pc/machine_state.h"
+
+namespace pc::speaker {
+
+namespace {
+int soundingHertz = 0;
+}  // namespace
+
+void ToneOn(int hertz) {
+  if (hertz <= 0) {
+    ToneOff();
+    return;
+  }
+  soundingHertz = hertz;
+  detail::TheDevice().Tone(hertz, detail::clock::Now());
+}
+
+void ToneOff() {
+  if (soundingHertz == 0) return;
+  soundingHertz = 0;
+  detail::TheDevice().Tone(0, detail::clock::Now());
+}
+
+}  // namespace pc::speaker
+
+namespace pc::detail {
+
+void ResetSpeaker() { speaker::soundingHertz = 0; }
+
+}  // namespace pc::detail

@@ -1,0 +1,41 @@
+// For tests that call game procedures in-process, without RunMachine: put the emulated PC back
+// to its start, script the keyboard, fix the random seed, read the screen and the tones.
+//
+//   pc::test::ResetMachine();
+//   pc::test::SetKeyScript("3\n<wait 40><up>");
+//   try { shell::RunGame(); } catch (const pc::test::ProgramEnd& end) { ... end.exitCode }
+//
+// Halt, RunError and Interrupt throw ProgramEnd; the termination hook does NOT run in-process
+// (RunMachine runs it): call RunExitHook() to run it as the end of the program would.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "pc/program_end.h"
+
+namespace pc::test {
+
+// Halt (its code), RunError (the error number, runtimeError set) and Interrupt (255) throw
+// pc::ProgramEnd.
+using pc::ProgramEnd;
+
+// A PC just switched on: text mode, blank screen, empty keyboard buffer, clock at 0 (virtual
+// time), no graphics drivers registered, no termination hook, seed 0, no command-line
+// arguments, no memory limit, a headless device with an empty key script.
+void ResetMachine();
+// The keys the headless device types from now on, in the SKYLEAP_KEYS syntax (replaces any
+// rest of the previous script). Used up while the program waits: Interrupt (exit code 255).
+void SetKeyScript(const std::string& script);
+// The seed Random starts from now; Randomize also takes it instead of the time of day.
+void SetSeed(unsigned seed);
+void SetCommandLine(const std::vector<std::string>& arguments);  // without the program name
+// The text screen's row (1..25) in UTF-8, trailing blanks dropped.
+std::string TextRow(int row);
+// Every tone since ResetMachine: "tone 2000 Hz 15 ms" (the emulated duration).
+std::vector<std::string> Tones();
+// The emulated clock in microseconds.
+long long EmulatedMicros();
+// Runs the termination hook as the end of the program does (once; a hook it installs runs too).
+void RunExitHook();
+
+}  // namespace pc::test
