@@ -83,7 +83,7 @@ bool RunFrameWithoutWaits() {
   const jump::Gust gust = jump::InFlight(s) ? jump::DrawGust() : jump::Gust{};
   std::optional<uint8_t> key;
   if (pc::keyboard::KeyPending()) key = pc::keyboard::ReadKey();
-  if (!s.takeoffPressed && s.posX > -kTakeoffBeforeEdge) key = pc::keyboard::kScanUp;
+  if (!s.takeoffPressed && s.posX > -kTakeoffBeforeEdge) key = pc::keycode::kScanUp;
   jump::FinishFrameMotion(s, gust, key, shell::game.slowingRate);
   gfx::DrawJumper(true, FramePose(s));
   const jump::ScreenPoint foot = jump::FootPoint(s);

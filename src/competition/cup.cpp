@@ -51,7 +51,7 @@ void PlayScoringRound(int16_t round) {
 // leaves ESC in lastKey, which ends the season.
 void AskWhetherToStop() {
   const std::string answer = AskOnBottomLine("Had enough of Hobrik's Cup? (y/n): ");
-  game.lastKey = (answer == "Y" || answer == "y") ? pc::keyboard::kEsc : '0';
+  game.lastKey = (answer == "Y" || answer == "y") ? pc::keycode::kEsc : '0';
 }
 
 void PlayEvent() {
@@ -77,11 +77,11 @@ void RunCup() {
   StartCup();
   for (;;) {
     PlayEvent();
-    if (game.lastKey == pc::keyboard::kEsc && state.quitCompetition == 0 &&
+    if (game.lastKey == pc::keycode::kEsc && state.quitCompetition == 0 &&
         state.eventNumber != kLastEvent) {
       AskWhetherToStop();
     }
-    if (state.eventNumber >= kLastEvent || game.lastKey == pc::keyboard::kEsc ||
+    if (state.eventNumber >= kLastEvent || game.lastKey == pc::keycode::kEsc ||
         state.quitCompetition != 0) {
       return;
     }

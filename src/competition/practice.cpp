@@ -16,6 +16,7 @@ namespace competition {
 
 namespace console = pc::console;
 namespace keyboard = pc::keyboard;
+namespace keycode = pc::keycode;
 using shell::game;
 
 namespace {
@@ -72,16 +73,16 @@ void MoveChooserCursor(int to) {
 void ActOnChooserKey(uint8_t key) {
   const int last = state.hillCount - 1;
   switch (key) {
-    case keyboard::kScanDown:
+    case keycode::kScanDown:
       if (chooserCursor < last) MoveChooserCursor(chooserCursor + 1);
       break;
-    case keyboard::kScanUp:
+    case keycode::kScanUp:
       if (chooserCursor > 0) MoveChooserCursor(chooserCursor - 1);
       break;
-    case keyboard::kScanHome:
+    case keycode::kScanHome:
       MoveChooserCursor(0);
       break;
-    case keyboard::kScanEnd:
+    case keycode::kScanEnd:
       MoveChooserCursor(last);
       break;
     case ' ':
@@ -110,7 +111,7 @@ bool PracticePass() {
       ++state.roundNumber;
       jump::PerformJump(kTrainee);
     }
-    if (game.lastKey == keyboard::kEsc) return false;
+    if (game.lastKey == keycode::kEsc) return false;
   }
   return true;
 }
@@ -126,8 +127,8 @@ void ChoosePracticeHills() {
     console::CursorTo(17, chooserCursor + 6);
     game.lastKey = keyboard::ReadKey();
     ActOnChooserKey(game.lastKey);
-  } while (game.lastKey != keyboard::kEsc && game.lastKey != keyboard::kEnter);
-  if (game.lastKey == keyboard::kEnter && !AnyHillTicked()) state.practiceHills[chooserCursor] = 1;
+  } while (game.lastKey != keycode::kEsc && game.lastKey != keycode::kEnter);
+  if (game.lastKey == keycode::kEnter && !AnyHillTicked()) state.practiceHills[chooserCursor] = 1;
   console::Window(1, 1, 80, 25);
 }
 
@@ -140,7 +141,7 @@ void RunFreePractice() {
   state.practiceBest = 0;
   state.practiceMode = 1;
   ChoosePracticeHills();
-  if (game.lastKey == keyboard::kEsc) return;
+  if (game.lastKey == keycode::kEsc) return;
   while (PracticePass()) {
     if (state.roundNumber == 0) return;
   }

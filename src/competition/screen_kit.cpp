@@ -14,6 +14,7 @@ namespace competition {
 
 namespace console = pc::console;
 namespace keyboard = pc::keyboard;
+namespace keycode = pc::keycode;
 
 using shell::game;
 using shell::WriteNumber;
@@ -29,12 +30,12 @@ void ReadCompetitionKey() {
   game.lastKey = keyboard::ReadKey();
   if (game.lastKey != 0) return;
   game.lastKey = keyboard::ReadKey();
-  if (game.lastKey == keyboard::kScanF10) state.quitCompetition = 1;
+  if (game.lastKey == keycode::kScanF10) state.quitCompetition = 1;
 }
 
 void OfferSeasonStats() {
   const bool asked = game.lastKey == 't' || game.lastKey == 'T' || game.autoStatsOn != 0;
-  if (asked && state.quitCompetition == 0 && game.lastKey != keyboard::kEsc) {
+  if (asked && state.quitCompetition == 0 && game.lastKey != keycode::kEsc) {
     records::ShowSeasonStats();
   }
 }

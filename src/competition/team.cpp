@@ -167,7 +167,7 @@ void PlayTeamEvent() {
     RankTeamEvent();
   }
   if (state.quitCompetition == 0) AwardTeamPoints();
-  if (game.lastKey == pc::keyboard::kEsc && state.quitCompetition == 0 &&
+  if (game.lastKey == pc::keycode::kEsc && state.quitCompetition == 0 &&
       state.eventNumber != kEvents) {
     AskWhetherToQuit();
   }

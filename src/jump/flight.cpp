@@ -56,7 +56,7 @@ std::optional<uint8_t> ReadFlightKey() {
 void ActOnKeyEffect(KeyEffect effect) {
   if (effect == KeyEffect::Quit) {
     competition::state.quitCompetition = 1;
-    shell::game.lastKey = pc::keyboard::kEsc;
+    shell::game.lastKey = pc::keycode::kEsc;
   } else if (effect != KeyEffect::None) {
     ShowSlowingRate(effect);
   }
@@ -129,7 +129,7 @@ void VerticalStep(JumpState& s, const Gust& gust) {
 
 KeyEffect ApplyFlightKey(JumpState& s, uint8_t key, uint8_t& slowingRate) {
   switch (key) {
-    case pc::keyboard::kScanUp:
+    case pc::keycode::kScanUp:
       if (s.posX > kTakeoffWindow && !s.takeoffPressed) s.takeoffPressed = 1;
       return KeyEffect::None;
     case 'T':
@@ -141,10 +141,10 @@ KeyEffect ApplyFlightKey(JumpState& s, uint8_t key, uint8_t& slowingRate) {
         s.telemark = (key == 'T' || key == 't') ? 1 : 0;
       }
       return KeyEffect::None;
-    case pc::keyboard::kScanLeft:
+    case pc::keycode::kScanLeft:
       if (s.bodyAngle <= kMaxSteeredAngle) s.bodyAngle += (s.bodyAngle + 5) / 7;
       return KeyEffect::None;
-    case pc::keyboard::kScanRight:
+    case pc::keycode::kScanRight:
       if (s.bodyAngle > 0) s.bodyAngle -= (s.bodyAngle + 5) / 7;
       return KeyEffect::None;
     case '+':
@@ -154,7 +154,7 @@ KeyEffect ApplyFlightKey(JumpState& s, uint8_t key, uint8_t& slowingRate) {
       if (slowingRate == 0) return KeyEffect::None;
       --slowingRate;
       return KeyEffect::RateLowered;
-    case pc::keyboard::kScanF10:
+    case pc::keycode::kScanF10:
       return KeyEffect::Quit;
     default:
       return KeyEffect::None;
@@ -195,7 +195,7 @@ void FixPostureAtEdge(JumpState& s) {
 }
 
 bool FlightEnds(const JumpState& s, uint8_t lastKey) {
-  return lastKey == pc::keyboard::kEsc || HipPoint(s).y > 200 || IsGround(s.probeColour);
+  return lastKey == pc::keycode::kEsc || HipPoint(s).y > 200 || IsGround(s.probeColour);
 }
 
 FrameOutcome FinishFrameMotion(JumpState& s, const Gust& gust, std::optional<uint8_t> key,

@@ -79,7 +79,7 @@ void JudgeJump() {
   GiveStyleMarks(state, draws);
   const bool testJump = competition::state.roundNumber == -1;
   if (!testJump) ShowMarks(state);
-  state.jumpPoints = JumpPoints(state, testJump, shell::game.lastKey == pc::keyboard::kEsc);
+  state.jumpPoints = JumpPoints(state, testJump, shell::game.lastKey == pc::keycode::kEsc);
   if (!testJump) ShowPoints(state);
 }
 

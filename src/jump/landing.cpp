@@ -119,7 +119,7 @@ bool BeatsHillRecord() {
 }
 
 void FailLanding(uint8_t jumperNo) {
-  if (shell::game.lastKey == pc::keyboard::kEsc) {
+  if (shell::game.lastKey == pc::keycode::kEsc) {
     RecordMark(jumperNo, Mark::GaveUp);
     pc::console::Write("I'm going home.");
   } else {
@@ -148,7 +148,7 @@ int32_t HoldFallRisk(long risk) {
 }
 
 int16_t MeasuredDistance(const JumpState& s, uint8_t lastKey) {
-  if (lastKey == pc::keyboard::kEsc) return 0;
+  if (lastKey == pc::keycode::kEsc) return 0;
   const double metres = std::sqrt(s.posX * s.posX + s.posY * s.posY) * 1.5 * s.distanceFactor;
   return static_cast<int16_t>(std::min(shell::RoundHalfAway(metres), 32767L));
 }

@@ -31,9 +31,10 @@ namespace {
 
 namespace console = pc::console;
 namespace keyboard = pc::keyboard;
+namespace keycode = pc::keycode;
 
 constexpr int kTeamLabelLength = 13;
-constexpr uint8_t kCodeOfF10 = keyboard::kScanF10;
+constexpr uint8_t kCodeOfF10 = keycode::kScanF10;
 
 // The picture is decoded under a black palette and appears at once when its palette arrives.
 void BlackOutPalette() {
@@ -114,7 +115,7 @@ void WaitForStartKey() {
     game.lastKey = keyboard::ReadKey();
     if (game.lastKey == kCodeOfF10) {
       competition::state.quitCompetition = 1;
-      game.lastKey = keyboard::kEsc;
+      game.lastKey = keycode::kEsc;
     }
   }
   shell::DrainKeyboard();
@@ -217,7 +218,7 @@ void PerformJump(uint8_t jumperNo) {
   JudgeJump();
   StoreResult(jumperNo);
   gfx::DrawJumper(false, gfx::kFlightPose);
-  if (shell::game.lastKey != keyboard::kEsc) RunOut();
+  if (shell::game.lastKey != keycode::kEsc) RunOut();
   FinalWait();
   console::TextColour(7);
   console::CursorTo(1, 1);

@@ -25,15 +25,15 @@ void ReadRunOutKey() {
   auto& game = shell::game;
   if (!pc::keyboard::KeyPending()) return;
   game.lastKey = pc::keyboard::ReadKey();
-  if (game.lastKey == pc::keyboard::kScanF10) {
+  if (game.lastKey == pc::keycode::kScanF10) {
     competition::state.quitCompetition = 1;
-    game.lastKey = pc::keyboard::kEnter;
+    game.lastKey = pc::keycode::kEnter;
   }
 }
 
 bool RunOutEnds(bool atRest) {
   const uint8_t key = shell::game.lastKey;
-  return key == pc::keyboard::kEsc || key == pc::keyboard::kEnter ||
+  return key == pc::keycode::kEsc || key == pc::keycode::kEnter ||
          HipPoint(state).x > kLastHipColumn || atRest;
 }
 

@@ -222,9 +222,9 @@ std::string ReadLine() {
     uint8_t key = detail::ReadKeyUnannounced();
     if (key == 0) {
       detail::ReadKeyUnannounced();  // the extended key's scan code: not part of a line
-    } else if (key == keyboard::kEnter) {
+    } else if (key == keycode::kEnter) {
       break;
-    } else if (key == keyboard::kBackspace) {
+    } else if (key == keycode::kBackspace) {
       if (line.empty()) continue;
       line.pop_back();
       EraseEcho(echoes.back());

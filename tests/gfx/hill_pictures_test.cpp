@@ -115,11 +115,11 @@ struct Jumper {
 
   std::optional<uint8_t> Key() const {
     if (takeoffBefore && !s.takeoffPressed && s.posX > -15 && s.posX >= -*takeoffBefore)
-      return pc::keyboard::kScanUp;
+      return pc::keycode::kScanUp;
     if (!jump::InFlight(s) || s.firstFlightFrame) return std::nullopt;
     const double step = (s.bodyAngle + 5) / 7;
-    if (s.bodyAngle > 0 && s.bodyAngle - targetAngle > step / 2) return pc::keyboard::kScanRight;
-    if (s.bodyAngle <= 60 && targetAngle - s.bodyAngle > step / 2) return pc::keyboard::kScanLeft;
+    if (s.bodyAngle > 0 && s.bodyAngle - targetAngle > step / 2) return pc::keycode::kScanRight;
+    if (s.bodyAngle <= 60 && targetAngle - s.bodyAngle > step / 2) return pc::keycode::kScanLeft;
     return std::nullopt;
   }
 };

@@ -17,7 +17,7 @@ namespace jump_test {
 
 namespace {
 
-namespace keys = pc::keyboard;
+namespace keys = pc::keycode;
 using jump::state;
 
 constexpr int kFrameLimit = 6000;

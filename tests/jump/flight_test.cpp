@@ -14,7 +14,7 @@ namespace {
 
 using jump::JumpState;
 using jump::KeyEffect;
-namespace keys = pc::keyboard;
+namespace keys = pc::keycode;
 
 JumpState OnHill(int hill) {
   const jump::HillParameters& row = jump::kHillParameters[hill];

@@ -39,7 +39,7 @@ TEST(Distance, StraightLineFromTheEdgeScaledByTheHill) {
   s.posY = 45;
   s.distanceFactor = 1.3;
   EXPECT_EQ(jump::MeasuredDistance(s, 'T'), 146);  // 75 m * 1.5 * 1.3 = 146.25
-  EXPECT_EQ(jump::MeasuredDistance(s, pc::keyboard::kEsc), 0);
+  EXPECT_EQ(jump::MeasuredDistance(s, pc::keycode::kEsc), 0);
   s.distanceFactor = 1;
   s.posX = 0.3;
   s.posY = 0.4;  // 0.5 * 1.5 = 0.75

@@ -8,16 +8,15 @@
 #include <optional>
 #include <string>
 
-#include "pc/keyboard.h"
-#include "pc/keyboard_internal.h"
+#include "pc/key_codes.h"
 
 namespace devices::headless {
 
 namespace {
 
-using pc::keyboard::kBackspace;
-using pc::keyboard::kEnter;
-using pc::keyboard::kEsc;
+using pc::keycode::kBackspace;
+using pc::keycode::kEnter;
+using pc::keycode::kEsc;
 
 struct NamedKey {
   std::string_view name;
@@ -26,14 +25,14 @@ struct NamedKey {
 };
 
 constexpr std::array<NamedKey, 13> kNamedKeys = {{
-    {"up", ScriptKey::Kind::Key, pc::detail::pckey::kUp},
-    {"down", ScriptKey::Kind::Key, pc::detail::pckey::kDown},
-    {"left", ScriptKey::Kind::Key, pc::detail::pckey::kLeft},
-    {"right", ScriptKey::Kind::Key, pc::detail::pckey::kRight},
-    {"home", ScriptKey::Kind::Key, pc::detail::pckey::kHome},
-    {"end", ScriptKey::Kind::Key, pc::detail::pckey::kEnd},
-    {"del", ScriptKey::Kind::Key, pc::detail::pckey::kDelete},
-    {"f10", ScriptKey::Kind::Key, pc::detail::pckey::F(10)},
+    {"up", ScriptKey::Kind::Key, pc::bufferword::kUp},
+    {"down", ScriptKey::Kind::Key, pc::bufferword::kDown},
+    {"left", ScriptKey::Kind::Key, pc::bufferword::kLeft},
+    {"right", ScriptKey::Kind::Key, pc::bufferword::kRight},
+    {"home", ScriptKey::Kind::Key, pc::bufferword::kHome},
+    {"end", ScriptKey::Kind::Key, pc::bufferword::kEnd},
+    {"del", ScriptKey::Kind::Key, pc::bufferword::kDelete},
+    {"f10", ScriptKey::Kind::Key, pc::bufferword::F(10)},
     {"esc", ScriptKey::Kind::Key, kEsc},
     {"enter", ScriptKey::Kind::Key, kEnter},
     {"bs", ScriptKey::Kind::Key, kBackspace},

@@ -4,15 +4,12 @@
 #include <curses.h>
 
 #include "devices/cp437.h"
-#include "pc/keyboard.h"
-#include "pc/keyboard_internal.h"
+#include "pc/key_codes.h"
 
 namespace devices::terminal {
 
 namespace {
 
-namespace kb = pc::keyboard;
-namespace pckey = pc::detail::pckey;
 
 struct KeyCode {
   int curses;
@@ -20,15 +17,15 @@ struct KeyCode {
 };
 
 constexpr KeyCode kFunctionKeys[] = {
-    {KEY_UP, pckey::kUp},         {KEY_DOWN, pckey::kDown},       {KEY_LEFT, pckey::kLeft},
-    {KEY_RIGHT, pckey::kRight},   {KEY_HOME, pckey::kHome},       {KEY_END, pckey::kEnd},
-    {KEY_DC, pckey::kDelete},     {KEY_IC, pckey::kInsert},       {KEY_PPAGE, pckey::kPageUp},
-    {KEY_NPAGE, pckey::kPageDown}, {KEY_A1, pckey::kHome},        {KEY_C1, pckey::kEnd},
-    {KEY_ENTER, kb::kEnter},   {KEY_BACKSPACE, kb::kBackspace},
-    {KEY_F(1), pckey::F(1)},      {KEY_F(2), pckey::F(2)},        {KEY_F(3), pckey::F(3)},
-    {KEY_F(4), pckey::F(4)},      {KEY_F(5), pckey::F(5)},        {KEY_F(6), pckey::F(6)},
-    {KEY_F(7), pckey::F(7)},      {KEY_F(8), pckey::F(8)},        {KEY_F(9), pckey::F(9)},
-    {KEY_F(10), pckey::F(10)},
+    {KEY_UP, pc::bufferword::kUp},         {KEY_DOWN, pc::bufferword::kDown},       {KEY_LEFT, pc::bufferword::kLeft},
+    {KEY_RIGHT, pc::bufferword::kRight},   {KEY_HOME, pc::bufferword::kHome},       {KEY_END, pc::bufferword::kEnd},
+    {KEY_DC, pc::bufferword::kDelete},     {KEY_IC, pc::bufferword::kInsert},       {KEY_PPAGE, pc::bufferword::kPageUp},
+    {KEY_NPAGE, pc::bufferword::kPageDown}, {KEY_A1, pc::bufferword::kHome},        {KEY_C1, pc::bufferword::kEnd},
+    {KEY_ENTER, pc::keycode::kEnter},   {KEY_BACKSPACE, pc::keycode::kBackspace},
+    {KEY_F(1), pc::bufferword::F(1)},      {KEY_F(2), pc::bufferword::F(2)},        {KEY_F(3), pc::bufferword::F(3)},
+    {KEY_F(4), pc::bufferword::F(4)},      {KEY_F(5), pc::bufferword::F(5)},        {KEY_F(6), pc::bufferword::F(6)},
+    {KEY_F(7), pc::bufferword::F(7)},      {KEY_F(8), pc::bufferword::F(8)},        {KEY_F(9), pc::bufferword::F(9)},
+    {KEY_F(10), pc::bufferword::F(10)},
 };
 
 }  // namespace
@@ -43,12 +40,12 @@ std::optional<uint16_t> PcKeyOfTerminal(bool isFunctionKey, uint32_t code) {
   switch (code) {
     case '\r':
     case '\n':
-      return kb::kEnter;
+      return pc::keycode::kEnter;
     case 127:
     case 8:
-      return kb::kBackspace;
+      return pc::keycode::kBackspace;
     case 27:
-      return kb::kEsc;
+      return pc::keycode::kEsc;
     case 9:
     case kCtrlC:
       return static_cast<uint16_t>(code);
