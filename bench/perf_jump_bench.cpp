@@ -9,7 +9,7 @@
 #include <string>
 
 #include "competition/competition_state.h"
-#include "gfx/graphics.h"
+#include "gfx/hill_picture.h"
 #include "jump/flight.h"
 #include "perf_support.h"
 #include "shell/game_state.h"

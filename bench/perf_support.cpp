@@ -9,17 +9,20 @@
 #include <string>
 
 #include "competition/competition_state.h"
-#include "gfx/graphics.h"
+#include "gfx/graphics_mode.h"
+#include "gfx/hill_picture.h"
+#include "gfx/jumper.h"
 #include "jump/flight.h"
-#include "jump/jump.h"
-#include "jump/jump_internal.h"
+#include "jump/hill_setup.h"
+#include "jump/perform_jump.h"
+#include "jump/screen_geometry.h"
 #include "pc/graph.h"
 #include "pc/keyboard.h"
 #include "pc/runtime.h"
-#include "testing/test_hooks.h"
 #include "pc/vga.h"
+#include "shell/data_files.h"
 #include "shell/game_state.h"
-#include "shell/shell.h"
+#include "testing/test_hooks.h"
 
 namespace perf {
 

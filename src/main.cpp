@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "devices/program_start.h"
-#include "shell/shell.h"
+#include "shell/main_menu.h"
 
 namespace {
 

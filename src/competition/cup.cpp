@@ -4,10 +4,10 @@
 
 #include <string>
 
-#include "competition/competition.h"
 #include "competition/competition_state.h"
+#include "competition/cup_screens.h"
 #include "competition/screen_kit.h"
-#include "jump/jump.h"
+#include "jump/perform_jump.h"
 #include "pc/console.h"
 #include "pc/keyboard.h"
 #include "pc/runtime.h"

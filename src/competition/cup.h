@@ -1,10 +1,13 @@
 // Hobrik's Cup: fifteen events, the computer jumpers' drawn rounds, the players' jump order,
-// the event ranking, the cup points and the cup's three screens.
+// the event ranking and the cup points.
 #pragma once
 #include <array>
 #include <cstdint>
 
 namespace competition {
+
+// The whole cup from the first event to the top-ten update, or until F10.
+void RunCup();
 
 // Cup points by event place 1..15 (index 0 unused); places 16..50 win nothing.
 inline constexpr std::array<int16_t, 16> kCupPoints = {0,  30, 25, 22, 20, 18, 16, 14,
@@ -18,9 +21,5 @@ void ComputeJumpOrder();
 void RankEvent();
 // Cup points for the first fifteen, the cup standing, the situation or the final results.
 void AwardCupPoints();
-
-void ShowScoreboard();
-void ShowSituation();
-void ShowFinalResults();
 
 }  // namespace competition

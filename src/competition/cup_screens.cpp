@@ -1,5 +1,7 @@
 // The cup's three text screens: the scoreboard after each round, the situation after each event
 // and the final results; each also writes the players' places back into the competition state.
+#include "competition/cup_screens.h"
+
 #include <string>
 
 #include "competition/competition_state.h"
@@ -7,9 +9,11 @@
 #include "competition/screen_kit.h"
 #include "pc/console.h"
 #include "pc/keyboard.h"
-#include "records/records.h"
+#include "records/season_stats.h"
+#include "records/top_ten.h"
 #include "shell/game_state.h"
-#include "shell/helpers.h"
+#include "shell/menu_input.h"
+#include "shell/screen_writing.h"
 
 namespace competition {
 

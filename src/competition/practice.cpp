@@ -4,9 +4,8 @@
 
 #include <string>
 
-#include "competition/competition.h"
 #include "competition/competition_state.h"
-#include "jump/jump.h"
+#include "jump/perform_jump.h"
 #include "pc/console.h"
 #include "pc/keyboard.h"
 #include "shell/game_state.h"

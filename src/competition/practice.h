@@ -1,7 +1,10 @@
-// Free practice: the hill chooser and the row it draws for each hill.
+// Free practice: the trainee on the ticked hills in turn, the hill chooser and its rows.
 #pragma once
 
 namespace competition {
+
+// Free practice on the hills the player ticks, until ESC.
+void RunFreePractice();
 
 // Ticks hills in practiceHills; returns with lastKey 13 (ENTER) or 27 (ESC) and the whole
 // screen as the window again.

@@ -6,9 +6,9 @@
 #include "competition/competition_state.h"
 #include "pc/console.h"
 #include "pc/keyboard.h"
-#include "records/records.h"
+#include "records/season_stats.h"
 #include "shell/game_state.h"
-#include "shell/helpers.h"
+#include "shell/screen_writing.h"
 
 namespace competition {
 

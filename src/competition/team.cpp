@@ -4,16 +4,17 @@
 
 #include <string>
 
-#include "competition/competition.h"
 #include "competition/competition_state.h"
 #include "competition/screen_kit.h"
-#include "jump/jump.h"
+#include "competition/team_screens.h"
+#include "jump/perform_jump.h"
 #include "pc/console.h"
 #include "pc/keyboard.h"
 #include "pc/runtime.h"
 #include "shell/game_state.h"
-#include "shell/helpers.h"
+#include "shell/menu_input.h"
 #include "shell/panel.h"
+#include "shell/screen_writing.h"
 
 namespace competition {
 

@@ -1,10 +1,13 @@
 // The team competition: the four players as one team against fourteen computer teams on six
-// drawn hills, with its drawn computer jumps, event ranking, team points and two screens.
+// drawn hills, with its drawn computer jumps, event ranking and team points.
 #pragma once
 #include <array>
 #include <cstdint>
 
 namespace competition {
+
+// The whole team competition from the team's name to the best-teams update, or until F10.
+void RunTeamCompetition();
 
 // Team points by event place 1..6 (index 0 unused); places 7..15 win nothing.
 inline constexpr std::array<int16_t, 7> kTeamPoints = {0, 10, 6, 4, 3, 2, 1};
@@ -17,8 +20,5 @@ void SimulateComputerTeams();
 void RankTeamEvent();
 // Team points for the first six, the standings and their screen.
 void AwardTeamPoints();
-
-void ShowTeamResults();
-void ShowTeamStandings();
 
 }  // namespace competition

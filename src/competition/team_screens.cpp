@@ -1,5 +1,7 @@
 // The team competition's two text screens: the results after every member's jump, where the
 // team can be sent on to the next event, and the standings after every event.
+#include "competition/team_screens.h"
+
 #include <string>
 
 #include "competition/competition_state.h"
@@ -7,9 +9,10 @@
 #include "competition/team.h"
 #include "pc/console.h"
 #include "pc/keyboard.h"
-#include "records/records.h"
+#include "records/top_ten.h"
 #include "shell/game_state.h"
-#include "shell/helpers.h"
+#include "shell/menu_input.h"
+#include "shell/screen_writing.h"
 
 namespace competition {
 

@@ -1,10 +1,13 @@
 // The start-up speed calibration: the command-line options, a timed loop of the jump's kind of
 // work on the graphics screen, and the slowing rate chosen from how long it took.
+#include "gfx/calibration.h"
+
 #include <cmath>
 #include <string>
 
 #include "gfx/draw.h"
-#include "gfx/graphics.h"
+#include "gfx/graphics_mode.h"
+#include "gfx/jumper.h"
 #include "gfx/speed_table.h"
 #include "jump/jump_state.h"
 #include "pc/console.h"
@@ -12,7 +15,7 @@
 #include "pc/keyboard.h"
 #include "pc/runtime.h"
 #include "shell/game_state.h"
-#include "shell/helpers.h"
+#include "shell/screen_writing.h"
 
 namespace gfx {
 

@@ -1,12 +1,13 @@
 // Switching between the text screen and the 320x200x256 graphics screen through the graphics
 // library's "VGA256" user driver, with the termination hook that always brings the text back.
+#include "gfx/graphics_mode.h"
+
 #include <string>
 
-#include "gfx/graphics.h"
 #include "pc/console.h"
 #include "pc/graph.h"
 #include "pc/runtime.h"
-#include "shell/helpers.h"
+#include "shell/screen_writing.h"
 
 namespace gfx {
 

@@ -1,13 +1,15 @@
 // The hill picture loader: the current hill's PCX file read whole into the picture buffer, its
 // run-length pixels decoded straight into the frame buffer and its palette sent to the DAC.
+#include "gfx/hill_picture.h"
+
 #include <algorithm>
 #include <string>
 
 #include "competition/competition_state.h"
-#include "gfx/graphics.h"
+#include "gfx/graphics_mode.h"
 #include "pc/runtime.h"
 #include "pc/vga.h"
-#include "shell/helpers.h"
+#include "shell/screen_writing.h"
 
 namespace gfx {
 

@@ -1,11 +1,12 @@
 // The jumper figure: a handful of one-pixel lines worked out afresh from the jump state, drawn
 // in its colours or erased by drawing the very same lines in the sky's palette index 0.
+#include "gfx/jumper.h"
+
 #include <array>
 #include <cmath>
 #include <numbers>
 
 #include "gfx/draw.h"
-#include "gfx/graphics.h"
 #include "jump/jump_state.h"
 
 namespace gfx {

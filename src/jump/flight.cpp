@@ -7,14 +7,15 @@
 
 #include "competition/competition_state.h"
 #include "gfx/draw.h"
-#include "gfx/graphics.h"
-#include "jump/jump_internal.h"
+#include "gfx/jumper.h"
+#include "jump/perform_jump.h"
+#include "jump/screen_geometry.h"
 #include "pc/console.h"
 #include "pc/graph.h"
 #include "pc/keyboard.h"
 #include "pc/runtime.h"
 #include "shell/game_state.h"
-#include "shell/helpers.h"
+#include "shell/screen_writing.h"
 
 namespace jump {
 

@@ -1,10 +1,11 @@
 // The hill set-up: the current hill's numbers into the jump state, its K-point line on the
 // picture and its sky colour in palette entry 0.
+#include "jump/hill_setup.h"
+
 #include "competition/competition_state.h"
 #include "gfx/draw.h"
 #include "jump/hills.h"
-#include "jump/jump.h"
-#include "jump/jump_internal.h"
+#include "jump/screen_geometry.h"
 #include "pc/vga.h"
 
 namespace jump {

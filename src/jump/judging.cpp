@@ -5,12 +5,12 @@
 #include <algorithm>
 
 #include "competition/competition_state.h"
-#include "jump/jump_internal.h"
+#include "jump/perform_jump.h"
 #include "pc/console.h"
 #include "pc/keyboard.h"
 #include "pc/runtime.h"
 #include "shell/game_state.h"
-#include "shell/helpers.h"
+#include "shell/screen_writing.h"
 
 namespace jump {
 

@@ -9,14 +9,14 @@
 
 #include "competition/competition_state.h"
 #include "gfx/draw.h"
-#include "jump/jump.h"
-#include "jump/jump_internal.h"
+#include "jump/perform_jump.h"
+#include "jump/screen_geometry.h"
 #include "pc/console.h"
 #include "pc/graph.h"
 #include "pc/keyboard.h"
 #include "pc/runtime.h"
 #include "shell/game_state.h"
-#include "shell/helpers.h"
+#include "shell/screen_writing.h"
 
 namespace jump {
 
@@ -26,19 +26,6 @@ using shell::WriteNumber;
 namespace {
 
 constexpr double kRiskLimit = 32767;
-constexpr int kBottomRow = 199;
-constexpr long kLastSlopeColumn = 310;  // further right the slope is taken as level
-
-// Rows from `row` down to the first non-zero pixel of the column; 0 when the column has no
-// ground down to the bottom row. Rows above the screen hold no ground.
-int DropToGround(long column, long row) {
-  for (long i = std::max(1L, -row); row + i <= kBottomRow; ++i) {
-    if (pc::graph::GetPixel(static_cast<int>(column), static_cast<int>(row + i)) != 0) {
-      return static_cast<int>(i);
-    }
-  }
-  return 0;
-}
 
 // A panel in the sky colour framed by one line of colour 15 and one of colour 1.
 void DrawPanel(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
@@ -153,21 +140,7 @@ int16_t MeasuredDistance(const JumpState& s, uint8_t lastKey) {
   return static_cast<int16_t>(std::min(shell::RoundHalfAway(metres), 32767L));
 }
 
-double SlopeValue(int run, int drop) {
-  return 1 / std::atan(std::numbers::pi * (static_cast<double>(run) / drop) / 180);
-}
-
 bool PostureHolds(const JumpState& s) { return 315 + s.bodyAngle > 360 - s.slopeAngle; }
-
-void MeasureSlope() {
-  const ScreenPoint foot = FootPoint(state);
-  double best = 90;
-  for (int j = 4; j <= 12; ++j) {
-    const int drop = DropToGround(foot.x - 1 + j, foot.y);
-    if (drop > 0) best = std::min(best, SlopeValue(j, drop));
-  }
-  state.slopeAngle = foot.x > kLastSlopeColumn ? 0 : best;
-}
 
 void Land(uint8_t jumperNo) {
   state.jumpDistance = MeasuredDistance(state, shell::game.lastKey);

@@ -15,9 +15,6 @@ int32_t HoldFallRisk(long risk);
 // Whole metres along the straight line from the edge; 0 for an abandoned jump.
 int16_t MeasuredDistance(const JumpState& s, uint8_t lastKey);
 
-// The slope measure of a drop of `drop` pixels `run` columns ahead.
-double SlopeValue(int run, int drop);
-
 // Body and slope together steep enough to stand the landing.
 bool PostureHolds(const JumpState& s);
 

@@ -1,31 +1,33 @@
 // One human jump from the "Ready..." prompt to "Press a key...": the screen set-up and the
 // information lines, the start key, the flight, landing, judging, the stored result, the
 // run-out and the final wait.
+#include "jump/perform_jump.h"
+
 #include <algorithm>
 #include <string>
 
 #include "competition/competition_state.h"
 #include "gfx/draw.h"
-#include "gfx/graphics.h"
+#include "gfx/graphics_mode.h"
+#include "gfx/hill_picture.h"
+#include "gfx/jumper.h"
 #include "jump/flight.h"
+#include "jump/hill_setup.h"
 #include "jump/judging.h"
-#include "jump/jump.h"
-#include "jump/jump_internal.h"
 #include "jump/landing.h"
 #include "jump/run_out.h"
+#include "jump/screen_geometry.h"
 #include "pc/console.h"
 #include "pc/graph.h"
 #include "pc/keyboard.h"
 #include "pc/vga.h"
 #include "shell/game_state.h"
-#include "shell/helpers.h"
+#include "shell/menu_input.h"
+#include "shell/screen_writing.h"
 
 namespace jump {
 
 using shell::WriteNumber;
-
-JumpState state;
-bool diagnosticsOn = false;
 
 namespace {
 
@@ -172,18 +174,6 @@ void ResetJumpState() {
   const uint8_t rate = shell::game.slowingRate;
   s.runoutDelay = static_cast<uint8_t>(rate + rate / 4);
 }
-
-ScreenPoint FootPoint(const JumpState& s) {
-  return {s.edgeOffsetX + shell::RoundHalfAway(kPixelsPerMetre * s.posX) + 34,
-          shell::RoundHalfAway(kPixelsPerMetre * s.posY) + 28 - s.edgeOffsetY};
-}
-
-ScreenPoint HipPoint(const JumpState& s) {
-  return {s.edgeOffsetX + shell::RoundHalfAway(kPixelsPerMetre * s.posX) + 40,
-          shell::RoundHalfAway(kPixelsPerMetre * s.posY) + 25 - s.edgeOffsetY};
-}
-
-bool IsGround(int colour) { return colour == kSlopeColour || colour == kKLineColour; }
 
 void RecordMark(uint8_t jumperNo, Mark mark) {
   auto& comp = competition::state;

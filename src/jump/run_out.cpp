@@ -4,9 +4,9 @@
 
 #include "competition/competition_state.h"
 #include "gfx/draw.h"
-#include "gfx/graphics.h"
-#include "jump/jump.h"
-#include "jump/jump_internal.h"
+#include "gfx/jumper.h"
+#include "jump/perform_jump.h"
+#include "jump/screen_geometry.h"
 #include "pc/graph.h"
 #include "pc/keyboard.h"
 #include "shell/game_state.h"

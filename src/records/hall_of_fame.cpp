@@ -1,15 +1,18 @@
 // The hall of fame: the top ten and the best five teams on the left, the hill records on the
 // right; S saves the screen to the file "records".
+#include "records/hall_of_fame.h"
+
 #include <string>
 
 #include "pc/console.h"
 #include "pc/keyboard.h"
-#include "records/best_table.h"
-#include "records/records.h"
+#include "records/screen_dump.h"
 #include "records/screen_text.h"
+#include "records/top_ten.h"
 #include "shell/game_state.h"
-#include "shell/helpers.h"
+#include "shell/menu_input.h"
 #include "shell/panel.h"
+#include "shell/screen_writing.h"
 
 namespace records {
 namespace {

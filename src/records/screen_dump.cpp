@@ -1,10 +1,11 @@
 // The screen dump: the characters of the whole 80x25 text screen written to a text file, each
 // row after a line end, colours left out.
+#include "records/screen_dump.h"
+
 #include <string>
 
 #include "pc/console.h"
 #include "pc/runtime.h"
-#include "records/records.h"
 
 namespace records {
 namespace {

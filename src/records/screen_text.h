@@ -2,7 +2,7 @@
 // number in a field at a window position.
 #pragma once
 #include "pc/console.h"
-#include "shell/helpers.h"
+#include "shell/screen_writing.h"
 
 namespace records {
 

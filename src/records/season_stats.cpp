@@ -1,5 +1,7 @@
 // The season statistics: event by event, each player's (cup) or each team member's (team
 // competition) places, points, standing and jump remarks; S saves the screen to "stats".
+#include "records/season_stats.h"
+
 #include <algorithm>
 #include <string>
 
@@ -7,10 +9,11 @@
 #include "competition/screen_kit.h"
 #include "pc/console.h"
 #include "pc/keyboard.h"
-#include "records/records.h"
+#include "records/screen_dump.h"
 #include "records/screen_text.h"
 #include "shell/game_state.h"
-#include "shell/helpers.h"
+#include "shell/menu_input.h"
+#include "shell/screen_writing.h"
 
 namespace records {
 namespace {

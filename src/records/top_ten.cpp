@@ -1,16 +1,17 @@
 // The top ten and the best five teams: entering a finished competition's result and the
 // celebration screen that shows the list with the new entry.
+#include "records/top_ten.h"
+
 #include <string>
 
 #include "competition/competition_state.h"
 #include "pc/console.h"
 #include "pc/keyboard.h"
-#include "records/best_table.h"
-#include "records/records.h"
 #include "records/screen_text.h"
 #include "shell/game_state.h"
-#include "shell/helpers.h"
+#include "shell/menu_input.h"
 #include "shell/panel.h"
+#include "shell/screen_writing.h"
 
 namespace records {
 namespace {

@@ -1,13 +1,14 @@
 // The two data files that carry the game from one run to the next: topten.hob (the top ten,
 // the hill records, the best teams) and config.hob (the settings, the user team, the players).
+#include "shell/data_files.h"
+
 #include <cstdint>
 #include <string>
 
 #include "competition/competition_state.h"
 #include "pc/runtime.h"
 #include "shell/game_state.h"
-#include "shell/helpers.h"
-#include "shell/shell.h"
+#include "shell/screen_writing.h"
 
 namespace shell {
 

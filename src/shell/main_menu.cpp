@@ -1,17 +1,26 @@
 // The program's spine: start-up, the main menu with the top ten and the players beside it,
 // and the way out through saving the data files and a farewell line.
+#include "shell/main_menu.h"
+
 #include <array>
 
-#include "competition/competition.h"
 #include "competition/competition_state.h"
-#include "gfx/graphics.h"
+#include "competition/cup.h"
+#include "competition/practice.h"
+#include "competition/team.h"
+#include "gfx/calibration.h"
+#include "gfx/hill_picture.h"
 #include "pc/console.h"
 #include "pc/runtime.h"
-#include "records/records.h"
+#include "records/hall_of_fame.h"
+#include "records/season_stats.h"
+#include "shell/data_files.h"
 #include "shell/game_state.h"
-#include "shell/helpers.h"
+#include "shell/menu_input.h"
 #include "shell/panel.h"
-#include "shell/shell.h"
+#include "shell/player_entry.h"
+#include "shell/screen_writing.h"
+#include "shell/settings_menu.h"
 
 namespace shell {
 

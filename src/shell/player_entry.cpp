@@ -1,12 +1,13 @@
 // Player entry: one to four names typed into the players panel, a plain Enter ends the list.
+#include "shell/player_entry.h"
+
 #include <string>
 
 #include "competition/competition_state.h"
 #include "pc/console.h"
 #include "shell/game_state.h"
-#include "shell/helpers.h"
 #include "shell/panel.h"
-#include "shell/shell.h"
+#include "shell/screen_writing.h"
 
 namespace shell {
 

@@ -1,13 +1,15 @@
 // The settings menu: the six settings with their values; a setting's number toggles it, or for
 // the slowing rate asks for a new one; anything else leaves.
+#include "shell/settings_menu.h"
+
 #include <array>
 #include <optional>
 
 #include "pc/console.h"
 #include "shell/game_state.h"
-#include "shell/helpers.h"
+#include "shell/menu_input.h"
 #include "shell/panel.h"
-#include "shell/shell.h"
+#include "shell/screen_writing.h"
 
 namespace shell {
 

@@ -5,10 +5,10 @@
 #include <utility>
 #include <string>
 
-#include "competition/competition.h"
 #include "competition/cup.h"
+#include "competition/cup_screens.h"
 #include "in_process.h"
-#include "shell/helpers.h"
+#include "shell/screen_writing.h"
 
 namespace competition_test {
 namespace {

@@ -11,13 +11,13 @@
 #include <utility>
 
 #include "competition/competition_state.h"
-#include "gfx/graphics.h"
+#include "gfx/hill_picture.h"
 #include "jump/jump_state.h"
 #include "pc/console.h"
 #include "pc/runtime.h"
-#include "testing/test_hooks.h"
 #include "shell/game_state.h"
 #include "support/test_paths.h"
+#include "testing/test_hooks.h"
 
 namespace competition_test {
 

@@ -3,7 +3,6 @@
 #include <string>
 #include <vector>
 
-#include "competition/competition.h"
 #include "competition/practice.h"
 #include "in_process.h"
 

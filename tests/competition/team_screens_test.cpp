@@ -6,8 +6,8 @@
 #include <utility>
 #include <vector>
 
-#include "competition/competition.h"
 #include "competition/team.h"
+#include "competition/team_screens.h"
 #include "in_process.h"
 
 namespace competition_test {

@@ -15,15 +15,16 @@
 #include <vector>
 
 #include "competition/competition_state.h"
-#include "gfx/graphics.h"
+#include "devices/headless/key_script.h"
+#include "gfx/graphics_mode.h"
+#include "gfx/hill_picture.h"
 #include "pc/driver_file.h"
 #include "pc/graph.h"
-#include "devices/headless/key_script.h"
 #include "pc/keyboard.h"
 #include "pc/runtime.h"
-#include "testing/test_hooks.h"
+#include "shell/data_files.h"
 #include "shell/game_state.h"
-#include "shell/shell.h"
+#include "testing/test_hooks.h"
 
 namespace fuzz_harness {
 

@@ -6,13 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "gfx/graphics.h"
+#include "gfx/calibration.h"
 #include "gfx/speed_table.h"
 #include "in_process.h"
 #include "jump/jump_state.h"
-#include "testing/test_hooks.h"
 #include "pc/vga.h"
 #include "shell/game_state.h"
+#include "testing/test_hooks.h"
 
 namespace {
 

@@ -5,13 +5,13 @@
 #include <filesystem>
 #include <string>
 
-#include "gfx/graphics.h"
+#include "gfx/graphics_mode.h"
 #include "in_process.h"
 #include "pc/console.h"
 #include "pc/graph.h"
 #include "pc/runtime.h"
-#include "testing/test_hooks.h"
 #include "pc/vga.h"
+#include "testing/test_hooks.h"
 
 namespace {
 

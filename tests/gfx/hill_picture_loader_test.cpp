@@ -10,7 +10,8 @@
 #include <vector>
 
 #include "competition/competition_state.h"
-#include "gfx/graphics.h"
+#include "gfx/graphics_mode.h"
+#include "gfx/hill_picture.h"
 #include "in_process.h"
 #include "pc/graph.h"
 #include "pc/runtime.h"

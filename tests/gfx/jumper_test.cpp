@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "gfx/graphics.h"
+#include "gfx/jumper.h"
 #include "jump/jump_state.h"
 #include "pc/vga.h"
 

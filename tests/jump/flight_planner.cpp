@@ -6,10 +6,11 @@
 #include <optional>
 
 #include "jump/flight.h"
-#include "jump/jump.h"
-#include "jump/jump_internal.h"
+#include "jump/hill_setup.h"
 #include "jump/jump_state.h"
 #include "jump/landing.h"
+#include "jump/perform_jump.h"
+#include "jump/screen_geometry.h"
 #include "pc/graph.h"
 #include "pc/keyboard.h"
 

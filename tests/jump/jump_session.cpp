@@ -7,15 +7,15 @@
 #include <random>
 
 #include "competition/competition_state.h"
-#include "gfx/graphics.h"
-#include "jump/jump.h"
+#include "gfx/hill_picture.h"
+#include "jump/hill_setup.h"
 #include "jump/jump_state.h"
 #include "pc/runtime.h"
-#include "testing/test_hooks.h"
+#include "shell/data_files.h"
 #include "shell/game_state.h"
-#include "shell/shell.h"
 #include "support/test_paths.h"
 #include "synthetic_hill.h"
+#include "testing/test_hooks.h"
 
 namespace jump_test {
 

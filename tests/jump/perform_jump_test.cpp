@@ -8,13 +8,13 @@
 
 #include "competition/competition_state.h"
 #include "flight_planner.h"
-#include "jump/jump.h"
-#include "jump/jump_internal.h"
 #include "jump/jump_state.h"
+#include "jump/perform_jump.h"
+#include "jump/screen_geometry.h"
 #include "jump_session.h"
 #include "pc/graph.h"
-#include "testing/test_hooks.h"
 #include "shell/game_state.h"
+#include "testing/test_hooks.h"
 
 namespace {
 

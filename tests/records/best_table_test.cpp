@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "records/best_table.h"
+#include "records/top_ten.h"
 #include "shell/game_state.h"
 
 namespace {

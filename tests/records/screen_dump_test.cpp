@@ -5,7 +5,8 @@
 
 #include "in_process.h"
 #include "pc/console.h"
-#include "records/records.h"
+#include "records/hall_of_fame.h"
+#include "records/screen_dump.h"
 
 namespace {
 

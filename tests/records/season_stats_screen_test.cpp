@@ -6,7 +6,7 @@
 #include <string>
 
 #include "in_process.h"
-#include "records/records.h"
+#include "records/season_stats.h"
 
 namespace {
 

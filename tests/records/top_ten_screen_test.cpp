@@ -5,7 +5,7 @@
 #include <string>
 
 #include "in_process.h"
-#include "records/records.h"
+#include "records/top_ten.h"
 
 namespace {
 

@@ -6,7 +6,9 @@
 #include <string>
 
 #include "in_process.h"
-#include "records/records.h"
+#include "records/hall_of_fame.h"
+#include "records/season_stats.h"
+#include "records/top_ten.h"
 
 namespace {
 

@@ -4,7 +4,8 @@
 #include <optional>
 #include <string>
 
-#include "shell/helpers.h"
+#include "shell/menu_input.h"
+#include "shell/screen_writing.h"
 
 namespace {
 

@@ -10,10 +10,13 @@
 
 #include "competition/competition_state.h"
 #include "pc/console.h"
-#include "testing/test_hooks.h"
+#include "shell/data_files.h"
 #include "shell/game_state.h"
-#include "shell/shell.h"
+#include "shell/main_menu.h"
+#include "shell/player_entry.h"
+#include "shell/settings_menu.h"
 #include "support/game_run.h"
+#include "testing/test_hooks.h"
 
 namespace {
 

@@ -1,8 +1,6 @@
-// Small helpers every screen of the game uses: the points text in tenths, the short beep,
-// draining the keyboard, the numeric menu input, writing on the console and the bottom line.
+// What every screen of the game writes: points in tenths, rounded numbers, text at a place,
+// right-aligned fields, the bottom line, and the short beep.
 #pragma once
-#include <cstdint>
-#include <optional>
 #include <string>
 #include <string_view>
 
@@ -10,14 +8,6 @@ namespace shell {
 
 // 905 -> "90.5", 5 -> ".5", 0 -> ".0", -74 -> "-7.4".
 std::string FormatTenths(long tenths);
-// Speaker at 2000 Hz for 15 ms.
-void ShortBeep();
-// While a key is pending, read it into game.lastKey.
-void DrainKeyboard();
-// Leading blanks skipped; the rest must be entirely a decimal integer, else nothing.
-std::optional<long> ParseMenuNumber(std::string_view line);
-// Reads a line into game.inputLine and returns its value (0 when it is not a number).
-int16_t ReadMenuNumber();
 // Round(x): nearest integer, halves away from zero.
 long RoundHalfAway(double x);
 
@@ -35,5 +25,8 @@ void WriteRightAligned(std::string_view text, int width);
 void PaintBottomRow(int background);
 // Row 25 painted light grey, then the hint written from its start in `hintColour`.
 void PaintBottomLine(int hintColour, std::string_view hint);
+
+// Speaker at 2000 Hz for 15 ms.
+void ShortBeep();
 
 }  // namespace shell

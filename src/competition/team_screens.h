@@ -1,0 +1,10 @@
+// The team competition's two text screens: the results after every member's jump and the
+// standings after every event.
+#pragma once
+
+namespace competition {
+
+void ShowTeamResults();
+void ShowTeamStandings();
+
+}  // namespace competition

@@ -1,0 +1,10 @@
+// The start-up speed calibration: a timed drawing loop chooses the slowing rate.
+#pragma once
+#include <cstdint>
+
+namespace gfx {
+
+void CalibrateSpeed();
+uint8_t TimeDrawingLoop();
+
+}  // namespace gfx

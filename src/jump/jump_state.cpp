@@ -1,0 +1,9 @@
+// The jump state and the diagnostics switch, shared by the jump's phases and the jumper figure.
+#include "jump/jump_state.h"
+
+namespace jump {
+
+JumpState state;
+bool diagnosticsOn = false;
+
+}  // namespace jump

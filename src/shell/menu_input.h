@@ -1,0 +1,17 @@
+// What the game reads from the keyboard outside a jump: the keys left over, and the numeric
+// menu input of the main and settings menus.
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+namespace shell {
+
+// While a key is pending, read it into game.lastKey.
+void DrainKeyboard();
+// Leading blanks skipped; the rest must be entirely a decimal integer, else nothing.
+std::optional<long> ParseMenuNumber(std::string_view line);
+// Reads a line into game.inputLine and returns its value (0 when it is not a number).
+int16_t ReadMenuNumber();
+
+}  // namespace shell

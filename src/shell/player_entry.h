@@ -1,0 +1,8 @@
+// Player entry: one to four names typed into the players panel.
+#pragma once
+
+namespace shell {
+
+void EnterPlayers();
+
+}  // namespace shell

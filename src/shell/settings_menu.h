@@ -1,0 +1,8 @@
+// The settings menu: the six settings with their values, toggled or asked for by number.
+#pragma once
+
+namespace shell {
+
+void SettingsMenu();
+
+}  // namespace shell
