@@ -11,11 +11,11 @@
 #include <string>
 #include <vector>
 
-#include "perf_support.h"
-#include "devices/program_start.h"
-#include "pc/device.h"
 #include "devices/screen_picture.h"
+#include "devices/window/window_device.h"
+#include "pc/device.h"
 #include "pc/vga.h"
+#include "perf_support.h"
 
 namespace {
 

@@ -8,12 +8,10 @@
 
 namespace devices {
 
-// Chosen by SKYLEAP_VIDEO=sdl|terminal|headless, else the window when a display is there,
-// else the terminal when standard input and output are terminals, else headless.
+// SKYLEAP_VIDEO names the first device to try; without it every device is tried in the
+// table's order (window, terminal, headless). Each one that cannot be opened passes on to the
+// next; headless always opens.
 std::unique_ptr<pc::Device> ChooseDevice();
-std::unique_ptr<pc::Device> CreateHeadlessDevice();
-std::unique_ptr<pc::Device> CreateWindowDevice();    // nullptr when no window can be opened
-std::unique_ptr<pc::Device> CreateTerminalDevice();  // nullptr when there is no terminal
 
 // Runs `entry` on the chosen device; returns the process exit code after the final text screen
 // has been printed on standard output.

@@ -11,9 +11,7 @@ namespace devices::picture {
 
 namespace {
 
-constexpr int64_t kFrameMicroseconds = 1000000 / pc::kFramesPerSecond;
-
-int64_t FrameNumber(int64_t microseconds) { return microseconds / kFrameMicroseconds; }
+int64_t FrameNumber(int64_t microseconds) { return microseconds / pc::kFrameMicroseconds; }
 
 bool PhaseOn(int64_t microseconds, int64_t frames) {
   return (FrameNumber(microseconds) / frames) % 2 == 0;
@@ -21,7 +19,7 @@ bool PhaseOn(int64_t microseconds, int64_t frames) {
 
 int64_t NextTurn(int64_t microseconds, int64_t frames) {
   const int64_t turn = (FrameNumber(microseconds) / frames + 1) * frames;
-  return turn * kFrameMicroseconds;
+  return turn * pc::kFrameMicroseconds;
 }
 
 void DrawCell(const pc::TextCell& cell, BlinkPhase phase, bool cursorHere, uint32_t* topLeft) {

@@ -6,12 +6,14 @@
 #include <cstdint>
 #include <vector>
 
+#include "pc/console.h"
 #include "pc/device.h"
+#include "pc/vga.h"
 
 namespace devices::picture {
 
-inline constexpr int kTextColumns = 80;
-inline constexpr int kTextRows = 25;
+using pc::console::kTextColumns;
+using pc::console::kTextRows;
 inline constexpr int kGlyphWidth = 8;
 inline constexpr int kGlyphHeight = 16;
 inline constexpr int kTextWidth = kTextColumns * kGlyphWidth;   // 640
@@ -25,8 +27,8 @@ struct ScreenCopy {
   std::array<pc::TextCell, kTextColumns * kTextRows> cells{};
   int cursorColumn = 0, cursorRow = 0;
   bool cursorVisible = false;
-  std::vector<uint8_t> frameBuffer = std::vector<uint8_t>(64000);
-  std::array<uint8_t, 768> palette{};
+  std::vector<uint8_t> frameBuffer = std::vector<uint8_t>(pc::vga::kVisibleBytes);
+  std::array<uint8_t, pc::vga::kPaletteBytes> palette{};
 
   void Take(const pc::DisplayState& display);
   pc::DisplayState View() const;

@@ -6,7 +6,7 @@
 
 #include "devices/cp437.h"
 #include "pc/font.h"
-#include "pc/machine_state.h"
+#include "pc/console.h"
 #include "pc/vga.h"
 
 namespace devices::text {
@@ -54,7 +54,7 @@ std::string TrimRight(std::string text) {
 
 std::string TextRowUtf8(const pc::TextCell* cells, int row) {
   std::string text;
-  for (int x = 0; x < pc::detail::kTextColumns; ++x) text.push_back(static_cast<char>(cells[row * pc::detail::kTextColumns + x].character));
+  for (int x = 0; x < pc::console::kTextColumns; ++x) text.push_back(static_cast<char>(cells[row * pc::console::kTextColumns + x].character));
   return cp437::ToUtf8(text);
 }
 
@@ -89,13 +89,13 @@ uint8_t RecognisedCell(const uint8_t* frameBuffer, int column, int row) {
 
 std::vector<std::string> ScreenRows(const pc::DisplayState& display) {
   std::vector<std::string> rows;
-  for (int row = 0; row < pc::detail::kTextRows; ++row) {
+  for (int row = 0; row < pc::console::kTextRows; ++row) {
     if (!display.graphicsMode) {
       rows.push_back(TextRowUtf8(display.cells, row));
       continue;
     }
     std::string text;
-    for (int column = 0; column < pc::detail::kGraphicsColumns; ++column)
+    for (int column = 0; column < pc::console::kGraphicsColumns; ++column)
       text.push_back(static_cast<char>(RecognisedCell(display.frameBuffer, column, row)));
     rows.push_back(cp437::ToUtf8(text));
   }
@@ -110,7 +110,7 @@ std::string SnapshotBlock(int number, const pc::DisplayState& display) {
 
 std::string FinalTextScreen(const pc::TextCell* cells) {
   std::string screen;
-  for (int row = 0; row < pc::detail::kTextRows; ++row) {
+  for (int row = 0; row < pc::console::kTextRows; ++row) {
     std::string text = TrimRight(TextRowUtf8(cells, row));
     if (!text.empty()) screen += text + "\n";
   }

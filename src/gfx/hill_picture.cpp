@@ -22,7 +22,6 @@ namespace vga = pc::vga;
 
 constexpr size_t kHeaderSize = 128;
 constexpr uint8_t kRunMark = 0xC0;
-constexpr size_t kPaletteBytes = 768;
 
 std::string PictureFileName(int16_t hill) {
   std::string number = std::to_string(hill);
@@ -71,7 +70,7 @@ bool DecodePixels(PictureData& data) {
 
 void LoadPalette(const uint8_t* rgb) {
   vga::PortOut(vga::kDacWriteIndex, 0);
-  for (size_t i = 0; i < kPaletteBytes; ++i) vga::PortOut(vga::kDacData, rgb[i] >> 2);
+  for (size_t i = 0; i < vga::kPaletteBytes; ++i) vga::PortOut(vga::kDacData, rgb[i] >> 2);
 }
 
 }  // namespace
@@ -89,7 +88,7 @@ void LoadHillPicture() {
   runtime::BlockRead(file, pictureBuffer, length);
   PictureData data{pictureBuffer, length, kHeaderSize};
   bool complete = length > kHeaderSize && DecodePixels(data) &&
-                  data.length - data.position >= 1 + kPaletteBytes;
+                  data.length - data.position >= 1 + vga::kPaletteBytes;
   if (!complete) {
     runtime::CloseBlock(file);
     GiveUp(fileSize > kPictureBufferSize

@@ -14,6 +14,7 @@
 #include "pc/graph.h"
 #include "pc/keyboard.h"
 #include "pc/runtime.h"
+#include "pc/vga.h"
 #include "shell/game_state.h"
 #include "shell/screen_writing.h"
 
@@ -71,7 +72,7 @@ void PunishEarlyTakeoff(uint8_t jumperNo) {
 // A dot one pixel up and left of the foot, kept on the visible screen.
 void LeaveTrail(const ScreenPoint& foot) {
   const long x = foot.x - 1, y = foot.y - 1;
-  if (x >= 0 && x < 320 && y > 0 && y < 200) {
+  if (x >= 0 && x < pc::vga::kScreenWidth && y > 0 && y < pc::vga::kScreenHeight) {
     gfx::PlotPixel(static_cast<int16_t>(x), static_cast<int16_t>(y), kTrailColour);
   }
 }
@@ -196,7 +197,7 @@ void FixPostureAtEdge(JumpState& s) {
 }
 
 bool FlightEnds(const JumpState& s, uint8_t lastKey) {
-  return lastKey == pc::keycode::kEsc || HipPoint(s).y > 200 || IsGround(s.probeColour);
+  return lastKey == pc::keycode::kEsc || HipPoint(s).y > pc::vga::kScreenHeight || IsGround(s.probeColour);
 }
 
 FrameOutcome FinishFrameMotion(JumpState& s, const Gust& gust, std::optional<uint8_t> key,

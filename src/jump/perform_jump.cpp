@@ -192,7 +192,7 @@ void WriteTenths(long tenths) { console::Write(shell::FormatTenths(tenths)); }
 
 void PerformJump(uint8_t jumperNo) {
   gfx::EnterGraphics();
-  gfx::FillBox(0, 0, 319, 199, 0);
+  gfx::FillBox(0, 0, pc::vga::kScreenWidth - 1, pc::vga::kScreenHeight - 1, 0);
   console::TextColour(15);
   console::TextBackground(0);
   ResetJumpState();

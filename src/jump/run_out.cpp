@@ -9,6 +9,7 @@
 #include "jump/screen_geometry.h"
 #include "pc/graph.h"
 #include "pc/keyboard.h"
+#include "pc/vga.h"
 #include "shell/game_state.h"
 
 namespace jump {
@@ -19,7 +20,9 @@ constexpr double kFrameTime = 0.01;
 constexpr double kSettleStep = 0.01;
 constexpr long kLastHipColumn = 325;
 
-bool OnScreen(const ScreenPoint& p) { return p.x >= 0 && p.x < 320 && p.y >= 0 && p.y < 200; }
+bool OnScreen(const ScreenPoint& p) {
+  return p.x >= 0 && p.x < pc::vga::kScreenWidth && p.y >= 0 && p.y < pc::vga::kScreenHeight;
+}
 
 void ReadRunOutKey() {
   auto& game = shell::game;

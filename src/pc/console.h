@@ -8,6 +8,12 @@
 
 namespace pc::console {
 
+// The text screen's cells, and the 8x8 cells console output has on the graphics screen.
+inline constexpr int kTextColumns = 80;
+inline constexpr int kTextRows = 25;
+inline constexpr int kGraphicsColumns = 40;
+inline constexpr int kGraphicsRows = 25;
+
 // Back to 80x25 colour text: whole-screen window, the start-up colours (light grey on black),
 // screen cleared, cursor at (1, 1), output to the text screen again.
 void TextMode();

@@ -10,6 +10,8 @@ namespace pc {
 // The 70 Hz display: retrace k (k = 1, 2, ...) begins at emulated time RetraceStart(k).
 inline constexpr int64_t kFramesPerSecond = 70;
 constexpr int64_t RetraceStart(int64_t k) { return k * 1000000 / kFramesPerSecond; }
+// One retrace period in whole microseconds, the pace at which real-time devices redraw.
+inline constexpr int64_t kFrameMicroseconds = 1000000 / kFramesPerSecond;
 inline constexpr int64_t kNoDeadline = INT64_MAX;
 // The status bit is set for the first kRetraceMicros of each retrace period.
 inline constexpr int64_t kRetraceMicros = 282;
@@ -20,8 +22,8 @@ constexpr int64_t RetraceIndex(int64_t t) {
   while (k > 0 && RetraceStart(k) > t) --k;
   return k;
 }
-// Microseconds of the wall clock since the emulated PC started: real-time devices sleep until
-// it reaches the deadline they are given.
+// Microseconds of the wall clock since the emulated PC started: the one wall clock, which
+// emulated time follows in real time and by which real-time devices pace themselves.
 int64_t WallClockMicros();
 
 struct TextCell {

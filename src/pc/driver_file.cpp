@@ -11,7 +11,7 @@ namespace {
 constexpr char kSignature[8] = {'S', 'K', 'Y', 'L', 'B', 'G', 'I', 0x1A};
 constexpr char kName[8] = {'V', 'G', 'A', '2', '5', '6', 0, 0};
 constexpr size_t kPaletteOffset = 24;
-constexpr size_t kChecksumOffset = kPaletteOffset + 768;
+constexpr size_t kChecksumOffset = kPaletteOffset + vga::kPaletteBytes;
 
 constexpr uint8_t kEgaColours[16][3] = {
     {0, 0, 0},    {0, 0, 42},   {0, 42, 0},   {0, 42, 42},  {42, 0, 0},   {42, 0, 42},
@@ -79,8 +79,8 @@ std::vector<uint8_t> Build() {
   std::vector<uint8_t> out(kFileSize, 0);
   std::memcpy(out.data(), kSignature, 8);
   PutU16(out, 8, kVersion);
-  PutU16(out, 10, 320);
-  PutU16(out, 12, 200);
+  PutU16(out, 10, vga::kScreenWidth);
+  PutU16(out, 12, vga::kScreenHeight);
   PutU16(out, 14, 256);
   std::memcpy(out.data() + 16, kName, 8);
   Palette palette = DefaultVgaPalette();
@@ -94,8 +94,8 @@ bool Parse(const std::vector<uint8_t>& bytes, Palette& palette) {
   if (bytes.size() != kFileSize) return false;
   if (std::memcmp(bytes.data(), kSignature, 8) != 0) return false;
   if (std::memcmp(bytes.data() + 16, kName, 8) != 0) return false;
-  if (GetU16(bytes, 8) != kVersion || GetU16(bytes, 10) != 320 || GetU16(bytes, 12) != 200 ||
-      GetU16(bytes, 14) != 256)
+  if (GetU16(bytes, 8) != kVersion || GetU16(bytes, 10) != vga::kScreenWidth ||
+      GetU16(bytes, 12) != vga::kScreenHeight || GetU16(bytes, 14) != 256)
     return false;
   if (GetU32(bytes, kChecksumOffset) != Fnv1a(bytes.data(), kChecksumOffset)) return false;
   if (std::any_of(bytes.begin() + kPaletteOffset, bytes.begin() + kChecksumOffset,

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "pc/vga.h"
+
 namespace pc::driver_file {
 
 // Layout (all numbers little-endian):
@@ -18,7 +20,7 @@ namespace pc::driver_file {
 inline constexpr uint16_t kVersion = 1;
 inline constexpr size_t kFileSize = 796;
 
-using Palette = std::array<uint8_t, 768>;
+using Palette = std::array<uint8_t, vga::kPaletteBytes>;
 
 // The colour table the VGA BIOS sets for mode 13h: 16 EGA colours, 16 greys, then nine
 // 24-step colour wheels (three brightnesses times three saturations), then 8 blacks.

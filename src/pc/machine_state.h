@@ -5,15 +5,17 @@
 #include <cstdint>
 #include <memory>
 
+#include "pc/console.h"
 #include "pc/device.h"
 #include "pc/key_buffer.h"
+#include "pc/vga.h"
 
 namespace pc::detail {
 
-inline constexpr int kTextColumns = 80;
-inline constexpr int kTextRows = 25;
-inline constexpr int kGraphicsColumns = 40;
-inline constexpr int kGraphicsRows = 25;
+using console::kGraphicsColumns;
+using console::kGraphicsRows;
+using console::kTextColumns;
+using console::kTextRows;
 inline constexpr uint8_t kStartAttribute = 0x07;  // light grey on black
 
 struct ConsoleState {
@@ -33,8 +35,8 @@ struct Machine {
   bool cursorVisible = false;
   uint64_t textVersion = 1;
 
-  std::array<uint8_t, 65536> frameBuffer{};
-  std::array<uint8_t, 768> palette{};
+  std::array<uint8_t, vga::kFrameBufferSize> frameBuffer{};
+  std::array<uint8_t, vga::kPaletteBytes> palette{};
   int dacIndex = 0, dacComponent = 0;
 
   KeyRing keys;

@@ -14,6 +14,7 @@ inline constexpr int kScreenWidth = 320;
 inline constexpr int kScreenHeight = 200;
 inline constexpr uint32_t kFrameBufferSize = 65536;
 inline constexpr uint32_t kVisibleBytes = 64000;
+inline constexpr uint32_t kPaletteBytes = 768;  // 256 entries of red, green, blue
 
 // Segment A000h: 65,536 bytes; byte y * 320 + x is the palette index of pixel (x, y).
 // Callers index it with a 16-bit offset, so nothing ever lands outside it.

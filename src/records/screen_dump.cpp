@@ -10,12 +10,9 @@
 namespace records {
 namespace {
 
-constexpr int kColumns = 80;
-constexpr int kRows = 25;
-
 std::string ScreenRow(int row) {
-  std::string text(kColumns, ' ');
-  for (int column = 0; column < kColumns; ++column) {
+  std::string text(pc::console::kTextColumns, ' ');
+  for (int column = 0; column < pc::console::kTextColumns; ++column) {
     text[column] = static_cast<char>(pc::console::ScreenChar(row, column));
   }
   return text;
@@ -29,7 +26,7 @@ void DumpScreen(int target) {
   runtime::OpenWrite(file, target == 0 ? "records" : "stats");
   // The physical screen, whatever window is set: every row follows a line end, so the file
   // starts with an empty line and the last row has none.
-  for (int row = 0; row < kRows; ++row) {
+  for (int row = 0; row < pc::console::kTextRows; ++row) {
     runtime::WriteLineEnd(file);
     runtime::WriteText(file, ScreenRow(row));
   }

@@ -4,7 +4,6 @@
 
 #include "pc/emulated_clock.h"
 #include "devices/headless/headless_device.h"
-#include "pc/keyboard_internal.h"
 #include "pc/machine_state.h"
 #include "pc/runtime_internal.h"
 #include "devices/screen_text.h"

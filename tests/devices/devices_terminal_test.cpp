@@ -8,7 +8,7 @@
 #include <sstream>
 #include <thread>
 
-#include "devices/program_start.h"
+#include "devices/terminal/terminal_device.h"
 #include "devices_support.h"
 #include "pc/device.h"
 #include "support/game_run.h"

@@ -12,11 +12,11 @@
 #include <sstream>
 #include <thread>
 
-#include "devices/program_start.h"
+#include "devices/screen_picture.h"
+#include "devices/window/window_device.h"
 #include "devices_support.h"
 #include "pc/device.h"
 #include "pc/font.h"
-#include "devices/screen_picture.h"
 #include "support/game_run.h"
 #include "support/test_paths.h"
 

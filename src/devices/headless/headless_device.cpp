@@ -12,8 +12,6 @@
 #include <thread>
 
 #include "devices/headless/headless_device.h"
-#include "devices/program_start.h"
-#include "pc/keyboard_internal.h"
 #include "devices/screen_text.h"
 #include "devices/screen_picture.h"
 #include "devices/png_writer.h"

@@ -26,3 +26,10 @@ HeadlessOptions HeadlessOptionsFromEnvironment();
 std::unique_ptr<pc::Device> CreateHeadlessDevice(HeadlessOptions options);
 
 }  // namespace devices::headless
+
+namespace devices {
+
+// With the settings of the environment; never fails.
+std::unique_ptr<pc::Device> CreateHeadlessDevice();
+
+}  // namespace devices

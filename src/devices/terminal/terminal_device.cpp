@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "devices/program_start.h"
+#include "devices/terminal/terminal_device.h"
 #include "pc/device.h"
 #include "devices/screen_picture.h"
 #include "devices/terminal/terminal_keys.h"
@@ -28,10 +28,8 @@ namespace devices {
 
 namespace {
 
-using wallclock::Clock;
-constexpr int64_t kFrameMicroseconds = 1000000 / pc::kFramesPerSecond;
 // A terminal is slower than a monitor: the graphics screen is redrawn every second retrace.
-constexpr int64_t kGraphicsRedrawMicroseconds = 2 * kFrameMicroseconds;
+constexpr int64_t kGraphicsRedrawMicroseconds = 2 * pc::kFrameMicroseconds;
 constexpr int64_t kBellGapMicroseconds = 200000;
 
 bool UsesUtf8() {
@@ -112,7 +110,7 @@ class TextColours {
 
 class TerminalDevice final : public pc::Device {
  public:
-  explicit TerminalDevice(SCREEN* screen) : screen_(screen), start_(Clock::now()) {
+  explicit TerminalDevice(SCREEN* screen) : screen_(screen) {
     raw();
     noecho();
     nonl();
@@ -132,13 +130,13 @@ class TerminalDevice final : public pc::Device {
 
   void Present(const pc::DisplayState& display) override {
     Take(display);
-    const int64_t gap = screen_copy_.graphicsMode ? kGraphicsRedrawMicroseconds : kFrameMicroseconds;
+    const int64_t gap = screen_copy_.graphicsMode ? kGraphicsRedrawMicroseconds : pc::kFrameMicroseconds;
     if (modeChanged_ || DeviceTime() - lastDrawn_ >= gap) Draw();
   }
 
   void PollInput(int64_t, pc::KeyBuffer& keys) override {
     ReadKeys(keys);
-    if (dirty_ && DeviceTime() - lastDrawn_ >= kFrameMicroseconds) Draw();
+    if (dirty_ && DeviceTime() - lastDrawn_ >= pc::kFrameMicroseconds) Draw();
   }
 
   int64_t WaitInput(int64_t now, int64_t deadline, bool, pc::KeyBuffer& keys) override {
@@ -151,7 +149,7 @@ class TerminalDevice final : public pc::Device {
         },
         [&](int64_t left) {
           // Text that changed is drawn when its frame is due, even while the wait goes on.
-          const int64_t drawDue = lastDrawn_ + kFrameMicroseconds - DeviceTime();
+          const int64_t drawDue = lastDrawn_ + pc::kFrameMicroseconds - DeviceTime();
           // False after a signal: the machine looks at it.
           return SleepForInput(dirty_ ? std::clamp<int64_t>(drawDue, 0, left) : left);
         });
@@ -171,7 +169,7 @@ class TerminalDevice final : public pc::Device {
   void Finish(const pc::DisplayState&) override { Close(); }
 
  private:
-  int64_t DeviceTime() const { return wallclock::MicrosSince(start_); }
+  int64_t DeviceTime() const { return pc::WallClockMicros(); }
 
   void Take(const pc::DisplayState& display) {
     if (display.graphicsMode != screen_copy_.graphicsMode) modeChanged_ = true;
@@ -327,7 +325,6 @@ class TerminalDevice final : public pc::Device {
   }
 
   SCREEN* screen_;
-  Clock::time_point start_;
   TextColours colours_;
   terminal::ColourDepth depth_ = terminal::ColourDepth::Colours256;
   picture::ScreenCopy screen_copy_;

@@ -138,8 +138,6 @@ std::vector<uint32_t> ShrinkScreen(const uint8_t* frameBuffer, const uint8_t* pa
 
 namespace {
 
-constexpr int kGraphicsTextColumns = 40;
-constexpr int kGraphicsTextRows = 25;
 constexpr int kCellPixels = 8;
 
 // The colours of an 8x8 character cell: of a pixel of the glyph, and of one beside it.
@@ -174,23 +172,23 @@ std::vector<GraphicsCell> GraphicsCells(const uint8_t* frameBuffer, const uint8_
       cell.background = pixels[static_cast<size_t>(2 * row + 1) * layout.width + column];
     }
   }
-  for (int row = 0; row < kGraphicsTextRows; ++row) {
+  for (int row = 0; row < pc::console::kGraphicsRows; ++row) {
     const int cellRow = (row * kCellPixels + kCellPixels / 2) * layout.height / pc::vga::kScreenHeight / 2;
-    uint8_t codes[kGraphicsTextColumns];
-    for (int column = 0; column < kGraphicsTextColumns; ++column) {
+    uint8_t codes[pc::console::kGraphicsColumns];
+    for (int column = 0; column < pc::console::kGraphicsColumns; ++column) {
       codes[column] = text::RecognisedCell(frameBuffer, column, row);
       if (codes[column] == 0) codes[column] = ' ';
     }
     // A run of text (words with single blanks between them) is written letter after letter
     // from where its first letter stands, so that it reads as text at any size.
-    for (int column = 0; column < kGraphicsTextColumns;) {
+    for (int column = 0; column < pc::console::kGraphicsColumns;) {
       if (codes[column] == ' ') {
         ++column;
         continue;
       }
       int end = column + 1;
-      while (end < kGraphicsTextColumns &&
-             (codes[end] != ' ' || (end + 1 < kGraphicsTextColumns && codes[end + 1] != ' '))) {
+      while (end < pc::console::kGraphicsColumns &&
+             (codes[end] != ' ' || (end + 1 < pc::console::kGraphicsColumns && codes[end + 1] != ' '))) {
         ++end;
       }
       const int start = column * kCellPixels * layout.width / pc::vga::kScreenWidth;

@@ -6,10 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "pc/console.h"
+
 namespace devices::terminal {
 
-inline constexpr int kTextColumns = 80;
-inline constexpr int kTextRows = 25;
+using pc::console::kTextColumns;
+using pc::console::kTextRows;
 // Below this the graphics screen is too small for the jumper to be seen.
 inline constexpr int kMinGraphicsColumns = 40;
 inline constexpr int kMinGraphicsRows = 15;

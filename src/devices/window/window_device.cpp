@@ -13,7 +13,7 @@
 #include <thread>
 #include <vector>
 
-#include "devices/program_start.h"
+#include "devices/window/window_device.h"
 #include "pc/device.h"
 #include "devices/window/window_sound.h"
 #include "devices/window/window_keys.h"
@@ -26,8 +26,6 @@ namespace devices {
 
 namespace {
 
-using wallclock::Clock;
-constexpr int64_t kFrameMicroseconds = 1000000 / pc::kFramesPerSecond;
 constexpr int64_t kPumpGapMicroseconds = 1000;
 constexpr const char* kWindowTitle = "Hobrik's Skyleap";
 
@@ -55,7 +53,7 @@ struct WindowPixels {
 
 class SdlDevice final : public pc::Device {
  public:
-  explicit SdlDevice(SDL_Window* window) : window_(window), start_(Clock::now()) {
+  explicit SdlDevice(SDL_Window* window) : window_(window) {
     if (const char* path = std::getenv("SKYLEAP_FRAMELOG"); path != nullptr && *path != '\0') {
       frameLog_ = std::fopen(path, "w");
     }
@@ -75,7 +73,7 @@ class SdlDevice final : public pc::Device {
     }
     // Text may change many times within one frame; it is shown at most once per retrace.
     dirty_ = true;
-    if (modeChanged || DeviceTime() - lastShown_ >= kFrameMicroseconds) Show();
+    if (modeChanged || DeviceTime() - lastShown_ >= pc::kFrameMicroseconds) Show();
   }
 
   void PollInput(int64_t, pc::KeyBuffer& keys) override {
@@ -119,7 +117,7 @@ class SdlDevice final : public pc::Device {
   void Finish(const pc::DisplayState&) override { Close(); }
 
  private:
-  int64_t DeviceTime() const { return wallclock::MicrosSince(start_); }
+  int64_t DeviceTime() const { return pc::WallClockMicros(); }
 
   picture::BlinkPhase PhaseNow() const {
     const int64_t t = DeviceTime();
@@ -260,7 +258,7 @@ class SdlDevice final : public pc::Device {
   // Sleeps in the event wait. When the program waits for a retrace the last millisecond is
   // slept precisely, so that the retrace is met on time; a key wait need not be so exact.
   void SleepAtMost(int64_t microseconds, bool precise, pc::KeyBuffer& keys) {
-    const Clock::time_point until = Clock::now() + std::chrono::microseconds(microseconds);
+    const auto until = std::chrono::steady_clock::now() + std::chrono::microseconds(microseconds);
     if (!precise || microseconds > 2000) {
       const int64_t ms = precise ? microseconds / 1000 - 1 : (microseconds + 999) / 1000;
       SDL_Event event;
@@ -394,7 +392,6 @@ class SdlDevice final : public pc::Device {
 
   SDL_Window* window_;
   SDL_Surface* shadow_ = nullptr;
-  Clock::time_point start_;
   window::Speaker speaker_;
   window::KeyRepeater repeater_;
   picture::ScreenCopy screen_;  // what the machine presented last
