@@ -16,19 +16,18 @@
 #include <vector>
 
 #include "devices/program_start.h"
+#include "devices/real_time_input.h"
 #include "pc/device.h"
 #include "devices/screen_picture.h"
 #include "devices/terminal/terminal_keys.h"
 #include "devices/terminal/terminal_restore.h"
 #include "devices/terminal/terminal_screen.h"
 #include "pc/vga.h"
-#include "devices/wall_clock_wait.h"
 
 namespace devices {
 
 namespace {
 
-using wallclock::Clock;
 constexpr int64_t kFrameMicroseconds = 1000000 / pc::kFramesPerSecond;
 // A terminal is slower than a monitor: the graphics screen is redrawn every second retrace.
 constexpr int64_t kGraphicsRedrawMicroseconds = 2 * kFrameMicroseconds;
@@ -112,7 +111,7 @@ class TextColours {
 
 class TerminalDevice final : public pc::Device {
  public:
-  explicit TerminalDevice(SCREEN* screen) : screen_(screen), start_(Clock::now()) {
+  explicit TerminalDevice(SCREEN* screen) : screen_(screen) {
     raw();
     noecho();
     nonl();
@@ -142,13 +141,8 @@ class TerminalDevice final : public pc::Device {
   }
 
   int64_t WaitInput(int64_t now, int64_t deadline, bool, pc::KeyBuffer& keys) override {
-    typed_ = false;
-    return wallclock::WaitForInput(
-        now, deadline,
-        [&] {
-          PollInput(now, keys);
-          return typed_ || broken_;
-        },
+    return realTime_.WaitForInput(
+        now, deadline, [&] { PollInput(now, keys); },
         [&](int64_t left) {
           // Text that changed is drawn when its frame is due, even while the wait goes on.
           const int64_t drawDue = lastDrawn_ + kFrameMicroseconds - DeviceTime();
@@ -171,7 +165,7 @@ class TerminalDevice final : public pc::Device {
   void Finish(const pc::DisplayState&) override { Close(); }
 
  private:
-  int64_t DeviceTime() const { return wallclock::MicrosSince(start_); }
+  int64_t DeviceTime() const { return realTime_.Now(); }
 
   void Take(const pc::DisplayState& display) {
     if (display.graphicsMode != screen_copy_.graphicsMode) modeChanged_ = true;
@@ -202,12 +196,10 @@ class TerminalDevice final : public pc::Device {
       const auto pc = terminal::PcKeyOfTerminal(functionKey, static_cast<uint32_t>(code));
       if (!pc) continue;
       if (*pc == terminal::kCtrlC) {
-        broken_ = true;
-        keys.Break();
+        realTime_.Break(keys);
         return;
       }
-      keys.Type(*pc);
-      typed_ = true;
+      realTime_.Type(keys, *pc);
     }
   }
 
@@ -327,7 +319,7 @@ class TerminalDevice final : public pc::Device {
   }
 
   SCREEN* screen_;
-  Clock::time_point start_;
+  RealTimeInput realTime_;
   TextColours colours_;
   terminal::ColourDepth depth_ = terminal::ColourDepth::Colours256;
   picture::ScreenCopy screen_copy_;
@@ -337,8 +329,6 @@ class TerminalDevice final : public pc::Device {
   bool dirty_ = true;
   bool modeChanged_ = true;
   bool inGraphics_ = false;
-  bool typed_ = false;
-  bool broken_ = false;
 };
 
 }  // namespace
