@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "devices/real_time_input.h"
 #include "devices/terminal/terminal_device.h"
 #include "pc/device.h"
 #include "devices/screen_picture.h"
@@ -22,7 +23,6 @@
 #include "devices/terminal/terminal_restore.h"
 #include "devices/terminal/terminal_screen.h"
 #include "pc/vga.h"
-#include "devices/wall_clock_wait.h"
 
 namespace devices {
 
@@ -140,13 +140,8 @@ class TerminalDevice final : public pc::Device {
   }
 
   int64_t WaitInput(int64_t now, int64_t deadline, bool, pc::KeyBuffer& keys) override {
-    typed_ = false;
-    return wallclock::WaitForInput(
-        now, deadline,
-        [&] {
-          PollInput(now, keys);
-          return typed_ || broken_;
-        },
+    return realTime_.WaitForInput(
+        now, deadline, [&] { PollInput(now, keys); },
         [&](int64_t left) {
           // Text that changed is drawn when its frame is due, even while the wait goes on.
           const int64_t drawDue = lastDrawn_ + pc::kFrameMicroseconds - DeviceTime();
@@ -169,7 +164,7 @@ class TerminalDevice final : public pc::Device {
   void Finish(const pc::DisplayState&) override { Close(); }
 
  private:
-  int64_t DeviceTime() const { return pc::WallClockMicros(); }
+  int64_t DeviceTime() const { return realTime_.Now(); }
 
   void Take(const pc::DisplayState& display) {
     if (display.graphicsMode != screen_copy_.graphicsMode) modeChanged_ = true;
@@ -200,12 +195,10 @@ class TerminalDevice final : public pc::Device {
       const auto pc = terminal::PcKeyOfTerminal(functionKey, static_cast<uint32_t>(code));
       if (!pc) continue;
       if (*pc == terminal::kCtrlC) {
-        broken_ = true;
-        keys.Break();
+        realTime_.Break(keys);
         return;
       }
-      keys.Type(*pc);
-      typed_ = true;
+      realTime_.Type(keys, *pc);
     }
   }
 
@@ -325,6 +318,7 @@ class TerminalDevice final : public pc::Device {
   }
 
   SCREEN* screen_;
+  RealTimeInput realTime_;
   TextColours colours_;
   terminal::ColourDepth depth_ = terminal::ColourDepth::Colours256;
   picture::ScreenCopy screen_copy_;
@@ -334,8 +328,6 @@ class TerminalDevice final : public pc::Device {
   bool dirty_ = true;
   bool modeChanged_ = true;
   bool inGraphics_ = false;
-  bool typed_ = false;
-  bool broken_ = false;
 };
 
 }  // namespace

@@ -1,0 +1,50 @@
+// What the devices that follow the wall clock (the window and the terminal) share: the PC's
+// wall clock, a note of what reached the PC's key buffer while a wait goes on, and the loop
+// that waits for input until a deadline.
+#pragma once
+#include <cstdint>
+
+#include "pc/device.h"
+
+namespace devices {
+
+class RealTimeInput {
+ public:
+  // Microseconds of the PC's wall clock: the times of the device's blinks, repeats and frames.
+  int64_t Now() const { return pc::WallClockMicros(); }
+
+  // Hands a key, or Ctrl-Break, to the PC's buffer; either ends the wait that goes on.
+  void Type(pc::KeyBuffer& keys, uint16_t key) {
+    keys.Type(key);
+    typed_ = true;
+  }
+  void Break(pc::KeyBuffer& keys) {
+    keys.Break();
+    broken_ = true;
+  }
+
+  // Polls, then sleeps at most what is left before `deadline` (emulated time `now` on entry
+  // being the wall clock then), and again, until a key or Ctrl-Break arrives or `sleep`
+  // returns false (a signal cut it short). Returns the emulated time at the end of the wait.
+  template <typename Poll, typename Sleep>
+  int64_t WaitForInput(int64_t now, int64_t deadline, Poll poll, Sleep sleep) {
+    const int64_t entered = Now();
+    typed_ = false;
+    for (;;) {
+      poll();
+      if (Arrived()) break;
+      const int64_t left =
+          deadline == pc::kNoDeadline ? INT64_MAX : deadline - now - (Now() - entered);
+      if (left <= 0 || !sleep(left) || Arrived()) break;
+    }
+    return now + (Now() - entered);
+  }
+
+ private:
+  bool Arrived() const { return typed_ || broken_; }
+
+  bool typed_ = false;
+  bool broken_ = false;
+};
+
+}  // namespace devices

@@ -1,0 +1,121 @@
+// The window's events turned into keys of the PC, interruptions and the window's own actions.
+#include "devices/window/window_input.h"
+
+#include <algorithm>
+#include <chrono>
+#include <thread>
+
+namespace devices::window {
+
+namespace {
+
+constexpr int64_t kPumpGapMicroseconds = 1000;
+
+}  // namespace
+
+Input::Input(Painter& painter, RealTimeInput& realTime) : painter_(painter), realTime_(realTime) {
+  SDL_StartTextInput();
+}
+
+bool Input::Poll(pc::KeyBuffer& keys) {
+  // The machine polls at every status read; the display is asked for news once a
+  // millisecond at most, which no player can tell from always.
+  if (realTime_.Now() - lastPump_ >= kPumpGapMicroseconds) {
+    SDL_PumpEvents();
+    lastPump_ = realTime_.Now();
+  }
+  SDL_Event event;
+  while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
+    if (!Handle(event, keys)) return false;
+  }
+  for (uint16_t pc : repeater_.Due(realTime_.Now())) realTime_.Type(keys, pc);
+  return true;
+}
+
+void Input::Sleep(int64_t microseconds, bool precise, pc::KeyBuffer& keys) {
+  const auto until = std::chrono::steady_clock::now() + std::chrono::microseconds(microseconds);
+  if (!precise || microseconds > 2000) {
+    const int64_t ms = precise ? microseconds / 1000 - 1 : (microseconds + 999) / 1000;
+    SDL_Event event;
+    const bool woken =
+        SDL_WaitEventTimeout(&event, static_cast<int>(std::min<int64_t>(ms, 1000000))) != 0;
+    lastPump_ = realTime_.Now();
+    if (woken) Handle(event, keys);
+    return;
+  }
+  std::this_thread::sleep_until(until);
+}
+
+int64_t Input::UntilRepeat() const {
+  const int64_t due = repeater_.NextDue();
+  return due == INT64_MAX ? INT64_MAX : std::max<int64_t>(due - realTime_.Now(), 0);
+}
+
+void Input::Close() {
+  if (open_) SDL_StopTextInput();
+  open_ = false;
+}
+
+bool Input::Handle(const SDL_Event& event, pc::KeyBuffer& keys) {
+  switch (event.type) {
+    case SDL_QUIT:
+      realTime_.Break(keys);
+      return false;
+    case SDL_WINDOWEVENT:
+      WindowEvent(event.window.event);
+      return true;
+    case SDL_KEYDOWN:
+      return KeyDown(event.key, keys);
+    case SDL_KEYUP:
+      repeater_.Release(event.key.keysym.scancode);
+      return true;
+    case SDL_TEXTINPUT:
+      TextInput(event.text.text, keys);
+      return true;
+    default:
+      return true;
+  }
+}
+
+void Input::WindowEvent(Uint8 what) {
+  if (what == SDL_WINDOWEVENT_FOCUS_LOST) repeater_.ReleaseAll();
+  if (what == SDL_WINDOWEVENT_SIZE_CHANGED || what == SDL_WINDOWEVENT_EXPOSED ||
+      what == SDL_WINDOWEVENT_RESTORED) {
+    painter_.Repaint();
+  }
+}
+
+bool Input::KeyDown(const SDL_KeyboardEvent& key, pc::KeyBuffer& keys) {
+  const SDL_Keycode code = key.keysym.sym;
+  const uint16_t modifiers = key.keysym.mod;
+  lastDownRepeated_ = key.repeat != 0;
+  if (key.repeat != 0) return true;  // the PC's typematic repeats, not the desktop's
+  textScancode_ = key.keysym.scancode;
+  if (IsBreak(code, modifiers)) {
+    realTime_.Break(keys);
+    return false;
+  }
+  if ((code == SDLK_RETURN || code == SDLK_KP_ENTER) && (modifiers & KMOD_ALT)) {
+    painter_.ToggleFullScreen();
+    return true;
+  }
+  if (code == SDLK_F12) {
+    painter_.SaveScreenshot();
+    return true;
+  }
+  if (auto pc = PcKeyOf(code, modifiers)) {
+    realTime_.Type(keys, *pc);
+    repeater_.Press(key.keysym.scancode, *pc, realTime_.Now());
+  }
+  return true;
+}
+
+void Input::TextInput(const char* text, pc::KeyBuffer& keys) {
+  if (lastDownRepeated_) return;  // the desktop's repeat of a held key
+  for (uint16_t pc : PcKeysOfText(text)) {
+    realTime_.Type(keys, pc);
+    repeater_.Press(textScancode_, pc, realTime_.Now());
+  }
+}
+
+}  // namespace devices::window

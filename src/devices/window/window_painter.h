@@ -1,0 +1,80 @@
+// The window's picture: the emulated PC's screen scaled, 4:3, into the SDL window, painting
+// only what changed since the last frame (text at most once a retrace, blink and cursor at
+// their turns); also full screen, the F12 screenshot and the frame log.
+#pragma once
+#include <SDL2/SDL.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <vector>
+
+#include "devices/real_time_input.h"
+#include "devices/screen_picture.h"
+#include "pc/device.h"
+#include "pc/vga.h"
+
+namespace devices::window {
+
+// The window's pixels as 0xRRGGBB rows; windows of another pixel format are painted through a
+// shadow surface that SDL converts.
+struct WindowPixels {
+  SDL_Surface* window = nullptr;
+  SDL_Surface* target = nullptr;  // the window surface itself, or the shadow
+  uint32_t* pixels = nullptr;
+  int pitch = 0;  // in pixels
+};
+
+class Painter {
+ public:
+  // Takes the window over. SKYLEAP_FRAMELOG names a file that gets the device's time of
+  // every frame shown.
+  Painter(SDL_Window* window, const RealTimeInput& time);
+  ~Painter() { Close(); }
+  Painter(const Painter&) = delete;
+  Painter& operator=(const Painter&) = delete;
+
+  SDL_Window* Window() const { return window_; }
+  // The machine's screen: graphics are shown at once, text at most once a retrace.
+  void Present(const pc::DisplayState& display);
+  // The program begins to wait: its screen, with the cursor, is shown.
+  void WaitBegins(const pc::DisplayState& display);
+  // Text is shown again when it changed, and when its blink or the cursor turned.
+  void Refresh();
+  // The window surface is new or its content lost: paint it all.
+  void Repaint();
+  // Microseconds until the picture changes by itself (a blink turns); INT64_MAX when it does
+  // not.
+  int64_t UntilBlinkTurn() const;
+  void ToggleFullScreen();
+  // F12: the screen at its own size as a PNG in the current directory.
+  void SaveScreenshot() const;
+  void Close();
+
+ private:
+  picture::BlinkPhase PhaseNow() const;
+  void Show();
+  bool LockWindow(WindowPixels& out);
+  // Draws what changed since the last frame into the source picture; returns the changed
+  // regions in source pixels (everything when `all`).
+  std::vector<picture::Rect> DrawGraphicsChanges(bool all);
+  std::vector<picture::Rect> DrawTextChanges(bool all, picture::BlinkPhase phase);
+  std::vector<SDL_Rect> PaintChanges(bool all, const std::vector<picture::Rect>& changed,
+                                     const WindowPixels& surface);
+  void LogFrame(bool graphics);
+
+  SDL_Window* window_;
+  const RealTimeInput& time_;
+  std::FILE* frameLog_ = nullptr;
+  SDL_Surface* shadow_ = nullptr;
+  picture::ScreenCopy screen_;  // what the machine presented last
+  picture::ScreenCopy shown_;   // what the window shows
+  picture::BlinkPhase shownPhase_;
+  bool shownValid_ = false;
+  bool dirty_ = true;
+  int64_t lastShown_ = 0;
+  std::vector<uint32_t> text_ = std::vector<uint32_t>(picture::kTextWidth * picture::kTextHeight);
+  std::vector<uint32_t> graphics_ = std::vector<uint32_t>(pc::vga::kVisibleBytes);
+  picture::Scaler scaler_;
+};
+
+}  // namespace devices::window
