@@ -20,10 +20,11 @@ namespace {
 
 struct DeviceRow {
   std::string_view name;  // its SKYLEAP_VIDEO value
-  std::unique_ptr<pc::Device> (*create)();
+  std::unique_ptr<pc::Device> (*create)();  // nullptr when it cannot be opened here
 };
 
-// In the order they are tried. Headless comes last: it serves anywhere.
+// Without SKYLEAP_VIDEO the rows above headless are tried in order. Headless always opens and
+// is the last resort, so a row below it is only ever tried when SKYLEAP_VIDEO names it.
 constexpr DeviceRow kDevices[] = {
     {"sdl", CreateWindowDevice},
     {"terminal", CreateTerminalDevice},
@@ -36,33 +37,35 @@ std::string DeviceNames() {
   return names;
 }
 
-// The row SKYLEAP_VIDEO names, or the first one when it names none.
-const DeviceRow* FirstToTry(std::string_view video) {
+// The row SKYLEAP_VIDEO names; nullptr when it names none.
+const DeviceRow* NamedRow(std::string_view video) {
   for (const DeviceRow& row : kDevices) {
     if (row.name == video) return &row;
   }
   if (!video.empty()) {
     std::cerr << "skyleap: SKYLEAP_VIDEO=" << video << " is unknown (" << DeviceNames() << ")\n";
   }
-  return std::begin(kDevices);
+  return nullptr;
 }
+
+bool IsLastResort(const DeviceRow& row) { return row.create == CreateHeadlessDevice; }
 
 }  // namespace
 
 std::unique_ptr<pc::Device> ChooseDevice() {
   const char* chosen = std::getenv("SKYLEAP_VIDEO");
   const std::string_view video = chosen ? chosen : "";
-  const DeviceRow* first = FirstToTry(video);
-  for (const DeviceRow* row = first; row != std::end(kDevices); ++row) {
-    std::unique_ptr<pc::Device> device = row->create();
-    if (!device) continue;
-    if (row != first && first->name == video && row + 1 == std::end(kDevices)) {
-      std::cerr << "skyleap: the " << video << " display cannot be opened; running "
-                << row->name << "\n";
-    }
-    return device;
+  const DeviceRow* named = NamedRow(video);
+  // The named device first, then the ones after it, down to the last resort.
+  for (const DeviceRow* row = named ? named : std::begin(kDevices); row != std::end(kDevices);
+       ++row) {
+    if (IsLastResort(*row)) break;
+    if (std::unique_ptr<pc::Device> device = row->create()) return device;
   }
-  return nullptr;  // the last row always opens
+  if (named && !IsLastResort(*named)) {
+    std::cerr << "skyleap: the " << video << " display cannot be opened; running headless\n";
+  }
+  return CreateHeadlessDevice();
 }
 
 int RunOnChosenDevice(int argc, char** argv, pc::GameEntry entry) {

@@ -8,9 +8,9 @@
 
 namespace devices {
 
-// SKYLEAP_VIDEO names the first device to try; without it every device is tried in the
-// table's order (window, terminal, headless). Each one that cannot be opened passes on to the
-// next; headless always opens.
+// SKYLEAP_VIDEO names the first device to try; without it the devices are tried in the
+// order of the table in program_start.cpp (window, terminal). Each one that cannot be opened
+// passes on to the next; the headless device, which always opens, is the last resort.
 std::unique_ptr<pc::Device> ChooseDevice();
 
 // Runs `entry` on the chosen device; returns the process exit code after the final text screen
