@@ -119,6 +119,8 @@ void VerticalStep(JumpState& s, const Gust& gust) {
     return;
   }
   s.flightTime += kFrameTime;
+  // A gust is nobody's fault, yet judge 1 takes half a point off for it, and that mark is the
+  // base the other four judges start from: a windy flight scores less, as it always has.
   if (gust.blows) {
     s.judgeMark[1] -= 5;
     s.bodyAngle += gust.angleChange;
@@ -129,6 +131,10 @@ void VerticalStep(JumpState& s, const Gust& gust) {
             0.11772 * t * t * std::sin(s.bodyAngleRad);
 }
 
+// One code a frame: an arrow or F10 arrives as a 0, which matches nothing here, and its scan
+// code in the next frame. The keyboard gives plain H, K, M and D those very codes, so they take
+// off, steer and abandon the competition as Up, Left, Right and F10 do. The game has always
+// read its keys so, and players who jump with the letters keep them.
 KeyEffect ApplyFlightKey(JumpState& s, uint8_t key, uint8_t& slowingRate) {
   switch (key) {
     case pc::keycode::kScanUp:

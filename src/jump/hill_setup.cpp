@@ -21,8 +21,9 @@ void CopyHillParameters(const HillParameters& hill) {
   state.edgeOffsetY = hill.edgeOffsetY;
   state.readyX = hill.readyX;
   state.readyY = hill.readyY;
-  // The start position of this jump has already been taken, so the longer in-run shows from
-  // the next jump on, on whatever hill.
+  // Hills 1, 6 and 9 lengthen the in-run, and nothing shortens it again. The start position of
+  // this jump has already been taken, so the longer in-run shows from the next jump on, on
+  // whatever hill, until the program ends. That is the game as it has always played.
   if (hill.setsStartExtension) state.startExtension = kLongerInRun;
   state.skyColour = {0, hill.skyRed, hill.skyGreen, hill.skyBlue};
 }

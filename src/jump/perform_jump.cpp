@@ -142,6 +142,8 @@ void StoreResult(uint8_t jumperNo) {
   }
 }
 
+// The code after a 0 is read at once, but the F10 test takes any code 68: a plain D at
+// "Press a key..." abandons the competition just as F10 does.
 void FinalWait() {
   auto& game = shell::game;
   console::TextColour(15);

@@ -24,6 +24,8 @@ bool OnScreen(const ScreenPoint& p) {
   return p.x >= 0 && p.x < pc::vga::kScreenWidth && p.y >= 0 && p.y < pc::vga::kScreenHeight;
 }
 
+// F10's code counts without the 0 before it, so a plain D abandons the competition here too:
+// the keyboard gives both the same code.
 void ReadRunOutKey() {
   auto& game = shell::game;
   if (!pc::keyboard::KeyPending()) return;

@@ -155,6 +155,8 @@ void RunGame() {
     con::Window(1, 1, 80, 25);
     Dispatch(game.menuChoice);
   }
+  // Only "Exit to Dos" saves. Ctrl-Break (a closed window, a signal) ends the run at once, and
+  // the data files keep what they held when it started: records set since are not kept.
   SaveDataFiles();
   SayFarewell();
 }
