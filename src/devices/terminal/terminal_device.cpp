@@ -130,7 +130,7 @@ class TerminalDevice final : public pc::Device {
 
   void Present(const pc::DisplayState& display) override {
     Take(display);
-    const int64_t gap = screen_copy_.graphicsMode ? kGraphicsRedrawMicroseconds : pc::kFrameMicroseconds;
+    const int64_t gap = screenCopy_.graphicsMode ? kGraphicsRedrawMicroseconds : pc::kFrameMicroseconds;
     if (modeChanged_ || DeviceTime() - lastDrawn_ >= gap) Draw();
   }
 
@@ -167,8 +167,8 @@ class TerminalDevice final : public pc::Device {
   int64_t DeviceTime() const { return realTime_.Now(); }
 
   void Take(const pc::DisplayState& display) {
-    if (display.graphicsMode != screen_copy_.graphicsMode) modeChanged_ = true;
-    screen_copy_.Take(display);
+    if (display.graphicsMode != screenCopy_.graphicsMode) modeChanged_ = true;
+    screenCopy_.Take(display);
     dirty_ = true;
   }
 
@@ -211,7 +211,7 @@ class TerminalDevice final : public pc::Device {
 
   void Draw() {
     if (screen_ == nullptr) return;
-    if (screen_copy_.graphicsMode) {
+    if (screenCopy_.graphicsMode) {
       DrawGraphics();
     } else {
       DrawText();
@@ -242,7 +242,7 @@ class TerminalDevice final : public pc::Device {
       clearok(curscr, TRUE);  // the half blocks were written behind curses' back
     }
     if (ShowTooSmall(terminal::kTextColumns, terminal::kTextRows)) return;
-    const pc::DisplayState view = screen_copy_.View();
+    const pc::DisplayState view = screenCopy_.View();
     for (int row = 0; row < terminal::kTextRows; ++row) {
       for (int column = 0; column < terminal::kTextColumns; ++column) {
         const pc::TextCell cell = view.cells[row * terminal::kTextColumns + column];
@@ -276,7 +276,7 @@ class TerminalDevice final : public pc::Device {
       graphicsCache_.clear();
       inGraphics_ = true;
     }
-    const pc::DisplayState view = screen_copy_.View();
+    const pc::DisplayState view = screenCopy_.View();
     WriteAll(ChangedCells(layout, terminal::GraphicsCells(view.frameBuffer, view.palette, layout)));
   }
 
@@ -321,7 +321,7 @@ class TerminalDevice final : public pc::Device {
   RealTimeInput realTime_;
   TextColours colours_;
   terminal::ColourDepth depth_ = terminal::ColourDepth::Colours256;
-  picture::ScreenCopy screen_copy_;
+  picture::ScreenCopy screenCopy_;
   std::vector<terminal::GraphicsCell> graphicsCache_;
   int64_t lastDrawn_ = 0;
   int64_t lastBell_ = -kBellGapMicroseconds;
