@@ -10,9 +10,10 @@ FUZZ_WORKERS ?= 1
 
 .PHONY: play test setup setup-test build-release build-test pictures fuzz fuzz-smoke build-fuzz
 
-# Installs what is missing, builds the game (Release), lays out the game directory, starts it.
+# Installs what is missing, builds the game (Release) and starts it: the program lays out the
+# player's game directory from assets/ itself.
 play: setup build-release
-	scripts/play.sh $(RELEASE_DIR)/skyleap
+	$(RELEASE_DIR)/skyleap
 
 # The same set-up, a build with AddressSanitizer, UndefinedBehaviorSanitizer and -Werror, a
 # few seconds of each fuzzer, and every test (ctest's summary is the last word).

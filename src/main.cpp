@@ -1,24 +1,34 @@
-// Hobrik's Skyleap: the program entry. `--help` and `--version` answer without touching any
-// file; every other argument is the game's own (-x, -l) and goes to the emulated PC.
+// Hobrik's Skyleap: the program entry. The options of the table below are the program's own:
+// `--help` and `--version` answer without touching any file, `--dir` names the game directory.
+// Every other argument is the game's own (-x, -l) and goes to the emulated PC.
 #include <cstdio>
 #include <cstring>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "devices/program_start.h"
+#include "game_directory.h"
 #include "shell/main_menu.h"
 
 namespace {
 
-constexpr const char* kVersion = "Hobrik's Skyleap 1.71 (TRANSBOREALIS)";
+// The version comes from the build (the project's version), so the package carries the same.
+constexpr const char* kVersion = "Hobrik's Skyleap " SKYLEAP_VERSION " (TRANSBOREALIS)";
 
 constexpr const char* kUsage =
-    "Usage: skyleap [-x] [-l]\n"
+    "Usage: skyleap [--dir DIR] [-x] [-l]\n"
     "\n"
-    "Hobrik's Skyleap, the ski-jumping game of 1994. Run it in its game directory: it reads\n"
-    "and writes topten.hob and config.hob there and needs hill00.pcx..hill14.pcx and VGA256.BGI.\n"
+    "Hobrik's Skyleap, the ski-jumping game of 1994. It plays in DIR; without --dir, in the\n"
+    "current directory when that holds topten.hob or config.hob, else in the player's own\n"
+    "$XDG_DATA_HOME/skyleap (~/.local/share/skyleap), laid out from the installed files on\n"
+    "every start. It reads and writes topten.hob and config.hob there and needs\n"
+    "hill00.pcx..hill14.pcx and VGA256.BGI.\n"
     "\n"
     "Options:\n"
     "  -x, -X     show the jump's diagnostic figures (and hold the start-up report)\n"
     "  -l, -L     measure the machine's speed again and choose a new slowing rate\n"
+    "  --dir DIR  play in DIR as it is\n"
     "  --help     this text\n"
     "  --version  the version\n"
     "\n"
@@ -38,22 +48,76 @@ constexpr const char* kUsage =
     "  SKYLEAP_SNAPSHOTS=DIR   headless: PNG of every graphics screen logged\n"
     "  SKYLEAP_REALTIME=1      headless: follow the wall clock instead of virtual time\n"
     "  SKYLEAP_MEMORY=BYTES    the emulated PC's free memory\n"
-    "  SKYLEAP_FRAMELOG=FILE   window: the time of every frame shown\n";
+    "  SKYLEAP_FRAMELOG=FILE   window: the time of every frame shown\n"
+    "  XDG_DATA_HOME, HOME     where the player's own game directory is\n"
+    "\n"
+    "Exit codes: 0 normally; 1 when the game directory cannot be used, a bad option, or a\n"
+    "fatal graphics error; a run-time error number (2..106) after a failing file operation;\n"
+    "203 when memory runs out; 255 for an interruption.\n";
 
-bool IsOnly(int argc, char** argv, const char* option) {
-  return argc == 2 && std::strcmp(argv[1], option) == 0;
+struct Options {
+  bool help = false;
+  bool version = false;
+  std::optional<std::string> dir;
+  std::vector<char*> gameArguments;  // the program name first, as the game expects
+};
+
+// The program's own options; `value` is null for an option that takes none.
+struct OptionRule {
+  const char* name;
+  bool takesValue;
+  void (*apply)(Options& options, const char* value);
+};
+
+constexpr OptionRule kOptionRules[] = {
+    {"--help", false, [](Options& o, const char*) { o.help = true; }},
+    {"--version", false, [](Options& o, const char*) { o.version = true; }},
+    {"--dir", true, [](Options& o, const char* value) { o.dir = value; }},
+};
+
+const OptionRule* RuleFor(const char* argument) {
+  for (const OptionRule& rule : kOptionRules)
+    if (std::strcmp(rule.name, argument) == 0) return &rule;
+  return nullptr;
+}
+
+// The options, or the one line that says what is wrong with them.
+std::optional<std::string> ParseOptions(int argc, char** argv, Options& options) {
+  options.gameArguments.push_back(argv[0]);
+  for (int i = 1; i < argc; ++i) {
+    const OptionRule* rule = RuleFor(argv[i]);
+    if (rule == nullptr) {
+      options.gameArguments.push_back(argv[i]);
+    } else if (!rule->takesValue) {
+      rule->apply(options, nullptr);
+    } else if (i + 1 < argc) {
+      rule->apply(options, argv[++i]);
+    } else {
+      return std::string("skyleap: ") + rule->name + " needs a value (see --help)";
+    }
+  }
+  return std::nullopt;
+}
+
+int Refuse(const std::string& line) {
+  std::fprintf(stderr, "%s\n", line.c_str());
+  return 1;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (IsOnly(argc, argv, "--help")) {
+  Options options;
+  if (std::optional<std::string> wrong = ParseOptions(argc, argv, options)) return Refuse(*wrong);
+  if (options.help) {
     std::fputs(kUsage, stdout);
     return 0;
   }
-  if (IsOnly(argc, argv, "--version")) {
+  if (options.version) {
     std::puts(kVersion);
     return 0;
   }
-  return devices::RunOnChosenDevice(argc, argv, shell::RunGame);
+  if (std::optional<std::string> failure = game_directory::Enter(options.dir)) return Refuse(*failure);
+  return devices::RunOnChosenDevice(static_cast<int>(options.gameArguments.size()),
+                                    options.gameArguments.data(), shell::RunGame);
 }

@@ -25,18 +25,6 @@ namespace {
 
 constexpr int kHangSeconds = 120;
 
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-void WriteFile(const fs::path& path, const std::string& bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out << bytes;
-}
-
 std::vector<std::string> Lines(const std::string& text) {
   std::vector<std::string> lines;
   std::istringstream in(text);
@@ -146,6 +134,18 @@ bool Collect(const Child& child, std::string& out, std::string& err) {
 
 }  // namespace
 
+std::string ReadFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+void WriteFile(const fs::path& path, const std::string& bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out << bytes;
+}
+
 bool Snapshot::Contains(const std::string& text) const {
   for (const std::string& row : rows)
     if (row.find(text) != std::string::npos) return true;
@@ -172,12 +172,13 @@ const Snapshot* GameRun::Find(const std::string& text) const {
   return nullptr;
 }
 
-GameDir::GameDir() {
+GameDir::GameDir(Contents contents) {
   std::string pattern = (fs::temp_directory_path() / "skyleap-e2e-XXXXXX").string();
   if (!::mkdtemp(pattern.data())) throw std::runtime_error("cannot make a temporary directory");
   root_ = pattern;
   path_ = root_ / "game";
   fs::create_directory(path_);
+  if (contents == Contents::kNothing) return;
   for (const auto& entry : fs::directory_iterator(testing_paths::kAssetsDir))
     if (entry.is_regular_file()) fs::copy_file(entry.path(), path_ / entry.path().filename());
 }
@@ -185,6 +186,11 @@ GameDir::GameDir() {
 GameDir::~GameDir() {
   std::error_code ignored;
   fs::remove_all(root_, ignored);
+}
+
+fs::path GameDir::Scratch(const std::string& name) const {
+  fs::create_directories(root_ / name);
+  return root_ / name;
 }
 
 void GameDir::Write(const std::string& name, const std::string& bytes) const { WriteFile(path_ / name, bytes); }
@@ -196,12 +202,12 @@ GameRun GameDir::Run(const std::string& keys, const RunOptions& options) const {
   WriteFile(root_ / "keys", keys);
   fs::remove(root_ / "screen.log");
   if (options.pngSnapshots) fs::create_directories(root_ / "snapshots");
-  std::vector<std::string> arguments{testing_paths::kBinary};
+  std::vector<std::string> arguments{options.binary.empty() ? testing_paths::kBinary : options.binary};
   arguments.insert(arguments.end(), options.args.begin(), options.args.end());
   GameRun run;
   Child child = Start(path_, arguments, ChildEnvironment(root_, options));
   if (child.pid < 0) {
-    ADD_FAILURE() << "cannot start " << testing_paths::kBinary;
+    ADD_FAILURE() << "cannot start " << arguments.front();
     return run;
   }
   bool finished = Collect(child, run.standardOutput, run.standardError);

@@ -23,6 +23,7 @@ struct RunOptions {
   std::vector<std::string> args;
   std::map<std::string, std::string> env;  // extra environment
   bool pngSnapshots = false;                // SKYLEAP_SNAPSHOTS into GameDir::SnapshotDir()
+  std::string binary;                       // the program to run; empty: the one just built
 };
 
 struct GameRun {
@@ -42,7 +43,9 @@ struct GameRun {
 
 class GameDir {
  public:
-  GameDir();   // a fresh temporary directory holding a copy of assets/
+  enum class Contents { kAssets, kNothing };
+  // A fresh temporary directory holding a copy of assets/ (or nothing).
+  explicit GameDir(Contents contents = Contents::kAssets);
   ~GameDir();  // removes it
   GameDir(const GameDir&) = delete;
   GameDir& operator=(const GameDir&) = delete;
@@ -58,11 +61,17 @@ class GameDir {
   GameRun Run(const std::string& keys, const RunOptions& options = {}) const;
   // Where the PNG snapshots of a run with pngSnapshots go (snapshot-NNN.png, N as in the log).
   std::filesystem::path SnapshotDir() const { return root_ / "snapshots"; }
+  // A directory of the run's own beside the game directory (for HOME, say), made when asked.
+  std::filesystem::path Scratch(const std::string& name) const;
 
  private:
   std::filesystem::path root_;  // holds the game directory, the key script and the log
   std::filesystem::path path_;
 };
+
+// A whole file's bytes ("" when it cannot be read), and a file written with exactly these.
+std::string ReadFile(const std::filesystem::path& path);
+void WriteFile(const std::filesystem::path& path, const std::string& bytes);
 
 // A config.hob in the game's format: flags trail, beep, test jump, auto stats, animation;
 // the slowing rate; the team name; the players.

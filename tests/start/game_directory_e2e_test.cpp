@@ -1,0 +1,194 @@
+// Where the real program plays: the player's own directory laid out from the installed files on
+// the first start and refreshed on later ones without touching the player's data, a directory
+// given with --dir, and one clear line with exit code 1 when the directory cannot be used.
+// With SKYLEAP_PACKAGE_ROOT set (the package unpacked there) the packaged program runs too.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <string>
+
+#include "support/game_run.h"
+#include "support/test_paths.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Program {
+  std::string name;
+  std::string binary;     // empty: the one just built
+  fs::path installed;     // the files it lays the player's directory out from
+};
+
+void PrintTo(const Program& p, std::ostream* os) { *os << p.name; }
+
+using e2e::ReadFile;
+using e2e::WriteFile;
+
+std::map<std::string, std::string> Contents(const fs::path& directory) {
+  std::map<std::string, std::string> contents;
+  if (!fs::exists(directory)) return contents;
+  for (const auto& entry : fs::recursive_directory_iterator(directory))
+    contents[fs::relative(entry.path(), directory).string()] =
+        entry.is_regular_file() ? ReadFile(entry.path()) : "<directory>";
+  return contents;
+}
+
+class GameDirectory : public testing::TestWithParam<Program> {
+ protected:
+  void SetUp() override {
+    if (GetParam().installed.empty()) GTEST_SKIP() << "SKYLEAP_PACKAGE_ROOT is not set";
+  }
+
+  // A run from a directory without the game's files, HOME in a scratch directory.
+  e2e::GameRun Start(const std::string& keys, std::map<std::string, std::string> env = {},
+                     std::vector<std::string> args = {}) const {
+    e2e::RunOptions options;
+    options.binary = GetParam().binary;
+    options.args = std::move(args);
+    options.env = std::move(env);
+    if (!options.env.contains("HOME")) options.env["HOME"] = Home().string();
+    return elsewhere_.Run(keys, options);
+  }
+  fs::path Home() const { return elsewhere_.Scratch("home"); }
+  fs::path PlayerDir() const { return Home() / ".local/share/skyleap"; }
+  const e2e::GameDir& Elsewhere() const { return elsewhere_; }
+
+  // The installed pictures and driver file are in `directory` with the installed bytes, and
+  // so is every data file, in whatever state the player left it.
+  void ExpectLaidOut(const fs::path& directory) const {
+    const auto installed = Contents(GetParam().installed);
+    ASSERT_TRUE(installed.contains("hill14.pcx") && installed.contains("VGA256.BGI"));
+    for (const auto& [name, bytes] : installed) {
+      if (name.ends_with(".hob")) EXPECT_TRUE(fs::exists(directory / name)) << name;
+      else EXPECT_EQ(ReadFile(directory / name), bytes) << name;
+    }
+  }
+
+ private:
+  e2e::GameDir elsewhere_{e2e::GameDir::Contents::kNothing};
+};
+
+TEST_P(GameDirectory, TheFirstStartLaysOutThePlayersDirectoryAndPlaysThere) {
+  const e2e::GameRun run = Start("4\nEddie\n\n8\n");
+  ASSERT_EQ(run.exitCode, 0) << run.standardError;
+  EXPECT_NE(run.Find("1. Eddie"), nullptr);
+  ExpectLaidOut(PlayerDir());  // the pictures and the driver file
+  EXPECT_NE(ReadFile(PlayerDir() / "config.hob").find("Eddie"), std::string::npos);
+  EXPECT_TRUE(Contents(Elsewhere().Path()).empty()) << "the game wrote into the current directory";
+}
+
+TEST_P(GameDirectory, ALaterStartKeepsThePlayersDataAndRefreshesTheRest) {
+  ASSERT_EQ(Start("8\n").exitCode, 0);
+  const std::string topTen = ReadFile(PlayerDir() / "topten.hob");
+  std::string changedTopTen = topTen;
+  ASSERT_TRUE(changedTopTen.starts_with("Hobrik"));
+  changedTopTen.replace(0, 6, "Topper");  // the top ten's first name
+  WriteFile(PlayerDir() / "topten.hob", changedTopTen);
+  WriteFile(PlayerDir() / "config.hob", e2e::ConfigFile({"Eddie", "Matti"}));
+  WriteFile(PlayerDir() / "hill00.pcx", "a picture of the old version");
+  fs::remove(PlayerDir() / "VGA256.BGI");
+
+  const e2e::GameRun run = Start("8\n");
+  ASSERT_EQ(run.exitCode, 0) << run.standardError;
+  EXPECT_NE(run.Find("2. Matti"), nullptr);
+  EXPECT_NE(run.Find("1. Topper"), nullptr);
+  EXPECT_EQ(ReadFile(PlayerDir() / "topten.hob"), changedTopTen);
+  ExpectLaidOut(PlayerDir());
+  for (const auto& [name, bytes] : Contents(PlayerDir()))
+    EXPECT_EQ(name.find(".partial"), std::string::npos) << name;
+}
+
+TEST_P(GameDirectory, XdgDataHomeNamesThePlayersDirectory) {
+  const fs::path data = Elsewhere().Scratch("data");
+  const e2e::GameRun run = Start("8\n", {{"XDG_DATA_HOME", data.string()}});
+  ASSERT_EQ(run.exitCode, 0) << run.standardError;
+  ExpectLaidOut(data / "skyleap");
+  EXPECT_FALSE(fs::exists(PlayerDir()));
+}
+
+TEST_P(GameDirectory, DirPlaysInTheGivenDirectoryAsItIs) {
+  const e2e::GameDir given;
+  given.Write("config.hob", e2e::ConfigFile({"Given"}));
+  const e2e::GameRun run = Start("8\n", {}, {"--dir", given.Path().string()});
+  ASSERT_EQ(run.exitCode, 0) << run.standardError;
+  EXPECT_NE(run.Find("1. Given"), nullptr);
+  EXPECT_FALSE(fs::exists(PlayerDir()));
+}
+
+struct Refusal {
+  std::string name;
+  std::map<std::string, std::string> env;  // "<scratch>" stands for the run's scratch directory
+  std::vector<std::string> args;
+  std::string line;  // how the one line on standard error begins
+};
+
+void PrintTo(const Refusal& r, std::ostream* os) { *os << r.name; }
+
+class GameDirectoryRefusal : public testing::TestWithParam<std::tuple<Program, Refusal>> {};
+
+TEST_P(GameDirectoryRefusal, SaysOneLineAndExitsWithOneWritingNothing) {
+  const auto& [program, refusal] = GetParam();
+  if (program.installed.empty()) GTEST_SKIP() << "SKYLEAP_PACKAGE_ROOT is not set";
+  const e2e::GameDir elsewhere(e2e::GameDir::Contents::kNothing);
+  const fs::path scratch = elsewhere.Scratch("scratch");
+  WriteFile(scratch / "a-file", "not a directory");
+  fs::create_directories(scratch / "file-home");
+  WriteFile(scratch / "file-home/skyleap", "not a directory");
+  fs::create_directories(scratch / "read-only/skyleap");
+  fs::permissions(scratch / "read-only/skyleap", fs::perms::owner_read | fs::perms::owner_exec);
+  if (refusal.name == "ReadOnlyDirectory" && ::geteuid() == 0)
+    GTEST_SKIP() << "root writes into a read-only directory";
+  e2e::RunOptions options;
+  options.binary = program.binary;
+  options.args = refusal.args;
+  for (auto [name, value] : refusal.env) {
+    if (value.starts_with("<scratch>")) value = scratch.string() + value.substr(9);
+    options.env[name] = value;
+  }
+  const auto before = Contents(scratch);
+  const e2e::GameRun run = elsewhere.Run("8\n", options);
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_TRUE(run.standardError.starts_with(refusal.line)) << run.standardError;
+  EXPECT_EQ(run.standardError.find('\n'), run.standardError.size() - 1) << run.standardError;
+  EXPECT_TRUE(run.standardOutput.empty() && run.snapshots.empty()) << "the game was started";
+  EXPECT_TRUE(Contents(elsewhere.Path()).empty());
+  EXPECT_EQ(Contents(scratch), before);
+  fs::permissions(scratch / "read-only/skyleap", fs::perms::owner_all);
+}
+
+const Refusal kRefusals[] = {
+    {"DataHomeIsAFile", {{"XDG_DATA_HOME", "<scratch>/a-file"}}, {},
+     "skyleap: cannot make the game directory "},
+    {"PlayersDirectoryIsAFile", {{"XDG_DATA_HOME", "<scratch>/file-home"}}, {},
+     "skyleap: cannot make the game directory "},
+    {"ReadOnlyDirectory", {{"XDG_DATA_HOME", "<scratch>/read-only"}}, {},
+     "skyleap: cannot write the game directory "},
+    {"NoHome", {}, {}, "skyleap: no game directory: neither XDG_DATA_HOME nor HOME is set"},
+    {"MissingDir", {{"HOME", "<scratch>"}}, {"--dir", "<no such directory>"},
+     "skyleap: cannot play in <no such directory>: "},
+    {"DirWithoutValue", {{"HOME", "<scratch>"}}, {"--dir"}, "skyleap: --dir needs a value"},
+};
+
+// The program just built lays out from the checkout's assets; the packaged one from the files
+// installed beside it in the unpacked root.
+std::vector<Program> Programs() {
+  const char* root = std::getenv("SKYLEAP_PACKAGE_ROOT");
+  const fs::path packaged = root == nullptr ? fs::path() : fs::path(root);
+  return {{"Built", "", testing_paths::kAssetsDir},
+          {"Packaged", root == nullptr ? "" : (packaged / "usr/games/skyleap").string(),
+           root == nullptr ? fs::path() : packaged / "usr/share/games/skyleap"}};
+}
+
+std::string ProgramName(const testing::TestParamInfo<Program>& info) { return info.param.name; }
+
+INSTANTIATE_TEST_SUITE_P(Programs, GameDirectory, testing::ValuesIn(Programs()), ProgramName);
+INSTANTIATE_TEST_SUITE_P(
+    Programs, GameDirectoryRefusal, testing::Combine(testing::ValuesIn(Programs()), testing::ValuesIn(kRefusals)),
+    [](const auto& info) { return std::get<0>(info.param).name + "_" + std::get<1>(info.param).name; });
+
+}  // namespace
