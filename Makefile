@@ -8,7 +8,7 @@ FUZZ_SECONDS ?= 60
 FUZZ_SMOKE_SECONDS ?= 5
 FUZZ_WORKERS ?= 1
 
-.PHONY: play test setup setup-test build-release build-test pictures fuzz fuzz-smoke build-fuzz
+.PHONY: play test setup setup-test build-release build-test pictures fuzz fuzz-smoke build-fuzz deb
 
 # Installs what is missing, builds the game (Release) and starts it: the program lays out the
 # player's game directory from assets/ itself.
@@ -34,6 +34,12 @@ build-release:
 build-test:
 	cmake -S . -B $(TEST_DIR) -DCMAKE_BUILD_TYPE=Debug -DSKYLEAP_SANITIZE=ON -DSKYLEAP_WERROR=ON
 	cmake --build $(TEST_DIR) -j $(JOBS)
+
+# The Debian package build/deb/skyleap_<version>_amd64.deb, built by debhelper from a copy of
+# the sources in build/deb/ (install it with `apt install ./build/deb/skyleap_*.deb`).
+deb:
+	scripts/setup.sh --deb
+	JOBS=$(JOBS) scripts/build_deb.sh build/deb
 
 # Rebuilds the hill picture generator and rewrites assets/hill00.pcx .. hill14.pcx.
 pictures:

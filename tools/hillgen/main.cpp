@@ -5,10 +5,8 @@
 #include <fstream>
 #include <string>
 
-#include "canvas.h"
-#include "layout.h"
+#include "paint.h"
 #include "pcx.h"
-#include "scenes.h"
 
 namespace {
 
@@ -16,17 +14,12 @@ constexpr size_t kMaxFileSize = 12000;  // the game's picture buffer
 
 std::vector<uint8_t> PaintHill(int index) {
   using namespace hillgen;
-  const HillParams& hill = kHills[index];
-  HillLayout layout = MakeLayout(hill, SlopeStyle(index));
-  Canvas canvas(hill.sky);
-  KeepFlightSpaceClear(layout, canvas);
-  PaintSlope(layout, canvas);
-  Scene scene{layout, canvas, Random(static_cast<uint32_t>(index + 1))};
-  PaintScenery(index, scene);
-  std::printf("hill%02d %-10s  steep %4.1f deg  snow %2d rows  clipped %5zu px", index, hill.city,
-              std::atan(layout.profile.steepSlope) * 57.29578, layout.snowDepth,
-              canvas.ClippedPixels());
-  return EncodePcx(canvas.Pixels(), canvas.Palette());
+  const std::unique_ptr<PaintedHill> painted = hillgen::PaintHill(index);
+  const HillLayout& layout = painted->layout;
+  std::printf("hill%02d %-10s  steep %4.1f deg  snow %2d rows  clipped %5zu px", index,
+              kHills[index].city, std::atan(layout.profile.steepSlope) * 57.29578,
+              layout.snowDepth, painted->canvas.ClippedPixels());
+  return EncodePcx(painted->canvas.Pixels(), painted->canvas.Palette());
 }
 
 }  // namespace
