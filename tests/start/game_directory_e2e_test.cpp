@@ -3,14 +3,17 @@
 // given with --dir, and one clear line with exit code 1 when the directory cannot be used.
 // With SKYLEAP_PACKAGE_ROOT set (the package unpacked there) the packaged program runs too.
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <optional>
+#include <sstream>
 #include <string>
 
+#include "jump/flight_planner.h"
+#include "jump/jump_session.h"
 #include "support/game_run.h"
 #include "support/test_paths.h"
 
@@ -36,6 +39,41 @@ std::map<std::string, std::string> Contents(const fs::path& directory) {
     contents[fs::relative(entry.path(), directory).string()] =
         entry.is_regular_file() ? ReadFile(entry.path()) : "<directory>";
   return contents;
+}
+
+// Hill 0's record in a topten.hob: the holder and the distance, after the top ten.
+std::pair<std::string, std::string> HillZeroRecord(const std::string& topTen) {
+  std::istringstream in(topTen);
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(in, line);) lines.push_back(line.substr(0, line.find('\r')));
+  if (lines.size() < 32) return {};
+  return {lines[30], lines[31]};
+}
+
+// A topten.hob with hill 0's record replaced.
+std::string WithHillZeroRecord(const std::string& topTen, const std::string& holder, int metres) {
+  std::istringstream in(topTen);
+  std::string out;
+  int number = 0;
+  for (std::string line; std::getline(in, line); ++number) {
+    if (number == 30) line = holder + "\r";
+    if (number == 31) line = std::to_string(metres) + "\r";
+    out += line + "\n";
+  }
+  return out;
+}
+
+// The safest landing on hill 0 planned on its picture: a steady player's jump.
+std::optional<jump_test::PlannedJump> SafestJump() {
+  jump_test::JumpSession session;
+  session.ShowHill(0);
+  std::optional<jump_test::PlannedJump> safest;
+  for (double takeoff = 3; takeoff <= 7; takeoff += 1)
+    for (double angle = 6; angle <= 18; angle += 3) {
+      const jump_test::PlannedJump jump = jump_test::FlyPlan({takeoff, angle, 10, true});
+      if (jump.CanLand() && (!safest || jump.fallRisk < safest->fallRisk)) safest = jump;
+    }
+  return safest;
 }
 
 class GameDirectory : public testing::TestWithParam<Program> {
@@ -82,22 +120,29 @@ TEST_P(GameDirectory, TheFirstStartLaysOutThePlayersDirectoryAndPlaysThere) {
   EXPECT_TRUE(Contents(Elsewhere().Path()).empty()) << "the game wrote into the current directory";
 }
 
-TEST_P(GameDirectory, ALaterStartKeepsThePlayersDataAndRefreshesTheRest) {
+TEST_P(GameDirectory, ARecordPlayedThereSurvivesTheNextStartWhichRefreshesTheRest) {
   ASSERT_EQ(Start("8\n").exitCode, 0);
-  const std::string topTen = ReadFile(PlayerDir() / "topten.hob");
-  std::string changedTopTen = topTen;
-  ASSERT_TRUE(changedTopTen.starts_with("Hobrik"));
-  changedTopTen.replace(0, 6, "Topper");  // the top ten's first name
-  WriteFile(PlayerDir() / "topten.hob", changedTopTen);
-  WriteFile(PlayerDir() / "config.hob", e2e::ConfigFile({"Eddie", "Matti"}));
-  WriteFile(PlayerDir() / "hill00.pcx", "a picture of the old version");
+  const std::optional<jump_test::PlannedJump> jump = SafestJump();
+  ASSERT_TRUE(jump) << "no jump lands on hill 0";
+  // The player's own settings (one frame per retrace, as the jump was planned) and a hill
+  // record the jump can beat.
+  WriteFile(PlayerDir() / "config.hob", e2e::ConfigFile({"Eddie"}));
+  WriteFile(PlayerDir() / "topten.hob",
+            WithHillZeroRecord(ReadFile(PlayerDir() / "topten.hob"), "Old Timer", 50));
+
+  // The cup's first jump, then F10 abandons the cup and 8 saves.
+  const e2e::GameRun played = Start("1\n" + jump_test::KeyScript(*jump, 1) + "<f10>8\n");
+  ASSERT_EQ(played.exitCode, 0) << played.standardError;
+  ASSERT_NE(played.Find("NEW HILLRECORD"), nullptr);
+  const std::pair<std::string, std::string> record = HillZeroRecord(ReadFile(PlayerDir() / "topten.hob"));
+  EXPECT_EQ(record.first, "Eddie");
+  EXPECT_GT(std::stoi(record.second), 50);
+  WriteFile(PlayerDir() / "hill00.pcx", "a picture of an older version");
   fs::remove(PlayerDir() / "VGA256.BGI");
 
-  const e2e::GameRun run = Start("8\n");
-  ASSERT_EQ(run.exitCode, 0) << run.standardError;
-  EXPECT_NE(run.Find("2. Matti"), nullptr);
-  EXPECT_NE(run.Find("1. Topper"), nullptr);
-  EXPECT_EQ(ReadFile(PlayerDir() / "topten.hob"), changedTopTen);
+  const e2e::GameRun again = Start("8\n");
+  ASSERT_EQ(again.exitCode, 0) << again.standardError;
+  EXPECT_EQ(HillZeroRecord(ReadFile(PlayerDir() / "topten.hob")), record);
   ExpectLaidOut(PlayerDir());
   for (const auto& [name, bytes] : Contents(PlayerDir()))
     EXPECT_EQ(name.find(".partial"), std::string::npos) << name;

@@ -1,0 +1,61 @@
+#!/usr/bin/env bash
+# Builds the Debian package into OUT_DIR and checks it as a Debian player meets it: lintian,
+# the menu entry, the icons, the manual page, then the package unpacked into a scratch root
+# playing headless there with HOME in a scratch directory (the game directory tests, run on
+# the packaged program). Exits 77 (skipped) when the packaging tools are missing.
+# Usage: check_deb.sh SOURCE_DIR OUT_DIR GAME_DIRECTORY_TEST_PROGRAM
+set -euo pipefail
+source_dir=$1 out=$2 directory_test=$3
+for tool in dpkg-buildpackage dh lintian desktop-file-validate groff man; do
+  if ! command -v "$tool" > /dev/null; then
+    echo "skipped: $tool is not installed (scripts/setup.sh --test installs it)"
+    exit 77
+  fi
+done
+failed=0
+fail() {
+  echo "FAILED: $*"
+  failed=1
+}
+
+mkdir -p "$out"
+if ! "$source_dir/scripts/build_deb.sh" "$out" > "$out/build.log" 2>&1; then
+  tail -n 40 "$out/build.log"
+  echo "FAILED: the package does not build (log: $out/build.log)"
+  exit 1
+fi
+deb=$(tail -n 1 "$out/build.log" | sed -n 's/^Built //p')
+echo "built $deb"
+
+lintian --allow-root --fail-on error,warning --info "$deb" || fail "lintian reports errors or warnings"
+
+root=$out/root
+rm -rf "$root"
+dpkg-deb -x "$deb" "$root"
+[ -x "$root/usr/games/skyleap" ] || fail "no program in /usr/games"
+[ -f "$root/usr/share/games/skyleap/hill00.pcx" ] || fail "no hill pictures in /usr/share/games/skyleap"
+[ -f "$root/usr/share/doc/skyleap/PLAYING.md" ] || fail "no player's guide in /usr/share/doc/skyleap"
+head -n 1 "$root/usr/share/doc/skyleap/copyright" |
+  grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' ||
+  fail "the copyright file is not in the machine-readable format"
+
+desktop=$root/usr/share/applications/skyleap.desktop
+desktop-file-validate "$desktop" || fail "desktop-file-validate rejects $desktop"
+grep -qx 'Categories=Game;SportsGame;' "$desktop" || fail "the menu entry is not a sports game"
+grep -qx 'Terminal=false' "$desktop" || fail "the menu entry asks for a terminal"
+grep -qx 'Exec=/usr/games/skyleap' "$desktop" || fail "the menu entry does not start /usr/games/skyleap"
+
+# An icon's size, from its PNG header (width and height, big-endian, at byte 16).
+png_size() { od -An -tu1 -j16 -N8 "$1" | awk '{print $1*16777216+$2*65536+$3*256+$4 "x" $5*16777216+$6*65536+$7*256+$8}'; }
+for size in 16 32 48 64 128 256; do
+  icon=$root/usr/share/icons/hicolor/${size}x${size}/apps/skyleap.png
+  [ -f "$icon" ] && [ "$(png_size "$icon")" = "${size}x${size}" ] || fail "no ${size}x${size} icon"
+done
+
+page=$root/usr/share/man/man6/skyleap.6.gz
+warnings=$( { zcat "$page" | groff -man -ww -z; MANWIDTH=80 man --warnings -l "$page" > /dev/null; } 2>&1) &&
+  [ -z "$warnings" ] || fail "the manual page warns: $warnings"
+
+SKYLEAP_PACKAGE_ROOT=$root "$directory_test" --gtest_filter='*Packaged*' --gtest_brief=1 ||
+  fail "the unpacked package does not play as it should"
+exit $failed
