@@ -56,6 +56,10 @@ page=$root/usr/share/man/man6/skyleap.6.gz
 warnings=$( { zcat "$page" | groff -man -ww -z; MANWIDTH=80 man --warnings -l "$page" > /dev/null; } 2>&1) &&
   [ -z "$warnings" ] || fail "the manual page warns: $warnings"
 
-SKYLEAP_PACKAGE_ROOT=$root "$directory_test" --gtest_filter='*Packaged*' --gtest_brief=1 ||
+if ! played=$(SKYLEAP_PACKAGE_ROOT=$root "$directory_test" --gtest_filter='*Packaged*' 2>&1); then
+  printf '%s\n' "$played"
   fail "the unpacked package does not play as it should"
+elif ! grep -q '^\[       OK \] .*Packaged' <<< "$played"; then
+  fail "no test ran the packaged program"
+fi
 exit $failed

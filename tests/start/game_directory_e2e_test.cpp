@@ -78,10 +78,6 @@ std::optional<jump_test::PlannedJump> SafestJump() {
 
 class GameDirectory : public testing::TestWithParam<Program> {
  protected:
-  void SetUp() override {
-    if (GetParam().installed.empty()) GTEST_SKIP() << "SKYLEAP_PACKAGE_ROOT is not set";
-  }
-
   // A run from a directory without the game's files, HOME in a scratch directory.
   e2e::GameRun Start(const std::string& keys, std::map<std::string, std::string> env = {},
                      std::vector<std::string> args = {}) const {
@@ -178,7 +174,6 @@ class GameDirectoryRefusal : public testing::TestWithParam<std::tuple<Program, R
 
 TEST_P(GameDirectoryRefusal, SaysOneLineAndExitsWithOneWritingNothing) {
   const auto& [program, refusal] = GetParam();
-  if (program.installed.empty()) GTEST_SKIP() << "SKYLEAP_PACKAGE_ROOT is not set";
   const e2e::GameDir elsewhere(e2e::GameDir::Contents::kNothing);
   const fs::path scratch = elsewhere.Scratch("scratch");
   WriteFile(scratch / "a-file", "not a directory");
@@ -219,14 +214,14 @@ const Refusal kRefusals[] = {
     {"DirWithoutValue", {{"HOME", "<scratch>"}}, {"--dir"}, "skyleap: --dir needs a value"},
 };
 
-// The program just built lays out from the checkout's assets; the packaged one from the files
-// installed beside it in the unpacked root.
+// The program just built lays out from the checkout's assets; the packaged one, when there
+// is one, from the files installed beside it in the unpacked root.
 std::vector<Program> Programs() {
-  const char* root = std::getenv("SKYLEAP_PACKAGE_ROOT");
-  const fs::path packaged = root == nullptr ? fs::path() : fs::path(root);
-  return {{"Built", "", testing_paths::kAssetsDir},
-          {"Packaged", root == nullptr ? "" : (packaged / "usr/games/skyleap").string(),
-           root == nullptr ? fs::path() : packaged / "usr/share/games/skyleap"}};
+  std::vector<Program> programs{{"Built", "", testing_paths::kAssetsDir}};
+  if (const char* root = std::getenv("SKYLEAP_PACKAGE_ROOT"))
+    programs.push_back({"Packaged", (fs::path(root) / "usr/games/skyleap").string(),
+                        fs::path(root) / "usr/share/games/skyleap"});
+  return programs;
 }
 
 std::string ProgramName(const testing::TestParamInfo<Program>& info) { return info.param.name; }
