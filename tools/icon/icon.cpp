@@ -8,18 +8,18 @@
 #include <string>
 #include <vector>
 
+#include "devices/png_writer.h"
 #include "gfx/graphics.h"
 #include "jump/hills.h"
 #include "jump/jump_state.h"
 #include "paint.h"
-#include "platform/sdl_screenshot.h"
-#include "platform/vga.h"
+#include "pc/vga.h"
 
 namespace icon {
 
 namespace {
 
-namespace vga = platform::vga;
+namespace vga = pc::vga;
 
 constexpr int kHill = 0;              // Helsinki: the night sky over bright snow
 constexpr int kHeightShown = 14;   // pixels between the jumper's feet and the snow below
@@ -114,7 +114,7 @@ int Run(const std::filesystem::path& directory) {
     const std::filesystem::path folder = directory / sizeName / "apps";
     std::error_code error;
     std::filesystem::create_directories(folder, error);
-    if (error || !platform::screenshot::WritePng(folder / "skyleap.png", Scaled(Cut(*painted, hip, cutSize), cutSize, size).data(), size, size)) {
+    if (error || !devices::png::WritePng(folder / "skyleap.png", Scaled(Cut(*painted, hip, cutSize), cutSize, size).data(), size, size)) {
       std::fprintf(stderr, "skyleap_icon: cannot write %s\n", (folder / "skyleap.png").c_str());
       return 1;
     }
