@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "devices/png_writer.h"
-#include "gfx/graphics.h"
+#include "gfx/jumper.h"
 #include "jump/hills.h"
 #include "jump/jump_state.h"
 #include "paint.h"
