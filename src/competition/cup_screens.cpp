@@ -2,6 +2,7 @@
 // and the final results; each also writes the players' places back into the competition state.
 #include "competition/cup_screens.h"
 
+#include <algorithm>
 #include <string>
 
 #include "competition/competition_state.h"
@@ -49,6 +50,19 @@ void WriteStandingPlace(const PlaceCursor& at, int place, int slot, int pointsWi
   console::LineEnd();
 }
 
+// The total, right-aligned in five columns at the place's points cell. A total too wide to end
+// by the screen's last column (-100.0 and lower in the third column) grows to the left over
+// the blank before it instead, so that no digit spills onto the next row.
+void WriteEventTotal(const PlaceCursor& at, long tenths) {
+  constexpr int kLastColumn = console::kTextColumns;
+  constexpr int kWidth = 5;
+  const std::string total = shell::FormatTenths(tenths);
+  const int length = static_cast<int>(total.size());
+  if (at.column + 20 + std::max(length, kWidth) - 1 > kLastColumn)
+    console::CursorTo(kLastColumn + 1 - std::max(length, kWidth), at.row);
+  WriteRightAligned(total, kWidth);
+}
+
 }  // namespace
 
 void ShowScoreboard() {
@@ -70,7 +84,7 @@ void ShowScoreboard() {
     const int slot = state.eventRanking[place];
     MarkPlace(slot, place, 7, 3);
     WritePlaceLine(at, place, game.roster[slot]);
-    WriteRightAligned(shell::FormatTenths(state.eventPoints[slot]), 5);
+    WriteEventTotal(at, state.eventPoints[slot]);
     console::LineEnd();
   }
 

@@ -140,6 +140,34 @@ TEST_F(CupScreens, ScoreboardFillsTwoColumnsAndTenRowsOfTheThirdWithPlayersInWhi
   EXPECT_EQ(state.quitCompetition, 0);
 }
 
+// Totals of -100.0 and lower are six or seven characters wide: in the third column they end
+// at the screen's last column like every other total there, each whole on its own row, and
+// nothing spills into column 1 of the row below.
+TEST_F(CupScreens, ScoreboardKeepsWideNegativeTotalsOfTheThirdColumnOnTheirOwnRows) {
+  state.eventNumber = 1;
+  state.roundNumber = 1;
+  for (int slot = 1; slot <= 50; ++slot) state.eventPoints[slot] = int16_t(1500 - 30 * slot);
+  const struct {
+    int slot;
+    int16_t tenths;
+    const char* shown;
+  } wide[] = {{40, -999, " -99.9"}, {41, -1000, "-100.0"}, {43, -1234, "-123.4"},
+              {45, -9999, "-999.9"}, {47, -10000, "-1000.0"}, {50, -32768, "-3276.8"}};
+  for (const auto& w : wide) state.eventPoints[w.slot] = w.tenths;
+  ASSERT_TRUE(Returns(" ", competition::RankEvent));
+
+  for (const auto& w : wide) {
+    int place = 1;
+    while (state.eventRanking[place] != w.slot) ++place;
+    ASSERT_GT(place, 40) << w.shown;
+    const std::string shown(w.shown);
+    EXPECT_EQ(Cells(81 - int(shown.size()), PlaceRow(place), shown.size()), shown) << place;
+    const std::string number = std::to_string(place) + ". ";
+    EXPECT_EQ(Cells(56, PlaceRow(place), number.size()), number) << place;
+  }
+  for (int row = 3; row <= 23; ++row) EXPECT_EQ(Cells(1, row, 1), " ") << row;
+}
+
 TEST_F(CupScreens, FTenOnTheScoreboardAbandonsTheCup) {
   state.eventNumber = 1;
   ASSERT_TRUE(Returns("<f10>", competition::RankEvent));
