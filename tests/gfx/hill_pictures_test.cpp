@@ -2,6 +2,7 @@
 // sets them up: file format and size, the take-off edge and in-run, the slope through the
 // K-point line, snow that catches every landing, and sky wherever a jumper can fly or slide.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
 #include <array>
 #include <cmath>
@@ -224,7 +225,10 @@ Landing HillPicture::Fly(std::optional<double> takeoffBefore, double angle) cons
             << where << ": the slope measure meets scenery in column " << column;
       return landing;
     }
-    EXPECT_EQ(At(x, y), kSky) << where << ": the foot point passes scenery at (" << x << ", " << y << ")";
+    // On the in-run the foot point stands on the track; anywhere else it passes only sky.
+    if (x > EdgeX() || y != FootRow()) {
+      EXPECT_EQ(At(x, y), kSky) << where << ": the foot point passes scenery at (" << x << ", " << y << ")";
+    }
     ExpectFigureSpaceClear(x, y, where);
     if (testing::Test::HasFailure()) return landing;
     if (y - 3 > 200) break;
@@ -274,9 +278,10 @@ TEST_P(HillPicture, IsAPcxFileTheLoaderAndStandardReadersTakeAlike) {
 TEST_P(HillPicture, TheInRunLeadsToTheEdgeWithNoGroundUnderTheFootPath) {
   const int edge = EdgeX(), row = FootRow();
   for (int x = 0; x <= edge; ++x) {
-    // The foot runs along `row` and the push lifts it a few rows; the figure stands above it.
-    for (int y = row - 14; y <= row; ++y) ASSERT_EQ(At(x, y), kSky) << "(" << x << ", " << y << ")";
-    const uint8_t track = At(x, row + 1);
+    // The foot runs on the track along `row`, the skis one row above it; the push lifts the
+    // foot a few rows and the figure stands above it.
+    for (int y = row - 14; y < row; ++y) ASSERT_EQ(At(x, y), kSky) << "(" << x << ", " << y << ")";
+    const uint8_t track = At(x, row);
     EXPECT_NE(track, kSky) << "the in-run track is missing at column " << x;
     EXPECT_FALSE(IsGround(track)) << "the in-run track is slope-coloured at column " << x;
   }
@@ -290,7 +295,7 @@ TEST_P(HillPicture, TheInRunLeadsToTheEdgeWithNoGroundUnderTheFootPath) {
       }
     }
   // The track ends at the edge: right of it the jumper is in the air.
-  for (int x = edge + 1; x <= edge + 3; ++x) EXPECT_EQ(At(x, row + 1), kSky) << "column " << x;
+  for (int x = edge + 1; x <= edge + 3; ++x) EXPECT_EQ(At(x, row), kSky) << "column " << x;
   EXPECT_GT(Surface(edge + 1), row + 2) << "the knoll must lie below the edge";
 }
 
@@ -411,6 +416,28 @@ TEST(HillPictureGenerator, WritesTheSuppliedPicturesAgainByteForByte) {
         << PictureName(hill) << " differs from the generator's output: run make pictures";
   }
   fs::remove_all(out);
+}
+
+// A directory it cannot write into: each picture is reported by name and the exit code says so.
+TEST(HillPictureGenerator, ReportsPicturesItCannotWriteAndFails) {
+  namespace fs = std::filesystem;
+  const fs::path tool = fs::path(testing_paths::kBinary).parent_path() / "tools/hillgen/hillgen";
+  if (!fs::exists(tool)) GTEST_SKIP() << "hillgen is not built in " << tool.parent_path();
+  const fs::path missing = fs::temp_directory_path() / "skyleap-hillgen-no-such-directory";
+  fs::remove_all(missing);
+  const std::string command = tool.string() + " " + missing.string() + " 2>&1 > /dev/null";
+  FILE* pipe = popen(command.c_str(), "r");
+  ASSERT_NE(pipe, nullptr);
+  std::string errors;
+  char chunk[4096];
+  for (size_t got; (got = std::fread(chunk, 1, sizeof chunk, pipe)) > 0;) errors.append(chunk, got);
+  const int status = pclose(pipe);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 2);
+  for (int hill = 0; hill < 15; ++hill)
+    EXPECT_NE(errors.find("hillgen: cannot write " + (missing / PictureName(hill)).string() + "\n"),
+              std::string::npos)
+        << errors;
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <stdexcept>
+#include <tuple>
 
 namespace hillgen {
 namespace {
@@ -46,6 +47,26 @@ uint8_t Canvas::Colour(Rgb6 colour) {
   if (nextColour_ > 255) throw std::runtime_error("palette full");
   palette_[nextColour_] = colour;
   return static_cast<uint8_t>(nextColour_++);
+}
+
+void Canvas::NumberColoursByUse() {
+  std::array<size_t, 256> uses{};
+  for (uint8_t pixel : pixels_) ++uses[pixel];
+  std::vector<int> order;
+  for (int i = 16; i < nextColour_; ++i) order.push_back(i);
+  auto key = [&](int i) {
+    const Rgb6& c = palette_[i];
+    return std::make_tuple(~uses[i], c.r, c.g, c.b);
+  };
+  std::sort(order.begin(), order.end(), [&](int a, int b) { return key(a) < key(b); });
+  std::array<uint8_t, 256> renumbered{};
+  for (int i = 0; i < 256; ++i) renumbered[i] = static_cast<uint8_t>(i);
+  const std::array<Rgb6, 256> old = palette_;
+  for (size_t n = 0; n < order.size(); ++n) {
+    renumbered[order[n]] = static_cast<uint8_t>(16 + n);
+    palette_[16 + n] = old[order[n]];
+  }
+  for (uint8_t& pixel : pixels_) pixel = renumbered[pixel];
 }
 
 void Canvas::Paint(int x, int y, uint8_t colour) {

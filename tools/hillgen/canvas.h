@@ -25,6 +25,12 @@ class Canvas {
   // A palette entry from 16 upwards for this colour (the same entry for the same colour).
   uint8_t Colour(Rgb6 colour);
   const std::array<Rgb6, 256>& Palette() const { return palette_; }
+  // Renumbers the entries Colour handed out once the picture is painted: the most used colour
+  // first, equal counts in the order of their red, green and blue values. The entries then
+  // depend on the picture alone, not on the order in which the painting asked for its colours
+  // (within one call's arguments that order is the compiler's), and the colours of most pixels
+  // stay below 192, which the PCX format writes in one byte.
+  void NumberColoursByUse();
 
   uint8_t At(int x, int y) const { return pixels_[y * kWidth + x]; }
   const std::array<uint8_t, kWidth * kHeight>& Pixels() const { return pixels_; }

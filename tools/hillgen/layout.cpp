@@ -59,7 +59,7 @@ void KeepFlightSpaceClear(const HillLayout& layout, Canvas& canvas) {
 void PaintSlope(const HillLayout& layout, Canvas& canvas) {
   std::array<int, kWidth> outline{};
   for (int x = 0; x < kWidth; ++x)
-    outline[x] = x > layout.EdgeX() ? layout.Surface(x) : layout.FootRow() + 1;
+    outline[x] = x > layout.EdgeX() ? layout.Surface(x) : layout.FootRow();
   canvas.SetOutline(outline);
   for (int x = layout.EdgeX() + 1; x < kWidth; ++x)
     for (int y = layout.Surface(x); y <= layout.SnowBottom(x); ++y) {

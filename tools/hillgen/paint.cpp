@@ -13,6 +13,7 @@ std::unique_ptr<PaintedHill> PaintHill(int index) {
   PaintSlope(painted->layout, painted->canvas);
   Scene scene{painted->layout, painted->canvas, Random(static_cast<uint32_t>(index + 1))};
   PaintScenery(index, scene);
+  painted->canvas.NumberColoursByUse();
   return painted;
 }
 

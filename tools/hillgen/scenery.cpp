@@ -119,7 +119,7 @@ void ShaftRow(const TowerStyle& style, int x1, int x2, int y, int depth, Canvas&
 }  // namespace
 
 void PaintInrunAndTower(const HillLayout& layout, const TowerStyle& style, Canvas& canvas) {
-  int edge = layout.EdgeX(), deckRow = layout.FootRow() + 1;
+  int edge = layout.EdgeX(), deckRow = layout.FootRow();
   int shaft = edge - style.width;  // the shaft's left side at the top
   int taper = style.kind == TowerStyle::kConcrete ? 28 : 10;
   for (int y = deckRow + 3; y <= style.footRow; ++y) {
@@ -133,7 +133,9 @@ void PaintInrunAndTower(const HillLayout& layout, const TowerStyle& style, Canva
     canvas.HLine(x, x + 1, y, style.frame);
     canvas.HLine(x, x + 1, y + 1, style.frame);
   }
-  // The deck's upper row is the in-run track, level as the game runs it.
+  // The deck's upper row is the in-run track, level as the game runs it: the foot point's own
+  // row, so that the skis (drawn one row above the foot point) stand on it. Its colour is
+  // never 11 or 6, which the flight takes for the landing slope.
   for (int x = 0; x <= edge; ++x) {
     canvas.Paint(x, deckRow, style.deck);
     canvas.Paint(x, deckRow + 1, style.deckEdge);

@@ -45,7 +45,7 @@ struct TowerStyle {
   int width = 22;     // columns the tower's shaft spans left of the edge
   int footRow = 199;  // where the tower stands
 };
-// The in-run deck along the foot path's ground row up to the take-off edge, and its tower.
+// The in-run deck up to the take-off edge, its top row the foot path itself, and its tower.
 void PaintInrunAndTower(const HillLayout& layout, const TowerStyle& style, Canvas& canvas);
 // A hill under the snow: wooded (pine tops along its upper edge) and earth below, to the bottom.
 void PaintWoodedHill(const HillLayout& layout, uint8_t earth, uint8_t wood, uint8_t woodLight,
