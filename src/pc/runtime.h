@@ -24,7 +24,9 @@ int ParamCount();
 std::string ParamStr(int index);  // 1-based; 0 = program name
 
 // A text file in the PC's manner. Reading: lines end at CR LF or a lone LF, Ctrl-Z (26) ends
-// the file. Writing goes to a temporary file beside the target, which Close renames over it.
+// the file. Writing goes to a temporary file beside the target (a symbolic link followed to
+// its file), which Close renames over it; where the directory takes no new file, the target is
+// rewritten in place.
 struct TextFile {
   std::string name;
   std::vector<char> data;  // whole content, when reading
@@ -33,12 +35,16 @@ struct TextFile {
   bool writing = false;
   std::FILE* out = nullptr;
   std::string tempName;
+  std::string target;  // the file written: the name with its symbolic links followed
 };
 
 // 0 = opened; otherwise the run time's error number (2 = file not found, 5 = access denied...).
 int OpenRead(TextFile& file, const std::string& name);
-// Creates or empties the file; a failure stops the program with the run-time I/O error.
+// Creates or empties the file; a failure stops the program with the run-time I/O error. A
+// file marked read-only (no write permission bit at all) is access denied, error 5.
 void OpenWrite(TextFile& file, const std::string& name);
+// Removes the temporary files that a write killed before its Close left beside the file.
+void RemoveLeftTemporaries(const std::string& name);
 // The characters up to the line end; at end of file an empty string.
 std::string ReadLine(TextFile& file);
 // Skips every character up to code 32 (Ctrl-Z excepted), then takes one token up to the next

@@ -1,6 +1,7 @@
 // Text files in the PC's manner (whole file read at open, CR LF or LF lines, Ctrl-Z ends the
 // file, checked integers) and the picture's untyped block file. Written files go to a
-// temporary file beside the target, renamed over it at Close, so an old file stays whole.
+// temporary file beside the target, renamed over it at Close, so an old file stays whole
+// (in place only where the directory takes no new file).
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -99,12 +100,64 @@ bool ParseInteger(std::string_view token, long& value) {
   return true;
 }
 
+constexpr const char* kTemporaryMark = ".tmp-";
+constexpr size_t kTemporarySuffix = 6;  // mkstemp's XXXXXX
+
+// ".NAME.tmp-" for the file NAME: the hidden name its temporary files begin with.
+std::string TemporaryPrefix(const std::filesystem::path& target) {
+  return "." + target.filename().string() + kTemporaryMark;
+}
+
 std::string TemporaryPattern(const std::string& name) {
   std::filesystem::path target(name);
   std::filesystem::path dir = target.parent_path();
-  std::string base(".");
-  base.append(target.filename().string()).append(".tmp-XXXXXX");
+  std::string base = TemporaryPrefix(target) + std::string(kTemporarySuffix, 'X');
   return (dir.empty() ? std::filesystem::path(base) : dir / base).string();
+}
+
+// The file a name stands for, its symbolic links followed (a relative link from the link's own
+// directory), so that a save replaces the link's target and keeps the link. False after as
+// many links as the system itself follows.
+bool FollowLinks(const std::string& name, std::string& target) {
+  constexpr int kMaxLinks = 40;
+  std::filesystem::path path(name);
+  for (int links = 0; links <= kMaxLinks; ++links) {
+    std::error_code error;
+    if (!std::filesystem::is_symlink(path, error)) {
+      target = path.string();
+      return true;
+    }
+    std::filesystem::path next = std::filesystem::read_symlink(path, error);
+    if (error) return false;
+    path = next.is_absolute() ? next : path.parent_path() / next;
+  }
+  return false;
+}
+
+// DOS's run time cannot open a file marked read-only for writing: access denied, and the file
+// stays as it was. A file without any write permission bit is that file here, whoever runs the
+// game, root included (who could otherwise write anything); a file the player may not write
+// (someone else's) is refused the same way rather than replaced through its directory.
+void RefuseReadOnly(const std::string& target) {
+  struct stat info {};
+  if (::stat(target.c_str(), &info) != 0) return;  // a new file
+  if (S_ISDIR(info.st_mode) || (info.st_mode & 0222) == 0) RunError(kAccessDenied);
+  if (::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0)
+    RunError(ErrorNumber(errno, Operation::Open));
+}
+
+bool IsRegularFile(const std::string& name) {
+  struct stat info {};
+  return ::stat(name.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+// A directory the player cannot write may still hold a data file he can: that file is then
+// rewritten in place, as DOS always does, and a failure on the way can leave it incomplete.
+int OpenInPlace(const std::string& target, int temporaryError) {
+  if (!IsRegularFile(target)) RunError(ErrorNumber(temporaryError, Operation::Create));
+  int fd = ::open(target.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+  if (fd < 0) RunError(ErrorNumber(errno, Operation::Create));
+  return fd;
 }
 
 // The new file gets the old file's permissions, or the usual ones for a new file.
@@ -117,6 +170,22 @@ void SetPermissions(int fd, const std::string& name) {
   mode_t mask = ::umask(0);
   ::umask(mask);
   ::fchmod(fd, 0666 & ~mask);
+}
+
+// The temporary file beside the target, or the target itself where none can be made for want
+// of permission; every other failure is the run-time error.
+int OpenForWriting(TextFile& file) {
+  std::string pattern = TemporaryPattern(file.target);
+  int fd = ::mkstemp(pattern.data());
+  if (fd < 0) {
+    const int error = errno;
+    if (error != EACCES && error != EPERM) RunError(ErrorNumber(error, Operation::Create));
+    return OpenInPlace(file.target, error);
+  }
+  file.tempName = pattern;
+  UnfinishedTemporaries().insert(pattern);
+  SetPermissions(fd, file.target);
+  return fd;
 }
 
 void SyncDirectoryOf(const std::string& name) {
@@ -183,14 +252,9 @@ void OpenWrite(TextFile& file, const std::string& name) {
   CloseIfOpen(file);
   file = TextFile{};
   file.name = name;
-  std::error_code error;
-  if (std::filesystem::is_directory(name, error)) RunError(kAccessDenied);
-  std::string pattern = TemporaryPattern(name);
-  int fd = ::mkstemp(pattern.data());
-  if (fd < 0) RunError(ErrorNumber(errno, Operation::Create));
-  file.tempName = pattern;
-  UnfinishedTemporaries().insert(pattern);
-  SetPermissions(fd, name);
+  if (!FollowLinks(name, file.target)) RunError(kPathNotFound);
+  RefuseReadOnly(file.target);
+  int fd = OpenForWriting(file);
   file.out = ::fdopen(fd, "wb");
   if (!file.out) {
     int fdopenError = errno;
@@ -264,11 +328,28 @@ void Close(TextFile& file) {
   std::FILE* out = file.out;
   file.out = nullptr;
   if (std::fclose(out) != 0) FailWrite(file, errno);
-  if (::rename(file.tempName.c_str(), file.name.c_str()) != 0) FailWrite(file, errno);
+  file.writing = false;
+  if (file.tempName.empty()) return;  // written in place
+  if (::rename(file.tempName.c_str(), file.target.c_str()) != 0) FailWrite(file, errno);
   UnfinishedTemporaries().erase(file.tempName);
   file.tempName.clear();
-  file.writing = false;
-  SyncDirectoryOf(file.name);
+  SyncDirectoryOf(file.target);
+}
+
+void RemoveLeftTemporaries(const std::string& name) {
+  std::string target;
+  if (!FollowLinks(name, target)) return;
+  const std::filesystem::path path(target);
+  const std::string prefix = TemporaryPrefix(path);
+  const std::filesystem::path dir = path.parent_path().empty() ? "." : path.parent_path();
+  std::error_code error;
+  for (std::filesystem::directory_iterator entry(dir, error), end; !error && entry != end;
+       entry.increment(error)) {
+    const std::string found = entry->path().filename().string();
+    if (found.size() == prefix.size() + kTemporarySuffix && found.starts_with(prefix) &&
+        entry->symlink_status(error).type() == std::filesystem::file_type::regular)
+      ::unlink(entry->path().c_str());
+  }
 }
 
 int OpenBlock(BlockFile& file, const std::string& name) {

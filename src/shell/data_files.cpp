@@ -48,8 +48,10 @@ uint8_t ReadFlag(rt::TextFile& file) { return ReadNumber(file) == 1 ? 1 : 0; }
 uint8_t ReadByte(rt::TextFile& file) { return static_cast<uint8_t>(ReadNumber(file)); }
 int16_t ReadInt16(rt::TextFile& file) { return static_cast<int16_t>(ReadNumber(file)); }
 
-// The game does not start without its files; the message is the player's only clue.
+// The game does not start without its files; the message is the player's only clue. What a
+// save killed before its end left beside the file goes first: nothing ever reads it.
 void OpenOrGiveUp(rt::TextFile& file, const char* name, const char* message) {
+  rt::RemoveLeftTemporaries(name);
   if (rt::OpenRead(file, name) == 0) return;
   WriteLine(message);
   rt::Halt(0);
@@ -145,7 +147,8 @@ void LoadDataFiles() {
 }
 
 // Each file is written beside its old self and renamed over it on closing, so a failure on the
-// way leaves every data file either as it was or complete in its new form.
+// way leaves every data file either as it was or complete in its new form (except in a
+// directory that takes no new file, where the run time rewrites it in place).
 void SaveDataFiles() {
   rt::TextFile topTen;
   rt::OpenWrite(topTen, kTopTenFileName);

@@ -1,10 +1,13 @@
 // Faults from outside the game: a save cut short by a file-size limit, a full disk, a failing
 // system call or SIGKILL leaves each data file whole, old or new, and a failing save reports
-// its I/O error as the exit code; SIGTERM or SIGHUP on any screen ends the game like
-// Ctrl-Break (exit code 255, nothing saved, back on the text screen).
+// its I/O error as the exit code; data files read-only, behind symbolic links, in a directory
+// the player cannot write or beside a killed save's leftovers; SIGTERM or SIGHUP on any screen
+// ends the game like Ctrl-Break (exit code 255, nothing saved, back on the text screen).
 #include <gtest/gtest.h>
+#include <pwd.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <filesystem>
 #include <fstream>
@@ -242,8 +245,115 @@ TEST_F(FailingSystemCall, SigkillAtAnyCallOfTheSaveLeavesWholeFiles) {
       EXPECT_EQ(name.rfind(".", 0), 0u) << "a visible file was left: " << name;
     const hardening::Outcome again = hardening::Run(dir, hardening::Keys("8\n"));
     EXPECT_EQ(again.exitCode, 0) << "what was left does not load:\n" << again.standardOutput;
+    EXPECT_EQ(NewNames(dir, before), std::vector<std::string>{}) << "the next start left a temporary file";
   }
   EXPECT_TRUE(sawMixed) << "no kill came between the two files";
+}
+
+// ---- Data files as the player's disk holds them.
+
+// A data file marked read-only cannot be opened for writing, as under DOS: run-time error 5,
+// whoever runs the game (root too), and both files keep their bytes, the read-only one its mode.
+TEST(DataFilesOnDisk, AReadOnlyDataFileIsRuntimeError5AndBothFilesStayAsTheyWere) {
+  namespace fs = std::filesystem;
+  const fs::perms readOnly = fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
+  for (const char* name : {"topten.hob", "config.hob"}) {
+    SCOPED_TRACE(name);
+    const DataFiles files = PaddedFiles();
+    const e2e::GameDir dir;
+    WriteOld(dir, files);
+    fs::permissions(dir.Path() / name, readOnly);
+    const hardening::Files before = hardening::FilesIn(dir.Path());
+    const hardening::Outcome run = hardening::Run(dir, hardening::Keys("8\n"));
+    EXPECT_EQ(run.exitCode, 5) << run.standardOutput;
+    EXPECT_NE(run.standardOutput.find("Runtime error 5: file access denied"), std::string::npos) << run.standardOutput;
+    EXPECT_EQ(hardening::Differences(hardening::FilesIn(dir.Path()), before), std::vector<std::string>{});
+    EXPECT_EQ(fs::status(dir.Path() / name).permissions(), readOnly);
+  }
+}
+
+// Data files that are symbolic links (relative, absolute, a link to a link) are written
+// through: every link stays as it was and the file at its end gets the new contents, the
+// temporary file having been made beside that file.
+TEST(DataFilesOnDisk, ASaveWritesThroughSymbolicLinksAndKeepsThem) {
+  namespace fs = std::filesystem;
+  const DataFiles files = PaddedFiles();
+  const e2e::GameDir dir;
+  const fs::path saves = dir.Path() / "saves";
+  fs::create_directory(saves);
+  std::ofstream(saves / "real-topten.hob", std::ios::binary) << files.oldTopTen;
+  std::ofstream(saves / "real-config.hob", std::ios::binary) << files.oldConfig;
+  dir.Remove("topten.hob");
+  dir.Remove("config.hob");
+  fs::create_symlink("saves/real-topten.hob", dir.Path() / "topten.hob");
+  fs::create_symlink("real-config.hob", saves / "chain.hob");
+  fs::create_symlink(saves / "chain.hob", dir.Path() / "config.hob");
+  const hardening::Files before = hardening::FilesIn(dir.Path());
+
+  const hardening::Outcome run = hardening::Run(dir, hardening::Keys("8\n"));
+
+  EXPECT_EQ(run.exitCode, 0) << run.standardOutput;
+  EXPECT_EQ(fs::read_symlink(dir.Path() / "topten.hob"), "saves/real-topten.hob");
+  EXPECT_EQ(fs::read_symlink(dir.Path() / "config.hob"), saves / "chain.hob");
+  EXPECT_EQ(fs::read_symlink(saves / "chain.hob"), "real-config.hob");
+  EXPECT_EQ(dir.Read("saves/real-topten.hob"), files.newTopTen);
+  EXPECT_EQ(dir.Read("saves/real-config.hob"), files.newConfig);
+  EXPECT_EQ(NewNames(dir, before), std::vector<std::string>{});
+  EXPECT_EQ(hardening::FilesIn(saves).size(), 3u) << "a temporary file was left beside the targets";
+}
+
+// A directory the player cannot write, holding data files that he can: no temporary file can
+// be made there, so each file is rewritten in place, as DOS would, and the save succeeds. As
+// root, whom permissions do not stop, the game runs as the user nobody.
+TEST(DataFilesOnDisk, AnUnwritableDirectorySavesItsWritableFilesInPlace) {
+  namespace fs = std::filesystem;
+  const DataFiles files = PaddedFiles();
+  const e2e::GameDir dir;
+  WriteOld(dir, files);
+  hardening::WrappedRun options = hardening::Keys("8\n");
+  if (::geteuid() == 0) {
+    const passwd* nobody = ::getpwnam("nobody");
+    if (!hardening::HaveProgram("setpriv") || nobody == nullptr)
+      GTEST_SKIP() << "running as root without setpriv or the user nobody: nothing can deny the directory";
+    for (const char* name : {"topten.hob", "config.hob"})
+      ASSERT_EQ(::chown((dir.Path() / name).c_str(), nobody->pw_uid, nobody->pw_gid), 0);
+    fs::permissions(dir.Path().parent_path(), fs::perms::all);  // the key script and the screen log
+    options.wrapper = {"setpriv", "--reuid=" + std::to_string(nobody->pw_uid),
+                       "--regid=" + std::to_string(nobody->pw_gid), "--clear-groups", "{binary}"};
+  }
+  const hardening::Files before = hardening::FilesIn(dir.Path());
+  fs::permissions(dir.Path(), fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                                  fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+
+  const hardening::Outcome run = hardening::Run(dir, options);
+
+  fs::permissions(dir.Path(), fs::perms::owner_all, std::filesystem::perm_options::add);
+  EXPECT_EQ(run.exitCode, 0) << run.standardOutput << run.standardError;
+  EXPECT_EQ(dir.Read("topten.hob"), files.newTopTen);
+  EXPECT_EQ(dir.Read("config.hob"), files.newConfig);
+  EXPECT_EQ(NewNames(dir, before), std::vector<std::string>{});
+}
+
+// What a killed save leaves (".NAME.tmp-" and six characters, beside each data file) goes at
+// the next start; anything else of that look stays.
+TEST(DataFilesOnDisk, TemporaryFilesOfAKilledSaveAreRemovedAtTheNextStart) {
+  const e2e::GameDir dir;
+  const hardening::Files before = hardening::FilesIn(dir.Path());
+  const std::vector<std::string> left = {".topten.hob.tmp-a1B2c3", ".config.hob.tmp-ZZ99zz"};
+  const std::vector<std::string> kept = {".topten.hob.tmp-longer7", "topten.hob.tmp-a1B2c3",
+                                         ".hill00.pcx.tmp-a1B2c3", ".config.hob.tmp-"};
+  for (const std::string& name : left) dir.Write(name, "half a file");
+  for (const std::string& name : kept) dir.Write(name, "someone else's");
+
+  const hardening::Outcome run = hardening::Run(dir, hardening::Keys("8\n"));
+
+  EXPECT_EQ(run.exitCode, 0) << run.standardOutput;
+  for (const std::string& name : left) EXPECT_FALSE(dir.Exists(name)) << name;
+  std::vector<std::string> after = NewNames(dir, before);
+  std::sort(after.begin(), after.end());
+  std::vector<std::string> expected = kept;
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(after, expected);
 }
 
 // ---- Termination signals on every screen (the headless device following the wall clock, so
