@@ -157,7 +157,8 @@ int main(int argc, char** argv) {
       if (!glyph16) throw std::runtime_error("no 8x16 glyph for code " + std::to_string(code));
       tall[code] = *glyph16;
       std::optional<Glyph> glyph8 = Find(fonts, code, 8);
-      if (!glyph8) derived += " " + std::to_string(code);
+      // Appended: GCC 12 takes " " + a temporary string for an overlapping copy (-Wrestrict).
+      if (!glyph8) derived.append(" ").append(std::to_string(code));
       small[code] = glyph8 ? *glyph8 : Halve(*glyph16);
     }
     std::FILE* out = std::fopen(argv[1], "w");

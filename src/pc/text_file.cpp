@@ -105,7 +105,7 @@ constexpr size_t kTemporarySuffix = 6;  // mkstemp's XXXXXX
 
 // ".NAME.tmp-" for the file NAME: the hidden name its temporary files begin with.
 std::string TemporaryPrefix(const std::filesystem::path& target) {
-  return "." + target.filename().string() + kTemporaryMark;
+  return std::string(".").append(target.filename().string()).append(kTemporaryMark);
 }
 
 std::string TemporaryPattern(const std::string& name) {

@@ -88,7 +88,8 @@ void DrawHillRecords() {
     console::TextColour(kYellow);
     WriteNumberAt(31, row, game.recordDist[h], 3);
     console::LineEnd();
-    WriteAt(35, row, "(" + std::to_string(game.kPoint[h]) + ")");
+    // Appended: GCC 12 takes "(" + a temporary string for an overlapping copy (-Wrestrict).
+    WriteAt(35, row, std::string("(").append(std::to_string(game.kPoint[h])).append(")"));
     console::LineEnd();
   }
 }
