@@ -63,7 +63,9 @@ bool DecodePixels(PictureData& data) {
     }
     uint8_t value = 0;
     if (!data.Next(value)) return false;
-    for (int count = b - kRunMark; count > 0; --count) frame[offset++] = value;
+    const int count = b - kRunMark;
+    std::fill_n(frame + offset, count, value);
+    offset += count;
   }
   return true;
 }
