@@ -221,10 +221,12 @@ TEST(DamagedDataFiles, ADirectoryInPlaceOfADataFileIsAMissingFile) {
 }
 
 TEST(DamagedDataFiles, AnUnreadableDataFileIsAMissingFile) {
-  if (::geteuid() == 0) GTEST_SKIP() << "running as root, which reads every file: permissions cannot stop it";
   const e2e::GameDir dir;
+  hardening::WrappedRun options = hardening::Keys("8\n");
+  std::string why;
+  if (!hardening::AsUnprivilegedPlayer(dir, {}, options, why)) GTEST_SKIP() << why;
   std::filesystem::permissions(dir.Path() / "config.hob", std::filesystem::perms::none);
-  const hardening::Outcome run = hardening::Run(dir, hardening::Keys("8\n"));
+  const hardening::Outcome run = hardening::Run(dir, options);
   std::filesystem::permissions(dir.Path() / "config.hob", std::filesystem::perms::owner_all);
   EXPECT_EQ(run.exitCode, 0);
   EXPECT_NE(run.standardOutput.find(kMissingConfig), std::string::npos) << run.standardOutput;

@@ -4,7 +4,6 @@
 // the player cannot write or beside a killed save's leftovers; SIGTERM or SIGHUP on any screen
 // ends the game like Ctrl-Break (exit code 255, nothing saved, back on the text screen).
 #include <gtest/gtest.h>
-#include <pwd.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -304,23 +303,15 @@ TEST(DataFilesOnDisk, ASaveWritesThroughSymbolicLinksAndKeepsThem) {
 
 // A directory the player cannot write, holding data files that he can: no temporary file can
 // be made there, so each file is rewritten in place, as DOS would, and the save succeeds. As
-// root, whom permissions do not stop, the game runs as the user nobody.
+// root the game runs as the user nobody.
 TEST(DataFilesOnDisk, AnUnwritableDirectorySavesItsWritableFilesInPlace) {
   namespace fs = std::filesystem;
   const DataFiles files = PaddedFiles();
   const e2e::GameDir dir;
   WriteOld(dir, files);
   hardening::WrappedRun options = hardening::Keys("8\n");
-  if (::geteuid() == 0) {
-    const passwd* nobody = ::getpwnam("nobody");
-    if (!hardening::HaveProgram("setpriv") || nobody == nullptr)
-      GTEST_SKIP() << "running as root without setpriv or the user nobody: nothing can deny the directory";
-    for (const char* name : {"topten.hob", "config.hob"})
-      ASSERT_EQ(::chown((dir.Path() / name).c_str(), nobody->pw_uid, nobody->pw_gid), 0);
-    fs::permissions(dir.Path().parent_path(), fs::perms::all);  // the key script and the screen log
-    options.wrapper = {"setpriv", "--reuid=" + std::to_string(nobody->pw_uid),
-                       "--regid=" + std::to_string(nobody->pw_gid), "--clear-groups", "{binary}"};
-  }
+  std::string why;
+  if (!hardening::AsUnprivilegedPlayer(dir, {"topten.hob", "config.hob"}, options, why)) GTEST_SKIP() << why;
   const hardening::Files before = hardening::FilesIn(dir.Path());
   fs::permissions(dir.Path(), fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
                                   fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);

@@ -4,6 +4,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <pwd.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -185,6 +186,25 @@ std::string QuotedGame(const std::vector<std::string>& args) {
 
 bool HaveProgram(const std::string& program) {
   return std::system(("command -v " + program + " > /dev/null 2>&1").c_str()) == 0;
+}
+
+bool AsUnprivilegedPlayer(const e2e::GameDir& dir, const std::vector<std::string>& owned, WrappedRun& run,
+                          std::string& why) {
+  if (::geteuid() != 0) return true;
+  const passwd* nobody = ::getpwnam("nobody");
+  if (!HaveProgram("setpriv") || nobody == nullptr) {
+    why = "running as root, whom permissions do not stop, without setpriv or the user nobody to run as";
+    return false;
+  }
+  for (const std::string& name : owned)
+    if (::chown((dir.Path() / name).c_str(), nobody->pw_uid, nobody->pw_gid) != 0) {
+      why = "cannot give " + name + " to nobody";
+      return false;
+    }
+  fs::permissions(dir.Path().parent_path(), fs::perms::all);  // the key script and the screen log
+  run.wrapper = {"setpriv", "--reuid=" + std::to_string(nobody->pw_uid), "--regid=" + std::to_string(nobody->pw_gid),
+                 "--clear-groups", "{binary}"};
+  return true;
 }
 
 // Moves whatever the pipe holds into `sink`; false once it is closed.
