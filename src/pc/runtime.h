@@ -56,7 +56,8 @@ bool AtEof(const TextFile& file);
 void WriteText(TextFile& file, std::string_view text);
 void WriteInteger(TextFile& file, long value);
 void WriteLineEnd(TextFile& file);
-// Writing: flushes, syncs and renames the finished file over the old one.
+// Writing: flushes, syncs and renames the finished file over the old one (a file written in
+// place is only flushed and synced).
 void Close(TextFile& file);
 
 // The untyped file with 1-byte records used for the picture.
