@@ -1,16 +1,21 @@
 // Chooses the device that shows the emulated PC from the table of devices and runs the game.
 // A device's factory answers nullptr when it cannot be opened here (no display, no terminal),
-// and the next row is tried; the headless device always opens.
+// and the next row is tried; the headless device always opens. In a terminal, though, headless
+// would read no keys: there the game refuses to start instead, saying why in one line.
 #include "devices/program_start.h"
+
+#include <unistd.h>
 
 #include <cstdlib>
 #include <iostream>
 #include <iterator>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "devices/headless/headless_device.h"
 #include "devices/screen_text.h"
+#include "devices/terminal/terminal_capability.h"
 #include "devices/terminal/terminal_device.h"
 #include "devices/window/window_device.h"
 
@@ -50,6 +55,26 @@ const DeviceRow* NamedRow(std::string_view video) {
 
 bool IsLastResort(const DeviceRow& row) { return row.create == CreateHeadlessDevice; }
 
+bool Set(const char* variable) {
+  const char* value = std::getenv(variable);
+  return value != nullptr && *value != '\0';
+}
+
+// Headless in a terminal reads no key script: the game would end at its first key wait.
+bool HeadlessWouldHaveNoKeys() { return ::isatty(STDIN_FILENO) && !Set("SKYLEAP_KEYS"); }
+
+// Why neither the window nor the terminal shows the game, and what to do, on one line.
+std::string NoDeviceMessage(bool windowTried) {
+  const bool display = Set("DISPLAY") || Set("WAYLAND_DISPLAY");
+  const std::string window = !display      ? "no display for the window, and "
+                             : windowTried ? "the window cannot be opened, and "
+                                           : "";
+  const std::string terminalProblem = terminal::TerminalProblem();
+  return "skyleap: cannot show the game: " + window +
+         (terminalProblem.empty() ? "the terminal cannot be opened" : terminalProblem) +
+         "; run it in a terminal such as xterm, or with a display for the window";
+}
+
 }  // namespace
 
 std::unique_ptr<pc::Device> ChooseDevice() {
@@ -62,14 +87,19 @@ std::unique_ptr<pc::Device> ChooseDevice() {
     if (IsLastResort(*row)) break;
     if (std::unique_ptr<pc::Device> device = row->create()) return device;
   }
-  if (named && !IsLastResort(*named)) {
-    std::cerr << "skyleap: the " << video << " display cannot be opened; running headless\n";
+  if (named && IsLastResort(*named)) return CreateHeadlessDevice();
+  if (HeadlessWouldHaveNoKeys()) {
+    std::cerr << NoDeviceMessage(!named || named->create == CreateWindowDevice) << "\n";
+    return nullptr;
   }
+  if (named) std::cerr << "skyleap: the " << video << " display cannot be opened; running headless\n";
   return CreateHeadlessDevice();
 }
 
 int RunOnChosenDevice(int argc, char** argv, pc::GameEntry entry) {
-  const pc::MachineEnd end = pc::RunMachine(argc, argv, ChooseDevice(), entry);
+  std::unique_ptr<pc::Device> device = ChooseDevice();
+  if (!device) return kNoDeviceExitCode;  // ChooseDevice has said why
+  const pc::MachineEnd end = pc::RunMachine(argc, argv, std::move(device), entry);
   std::cout << text::FinalTextScreen(end.finalText.data()) << std::flush;
   return end.exitCode;
 }

@@ -8,13 +8,19 @@
 
 namespace devices {
 
+// The exit code when nothing can show the game (see ChooseDevice).
+inline constexpr int kNoDeviceExitCode = 69;
+
 // SKYLEAP_VIDEO names the first device to try; without it the devices are tried in the
 // order of the table in program_start.cpp (window, terminal). Each one that cannot be opened
-// passes on to the next; the headless device, which always opens, is the last resort.
+// passes on to the next; the headless device, which always opens, is the last resort. Yet
+// when standard input is a terminal without SKYLEAP_KEYS, where headless would read no keys,
+// the last resort is nullptr, after a line on standard error saying why neither the window
+// nor the terminal can be used and what to do.
 std::unique_ptr<pc::Device> ChooseDevice();
 
 // Runs `entry` on the chosen device; returns the process exit code after the final text screen
-// has been printed on standard output.
+// has been printed on standard output, or kNoDeviceExitCode when there is no device.
 int RunOnChosenDevice(int argc, char** argv, pc::GameEntry entry);
 
 }  // namespace devices

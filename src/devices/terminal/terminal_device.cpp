@@ -19,6 +19,7 @@
 #include "devices/terminal/terminal_device.h"
 #include "pc/device.h"
 #include "devices/screen_picture.h"
+#include "devices/terminal/terminal_capability.h"
 #include "devices/terminal/terminal_keys.h"
 #include "devices/terminal/terminal_restore.h"
 #include "devices/terminal/terminal_screen.h"
@@ -49,11 +50,9 @@ std::string TerminfoString(const char* name) {
   return value;
 }
 
-terminal::ColourDepth ChooseColourDepth() {
-  const char* colourTerm = std::getenv("COLORTERM");
-  const bool trueColour = colourTerm != nullptr && (std::strcmp(colourTerm, "truecolor") == 0 ||
-                                                    std::strcmp(colourTerm, "24bit") == 0);
-  return trueColour ? terminal::ColourDepth::TrueColour : terminal::ColourDepth::Colours256;
+bool TerminfoTrueColour() {
+  return tigetflag(const_cast<char*>("RGB")) > 0 || tigetflag(const_cast<char*>("Tc")) > 0 ||
+         tigetnum(const_cast<char*>("colors")) >= (1 << 24);
 }
 
 void WriteAll(const std::string& bytes) {
@@ -64,10 +63,6 @@ void WriteAll(const std::string& bytes) {
     if (n <= 0) return;
     written += static_cast<size_t>(n);
   }
-}
-
-std::string MoveTo(int row, int column) {
-  return "\x1b[" + std::to_string(row + 1) + ";" + std::to_string(column + 1) + "H";
 }
 
 // Colour pairs for the 16 text colours on the 8 backgrounds. Pair 0 is light grey on black, the
@@ -119,7 +114,7 @@ class TerminalDevice final : public pc::Device {
     set_escdelay(25);
     curs_set(0);
     colours_.SetUp();
-    depth_ = ChooseColourDepth();
+    depth_ = terminal::ChooseColourDepth(std::getenv("COLORTERM"), TerminfoTrueColour());
     terminal::ArmRestore(TerminfoString("rmcup") + TerminfoString("cnorm") +
                          TerminfoString("sgr0") + TerminfoString("rmkx"));
   }
@@ -203,6 +198,7 @@ class TerminalDevice final : public pc::Device {
   }
 
   void Resized() {
+    ForgetPicture();  // the picture moves: nothing of it may stay where it was
     graphicsCache_.clear();
     clearok(curscr, TRUE);
     modeChanged_ = true;
@@ -223,6 +219,7 @@ class TerminalDevice final : public pc::Device {
 
   bool ShowTooSmall(int neededColumns, int neededRows) {
     if (COLS >= neededColumns && LINES >= neededRows) return false;
+    ForgetPicture();
     erase();
     const auto lines = terminal::TooSmallMessage(COLS, LINES, neededColumns, neededRows);
     const int top = std::max(0, (LINES - static_cast<int>(lines.size())) / 2);
@@ -236,11 +233,18 @@ class TerminalDevice final : public pc::Device {
     return true;
   }
 
+  // The picture was written behind curses' back: the terminal is cleared for real, and curses
+  // paints all of its screen again on the next refresh.
+  void ForgetPicture() {
+    if (!inGraphics_) return;
+    inGraphics_ = false;
+    WriteAll(terminal::kClearTerminal);
+    clearok(curscr, TRUE);
+    graphicsCache_.clear();
+  }
+
   void DrawText() {
-    if (inGraphics_) {
-      inGraphics_ = false;
-      clearok(curscr, TRUE);  // the half blocks were written behind curses' back
-    }
+    ForgetPicture();
     if (ShowTooSmall(terminal::kTextColumns, terminal::kTextRows)) return;
     const pc::DisplayState view = screenCopy_.View();
     for (int row = 0; row < terminal::kTextRows; ++row) {
@@ -266,7 +270,6 @@ class TerminalDevice final : public pc::Device {
     const terminal::GraphicsLayout layout = terminal::FitGraphics(COLS, LINES);
     if (!layout.fits) {
       ShowTooSmall(terminal::kMinGraphicsColumns, terminal::kMinGraphicsRows);
-      inGraphics_ = false;
       return;
     }
     if (!inGraphics_) {
@@ -277,36 +280,8 @@ class TerminalDevice final : public pc::Device {
       inGraphics_ = true;
     }
     const pc::DisplayState view = screenCopy_.View();
-    WriteAll(ChangedCells(layout, terminal::GraphicsCells(view.frameBuffer, view.palette, layout)));
-  }
-
-  // The escape sequences and characters for every cell that changed since the last frame.
-  std::string ChangedCells(const terminal::GraphicsLayout& layout,
-                           const std::vector<terminal::GraphicsCell>& cells) {
-    const bool fresh = graphicsCache_.size() != cells.size();
-    if (fresh) graphicsCache_.assign(cells.size(), {});
-    std::string out;
-    std::string colours;
-    for (int row = 0; row < layout.height / 2; ++row) {
-      bool placed = false;
-      for (int column = 0; column < layout.width; ++column) {
-        const size_t at = static_cast<size_t>(row) * layout.width + column;
-        const terminal::GraphicsCell& cell = cells[at];
-        if (!fresh && graphicsCache_[at] == cell) {
-          placed = false;
-          continue;
-        }
-        graphicsCache_[at] = cell;
-        if (!placed) out += MoveTo(layout.row + row, layout.column + column);
-        placed = true;
-        const std::string cellColours = terminal::CellColours(cell.foreground, cell.background, depth_);
-        if (cellColours != colours) out += cellColours;
-        colours = cellColours;
-        out += terminal::Utf8(cell.character);
-      }
-    }
-    if (!out.empty()) out += "\x1b[0m";
-    return out;
+    WriteAll(terminal::ChangedCells(
+        layout, terminal::GraphicsCells(view.frameBuffer, view.palette, layout), graphicsCache_, depth_));
   }
 
   void Close() {
@@ -333,9 +308,7 @@ class TerminalDevice final : public pc::Device {
 }  // namespace
 
 std::unique_ptr<pc::Device> CreateTerminalDevice() {
-  if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) return nullptr;
-  const char* term = std::getenv("TERM");
-  if (term == nullptr || *term == '\0' || std::strcmp(term, "dumb") == 0) return nullptr;
+  if (!terminal::TerminalProblem().empty()) return nullptr;
   if (!terminal::SaveTerminal(STDOUT_FILENO)) return nullptr;
   ChooseUtf8Locale();
   SCREEN* screen = newterm(nullptr, stdout, stdin);

@@ -20,7 +20,22 @@ termios savedSettings{};
 char resetSequence[256];
 size_t resetLength = 0;
 
-constexpr int kCrashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+// Every signal whose default action ends the program, but those the machine already turns
+// into an interruption (SIGINT, SIGTERM, SIGHUP), SIGXFSZ which it ignores and SIGKILL which
+// no one can catch: the terminal is restored, then the signal does what it always does.
+constexpr int kEndingSignals[] = {
+    SIGSEGV, SIGBUS,  SIGFPE,  SIGILL,  SIGABRT, SIGQUIT,   SIGTRAP, SIGSYS,
+    SIGPIPE, SIGALRM, SIGUSR1, SIGUSR2, SIGXCPU, SIGVTALRM, SIGPROF,
+#ifdef SIGPOLL
+    SIGPOLL,
+#endif
+#ifdef SIGPWR
+    SIGPWR,
+#endif
+#ifdef SIGSTKFLT
+    SIGSTKFLT,
+#endif
+};
 
 void RestoreAndReraise(int signal) {
   RestoreNow();
@@ -33,7 +48,7 @@ void InstallHandlersOnce() {
   if (installed) return;
   installed = true;
   std::atexit(RestoreNow);
-  for (int signal : kCrashSignals) {
+  for (int signal : kEndingSignals) {
     struct sigaction current{};
     sigaction(signal, nullptr, &current);
     // A handler already there (a sanitizer's, say) keeps its place.

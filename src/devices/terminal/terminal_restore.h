@@ -1,6 +1,6 @@
 // The safety net that gives the player a working terminal back however the program ends: at
-// exit, and on a crash, the saved terminal settings and the terminal's reset sequence are
-// restored even if curses could not close itself.
+// exit, on a crash and on any signal that ends the program (SIGQUIT, say), the saved terminal
+// settings and the terminal's reset sequence are restored even if curses could not close itself.
 #pragma once
 #include <string>
 
@@ -9,7 +9,7 @@ namespace devices::terminal {
 // Remembers the terminal's settings before curses changes them; false when `fd` is no terminal.
 bool SaveTerminal(int fd);
 // Remembers the sequence that resets the terminal (leave the alternate screen, show the
-// cursor, plain colours) and installs the exit and crash handlers once.
+// cursor, plain colours) and installs the exit and signal handlers once.
 void ArmRestore(const std::string& resetSequence);
 // The terminal was closed normally: the net is no longer needed.
 void DisarmRestore();

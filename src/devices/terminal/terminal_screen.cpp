@@ -1,4 +1,5 @@
-// Turning the emulated screen into terminal characters and colours.
+// Turning the emulated screen into terminal characters: the text, the shrunk picture and its
+// captions, and the escapes that paint them.
 #include "devices/terminal/terminal_screen.h"
 
 #include <algorithm>
@@ -14,10 +15,6 @@
 namespace devices::terminal {
 
 namespace {
-
-int Red(uint32_t rgb) { return static_cast<int>(rgb >> 16 & 0xFF); }
-int Green(uint32_t rgb) { return static_cast<int>(rgb >> 8 & 0xFF); }
-int Blue(uint32_t rgb) { return static_cast<int>(rgb & 0xFF); }
 
 int Distance(uint32_t a, uint32_t b) {
   return std::abs(Red(a) - Red(b)) + std::abs(Green(a) - Green(b)) +
@@ -78,32 +75,6 @@ std::vector<uint32_t> Shrink(const uint8_t* frameBuffer, const picture::Colours&
   return pixels;
 }
 
-constexpr int kCubeLevels[6] = {0, 95, 135, 175, 215, 255};
-
-int NearestCubeLevel(int v) {
-  int best = 0;
-  for (int i = 1; i < 6; ++i) {
-    if (std::abs(kCubeLevels[i] - v) < std::abs(kCubeLevels[best] - v)) best = i;
-  }
-  return best;
-}
-
-uint32_t Rgb(int r, int g, int b) {
-  return static_cast<uint32_t>(r) << 16 | static_cast<uint32_t>(g) << 8 |
-         static_cast<uint32_t>(b);
-}
-
-std::string ColourCode(bool foreground, uint32_t rgb, ColourDepth depth) {
-  char code[32];
-  if (depth == ColourDepth::TrueColour) {
-    std::snprintf(code, sizeof code, "%d;2;%d;%d;%d", foreground ? 38 : 48, Red(rgb), Green(rgb),
-                  Blue(rgb));
-  } else {
-    std::snprintf(code, sizeof code, "%d;5;%d", foreground ? 38 : 48, Nearest256(rgb));
-  }
-  return code;
-}
-
 }  // namespace
 
 char32_t CellCharacter(uint8_t code) {
@@ -140,20 +111,100 @@ namespace {
 
 constexpr int kCellPixels = 8;
 
-// The colours of an 8x8 character cell: of a pixel of the glyph, and of one beside it.
-void GlyphColours(const uint8_t* frameBuffer, const picture::Colours& colours, uint8_t code,
-                  int column, int row, GraphicsCell& cell) {
+// Where the top-left pixel of an 8x8 character cell stands in the frame buffer.
+int CellOffset(int column, int row) {
+  return row * kCellPixels * pc::vga::kScreenWidth + column * kCellPixels;
+}
+
+// The palette indices of a character in its 8x8 cell: of a pixel of the glyph, and of one
+// beside it (the same for a blank).
+struct GlyphIndices {
+  uint8_t foreground = 0, background = 0;
+};
+GlyphIndices IndicesOf(const uint8_t* origin, uint8_t code) {
+  GlyphIndices indices;
   bool haveForeground = false, haveBackground = false;
   for (int y = 0; y < kCellPixels; ++y) {
     for (int x = 0; x < kCellPixels; ++x) {
-      const uint8_t pixel =
-          frameBuffer[(row * kCellPixels + y) * pc::vga::kScreenWidth + column * kCellPixels + x];
+      const uint8_t pixel = origin[y * pc::vga::kScreenWidth + x];
       const bool set = pc::font::kGlyphs8x8[code][y] & (0x80 >> x);
-      if (set && !haveForeground) cell.foreground = colours[pixel];
-      if (!set && !haveBackground) cell.background = colours[pixel];
+      if (set && !haveForeground) indices.foreground = pixel;
+      if (!set && !haveBackground) indices.background = pixel;
       haveForeground = haveForeground || set;
       haveBackground = haveBackground || !set;
     }
+  }
+  if (!haveForeground) indices.foreground = indices.background;
+  if (!haveBackground) indices.background = indices.foreground;
+  return indices;
+}
+
+// One run of text on the graphics screen: the codes of text row `row` from column `first` up
+// to `end`, words with single blanks between them.
+struct Caption {
+  int row, first, end;
+};
+
+std::vector<Caption> FindCaptions(const uint8_t* frameBuffer, std::vector<uint8_t>& codes) {
+  std::vector<Caption> captions;
+  codes.assign(pc::console::kGraphicsRows * pc::console::kGraphicsColumns, ' ');
+  for (int row = 0; row < pc::console::kGraphicsRows; ++row) {
+    uint8_t* line = &codes[static_cast<size_t>(row) * pc::console::kGraphicsColumns];
+    for (int column = 0; column < pc::console::kGraphicsColumns; ++column) {
+      line[column] = text::RecognisedCell(frameBuffer, column, row);
+      if (line[column] == 0) line[column] = ' ';
+    }
+    for (int column = 0; column < pc::console::kGraphicsColumns;) {
+      if (line[column] == ' ') {
+        ++column;
+        continue;
+      }
+      int end = column + 1;
+      while (end < pc::console::kGraphicsColumns &&
+             (line[end] != ' ' || (end + 1 < pc::console::kGraphicsColumns && line[end + 1] != ' '))) {
+        ++end;
+      }
+      captions.push_back({row, column, end});
+      column = end;
+    }
+  }
+  return captions;
+}
+
+// The cell row that carries a text row's letters: the one through the text's middle.
+int LetterRow(int textRow, const GraphicsLayout& layout) {
+  return (textRow * kCellPixels + kCellPixels / 2) * (layout.height / 2) / pc::vga::kScreenHeight;
+}
+
+// The screen with every character of the captions painted over in its background colour, so
+// that no block of a glyph shows in the picture beside the caption's letters.
+std::vector<uint8_t> WithoutCaptions(const uint8_t* frameBuffer, const std::vector<uint8_t>& codes) {
+  std::vector<uint8_t> erased(frameBuffer, frameBuffer + pc::vga::kVisibleBytes);
+  for (int row = 0; row < pc::console::kGraphicsRows; ++row) {
+    for (int column = 0; column < pc::console::kGraphicsColumns; ++column) {
+      const uint8_t code = codes[static_cast<size_t>(row) * pc::console::kGraphicsColumns + column];
+      if (code == ' ') continue;
+      const uint8_t background = IndicesOf(frameBuffer + CellOffset(column, row), code).background;
+      uint8_t* origin = erased.data() + CellOffset(column, row);
+      for (int y = 0; y < kCellPixels; ++y) {
+        std::fill_n(origin + y * pc::vga::kScreenWidth, kCellPixels, background);
+      }
+    }
+  }
+  return erased;
+}
+
+// The caption letter after letter from where its first letter stands, each in its own colours.
+void WriteCaption(const Caption& caption, const std::vector<uint8_t>& codes,
+                  const uint8_t* frameBuffer, const picture::Colours& colours,
+                  const GraphicsLayout& layout, std::vector<GraphicsCell>& cells) {
+  const int start = caption.first * kCellPixels * layout.width / pc::vga::kScreenWidth;
+  const size_t rowStart = static_cast<size_t>(LetterRow(caption.row, layout)) * layout.width;
+  for (int at = caption.first; at < caption.end && start + at - caption.first < layout.width; ++at) {
+    const uint8_t code = codes[static_cast<size_t>(caption.row) * pc::console::kGraphicsColumns + at];
+    const GlyphIndices indices = IndicesOf(frameBuffer + CellOffset(at, caption.row), code);
+    cells[rowStart + start + at - caption.first] = {CellCharacter(code), colours[indices.foreground],
+                                                    colours[indices.background]};
   }
 }
 
@@ -162,7 +213,10 @@ void GlyphColours(const uint8_t* frameBuffer, const picture::Colours& colours, u
 std::vector<GraphicsCell> GraphicsCells(const uint8_t* frameBuffer, const uint8_t* palette,
                                         const GraphicsLayout& layout) {
   const picture::Colours colours = picture::PaletteColours(palette);
-  const std::vector<uint32_t> pixels = Shrink(frameBuffer, colours, layout.width, layout.height);
+  std::vector<uint8_t> codes;
+  const std::vector<Caption> captions = FindCaptions(frameBuffer, codes);
+  const std::vector<uint32_t> pixels =
+      Shrink(WithoutCaptions(frameBuffer, codes).data(), colours, layout.width, layout.height);
   const int rows = layout.height / 2;
   std::vector<GraphicsCell> cells(static_cast<size_t>(layout.width) * rows);
   for (int row = 0; row < rows; ++row) {
@@ -172,52 +226,42 @@ std::vector<GraphicsCell> GraphicsCells(const uint8_t* frameBuffer, const uint8_
       cell.background = pixels[static_cast<size_t>(2 * row + 1) * layout.width + column];
     }
   }
-  for (int row = 0; row < pc::console::kGraphicsRows; ++row) {
-    const int cellRow = (row * kCellPixels + kCellPixels / 2) * layout.height / pc::vga::kScreenHeight / 2;
-    uint8_t codes[pc::console::kGraphicsColumns];
-    for (int column = 0; column < pc::console::kGraphicsColumns; ++column) {
-      codes[column] = text::RecognisedCell(frameBuffer, column, row);
-      if (codes[column] == 0) codes[column] = ' ';
-    }
-    // A run of text (words with single blanks between them) is written letter after letter
-    // from where its first letter stands, so that it reads as text at any size.
-    for (int column = 0; column < pc::console::kGraphicsColumns;) {
-      if (codes[column] == ' ') {
-        ++column;
-        continue;
-      }
-      int end = column + 1;
-      while (end < pc::console::kGraphicsColumns &&
-             (codes[end] != ' ' || (end + 1 < pc::console::kGraphicsColumns && codes[end + 1] != ' '))) {
-        ++end;
-      }
-      const int start = column * kCellPixels * layout.width / pc::vga::kScreenWidth;
-      for (int at = column; at < end && start + at - column < layout.width; ++at) {
-        GraphicsCell& cell = cells[static_cast<size_t>(cellRow) * layout.width + start + at - column];
-        cell.character = CellCharacter(codes[at]);
-        GlyphColours(frameBuffer, colours, codes[at], at, row, cell);
-        if (codes[at] == ' ') cell.foreground = cell.background;
-      }
-      column = end;
-    }
+  for (const Caption& caption : captions) {
+    WriteCaption(caption, codes, frameBuffer, colours, layout, cells);
   }
   return cells;
 }
 
-int Nearest256(uint32_t rgb) {
-  const int r = NearestCubeLevel(Red(rgb)), g = NearestCubeLevel(Green(rgb)),
-            b = NearestCubeLevel(Blue(rgb));
-  const int cube = 16 + 36 * r + 6 * g + b;
-  const uint32_t cubeColour = Rgb(kCubeLevels[r], kCubeLevels[g], kCubeLevels[b]);
-  const int average = (Red(rgb) + Green(rgb) + Blue(rgb)) / 3;
-  const int step = std::clamp((average - 8 + 5) / 10, 0, 23);  // greys 8, 18, ..., 238
-  const int greyLevel = 8 + 10 * step;
-  const uint32_t greyColour = Rgb(greyLevel, greyLevel, greyLevel);
-  return Distance(greyColour, rgb) < Distance(cubeColour, rgb) ? 232 + step : cube;
+std::string MoveTo(int row, int column) {
+  return "\x1b[" + std::to_string(row + 1) + ";" + std::to_string(column + 1) + "H";
 }
 
-std::string CellColours(uint32_t top, uint32_t bottom, ColourDepth depth) {
-  return "\x1b[" + ColourCode(true, top, depth) + ";" + ColourCode(false, bottom, depth) + "m";
+std::string ChangedCells(const GraphicsLayout& layout, const std::vector<GraphicsCell>& cells,
+                         std::vector<GraphicsCell>& shown, ColourDepth depth) {
+  const bool fresh = shown.size() != cells.size();
+  if (fresh) shown.assign(cells.size(), {});
+  std::string out;
+  std::string colours;
+  for (int row = 0; row < layout.height / 2; ++row) {
+    bool placed = false;
+    for (int column = 0; column < layout.width; ++column) {
+      const size_t at = static_cast<size_t>(row) * layout.width + column;
+      const GraphicsCell& cell = cells[at];
+      if (!fresh && shown[at] == cell) {
+        placed = false;
+        continue;
+      }
+      shown[at] = cell;
+      if (!placed) out += MoveTo(layout.row + row, layout.column + column);
+      placed = true;
+      const std::string cellColours = CellColours(cell.foreground, cell.background, depth);
+      if (cellColours != colours) out += cellColours;
+      colours = cellColours;
+      out += Utf8(cell.character);
+    }
+  }
+  if (!out.empty()) out += "\x1b[0m";
+  return out;
 }
 
 std::vector<std::string> TooSmallMessage(int columns, int rows, int neededColumns,

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "devices/terminal/terminal_colours.h"
 #include "pc/console.h"
 
 namespace devices::terminal {
@@ -15,13 +16,6 @@ using pc::console::kTextRows;
 // Below this the graphics screen is too small for the jumper to be seen.
 inline constexpr int kMinGraphicsColumns = 40;
 inline constexpr int kMinGraphicsRows = 15;
-
-// The ANSI colour number (0..7) of a PC colour's low three bits: the PC counts blue, green,
-// red from bit 0 up, the terminal red, green, blue.
-constexpr int AnsiColour(int pcColour) {
-  constexpr int kAnsi[8] = {0, 4, 2, 6, 1, 5, 3, 7};
-  return kAnsi[pcColour & 7];
-}
 
 // The Unicode character, and its UTF-8 text, that show code page 437 code `code`; never a
 // control character.
@@ -45,9 +39,11 @@ std::vector<uint32_t> ShrinkScreen(const uint8_t* frameBuffer, const uint8_t* pa
                                    int width, int height);
 
 // One character cell of the terminal's graphics screen: normally the upper half block with the
-// upper pixel as foreground and the lower as background; where the graphics screen shows a
-// character of the 8x8 font (the jump's texts), that character in its own colours, so that
-// the texts stay readable however small the picture is.
+// upper pixel as foreground and the lower as background. Where the graphics screen shows text
+// in the 8x8 font (the jump's captions), the cells under it are blanks in the text's background
+// and the text is written once, letter after letter, on the cell row through its middle from
+// where it begins: readable however small or large the picture is, with no blocks of its
+// glyphs beside it.
 struct GraphicsCell {
   char32_t character = U'\u2580';
   uint32_t foreground = 0, background = 0;
@@ -57,12 +53,15 @@ struct GraphicsCell {
 std::vector<GraphicsCell> GraphicsCells(const uint8_t* frameBuffer, const uint8_t* palette,
                                         const GraphicsLayout& layout);
 
-// The nearest colour of the xterm 256-colour palette (its 6x6x6 cube and grey ramp).
-int Nearest256(uint32_t rgb);
-
-enum class ColourDepth { TrueColour, Colours256 };
-// The escape sequence that sets the foreground and background of one cell.
-std::string CellColours(uint32_t top, uint32_t bottom, ColourDepth depth);
+// The escape sequence that puts the cursor on a (0-based) cell.
+std::string MoveTo(int row, int column);
+// Plain colours, the cursor home, the whole terminal blank: what leaves the picture behind.
+inline constexpr char kClearTerminal[] = "\x1b[0m\x1b[H\x1b[2J";
+// The escape sequences and characters that bring the terminal's picture from `shown` (what it
+// shows; empty when the picture is not there yet) to `cells`, only the cells that differ.
+// `shown` becomes `cells`.
+std::string ChangedCells(const GraphicsLayout& layout, const std::vector<GraphicsCell>& cells,
+                         std::vector<GraphicsCell>& shown, ColourDepth depth);
 
 // The lines that tell the player the terminal is too small (each at most `columns` wide).
 std::vector<std::string> TooSmallMessage(int columns, int rows, int neededColumns,
