@@ -4,11 +4,14 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <sstream>
 #include <thread>
 
+#include "devices/program_start.h"
 #include "devices/terminal/terminal_device.h"
+#include "devices/terminal/terminal_screen.h"
 #include "devices_support.h"
 #include "pc/device.h"
 #include "support/game_run.h"
@@ -175,6 +178,170 @@ TEST(TerminalGame, TerminationSignalsRestoreTheTerminal) {
     EXPECT_NE(tmux.CaptureText().find("EXIT=255"), std::string::npos) << tmux.CaptureText();
     ASSERT_TRUE(tmux.WaitFor("speed"));
     ExpectTerminalRestored(tmux.CaptureText());
+  }
+}
+
+TEST(TerminalGame, QuitAndOtherEndingSignalsRestoreTheTerminal) {
+  SKIP_WITHOUT_TMUX();
+  const struct {
+    const char* signal;
+    const char* exit;  // as the shell reports a death by that signal
+  } cases[] = {{"QUIT", "EXIT=131"}, {"USR1", "EXIT=138"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.signal);
+    const e2e::GameDir dir;
+    Tmux tmux(dir, 80, 25, "ASAN_OPTIONS=detect_leaks=0:disable_coredump=1");
+    ASSERT_TRUE(tmux.WaitFor("Your choice:")) << tmux.CaptureText();
+    ASSERT_EQ(tmux.Run("display-message -p -t 0 '#{alternate_on}#{keypad_flag}'"), "11\n");
+    devices::Shell("kill -" + std::string(c.signal) + " " + tmux.GamePid());
+    ASSERT_TRUE(tmux.WaitFor("speed")) << tmux.CaptureText();
+    EXPECT_NE(tmux.CaptureText().find(c.exit), std::string::npos) << tmux.CaptureText();
+    ExpectTerminalRestored(tmux.CaptureText());
+    EXPECT_EQ(tmux.Run("display-message -p -t 0 '#{alternate_on}#{keypad_flag}#{cursor_flag}'"), "001\n")
+        << "still on the game's screen, in keypad mode or without a cursor";
+  }
+}
+
+// A practice jump on the first hill, up to "Ready...".
+void StartAJump(const Tmux& tmux) {
+  ASSERT_TRUE(tmux.WaitFor("Your choice:")) << tmux.CaptureText();
+  tmux.Send("3 Enter");
+  ASSERT_TRUE(tmux.WaitFor("FREE PRACTICE")) << tmux.CaptureText();
+  tmux.Send("Space Enter");
+  ASSERT_TRUE(tmux.WaitFor("Ready...")) << tmux.CaptureText();
+}
+
+size_t Occurrences(const std::string& text, const std::string& part) {
+  size_t count = 0;
+  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
+  return count;
+}
+
+TEST(TerminalGame, TheTextScreenAfterAJumpKeepsNothingOfThePicture) {
+  SKIP_WITHOUT_TMUX();
+  const e2e::GameDir dir;
+  dir.Write("config.hob", e2e::ConfigFile({"Anna"}));
+  Tmux tmux(dir, 100, 31);  // wider than the text screen: the picture reaches past column 80
+  StartAJump(tmux);
+  tmux.Send("F10");  // abandons the practice: back to the menu
+  ASSERT_TRUE(tmux.WaitFor("Your choice:")) << tmux.CaptureText();
+  std::this_thread::sleep_for(300ms);
+  EXPECT_EQ(tmux.CaptureText().find("\u2580"), std::string::npos) << tmux.CaptureText();
+  tmux.Send("8 Enter");
+  EXPECT_TRUE(tmux.WaitFor("EXIT=0")) << tmux.CaptureText();
+}
+
+// One cell of a pane captured with its colours (capture-pane -e): its character, and the
+// parameters of its foreground and background colours as tmux writes them.
+struct PaneCell {
+  std::string character, foreground, background;
+};
+
+void TakeColours(const std::string& parameters, PaneCell& colours) {
+  std::vector<std::string> fields;
+  std::istringstream in(parameters);
+  for (std::string field; std::getline(in, field, ';');) fields.push_back(field);
+  for (size_t i = 0; i < fields.size(); ++i) {
+    const int code = fields[i].empty() ? 0 : std::stoi(fields[i]);
+    if (code == 38 || code == 48) {
+      const size_t count = i + 1 < fields.size() && fields[i + 1] == "2" ? 4 : 2;
+      std::string colour;
+      for (size_t j = i + 1; j <= i + count && j < fields.size(); ++j) colour += fields[j] + ";";
+      (code == 38 ? colours.foreground : colours.background) = colour;
+      i += count;
+    } else if (code == 0) {
+      colours.foreground = colours.background = "";
+    } else if (code == 39 || (code >= 30 && code <= 37) || (code >= 90 && code <= 97)) {
+      colours.foreground = code == 39 ? "" : fields[i];
+    } else if (code == 49 || (code >= 40 && code <= 47) || (code >= 100 && code <= 107)) {
+      colours.background = code == 49 ? "" : fields[i];
+    }
+  }
+}
+
+std::vector<PaneCell> PaneCells(const std::string& line) {
+  std::vector<PaneCell> cells;
+  PaneCell colours;
+  for (size_t at = 0; at < line.size();) {
+    if (line.compare(at, 2, "\x1b[") == 0) {
+      const size_t end = line.find('m', at);
+      TakeColours(line.substr(at + 2, end - at - 2), colours);
+      at = end + 1;
+      continue;
+    }
+    const auto lead = static_cast<unsigned char>(line[at]);
+    const size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+    cells.push_back({line.substr(at, length), colours.foreground, colours.background});
+    at += length;
+  }
+  return cells;
+}
+
+TEST(TerminalGame, TheJumpsCaptionsReadOnceAtEverySize) {
+  SKIP_WITHOUT_TMUX();
+  const e2e::GameDir dir;
+  dir.Write("config.hob", e2e::ConfigFile({"Anna"}));
+  Tmux tmux(dir, 80, 25, "COLORTERM=truecolor");
+  StartAJump(tmux);
+  tmux.Send("x");  // the in-run starts; without a take-off the jump ends by itself
+  ASSERT_TRUE(tmux.WaitFor("Press a key...")) << tmux.CaptureText();
+  // The result screen waits for its key while the terminal takes each size the device accepts.
+  for (const auto& [columns, rows] : {std::pair{80, 25}, {100, 31}, {172, 46}, {40, 15}}) {
+    SCOPED_TRACE(std::to_string(columns) + "x" + std::to_string(rows));
+    tmux.Run("resize-window -t 0 -x " + std::to_string(columns) + " -y " + std::to_string(rows));
+    std::this_thread::sleep_for(500ms);
+    const std::string pane = tmux.CaptureText();
+    for (const char* caption : {"Press a key...", "Trainee", "Round: 1", "Length: ", "Pts: "}) {
+      EXPECT_EQ(Occurrences(pane, caption), 1u) << caption << "\n" << pane;
+    }
+    // In the result box, beside the letters of a caption, the cells its glyphs covered on the
+    // picture show the box's sky, no blocks of the glyphs.
+    const std::vector<std::string> coloured = Lines(tmux.Run("capture-pane -e -p -t 0"));
+    const int pictureWidth = devices::terminal::FitGraphics(columns, rows).width;
+    for (const std::string caption : {"Length: ", "Pts: "}) {
+      int row = 0, start = -1, letters = 0;
+      for (; row < static_cast<int>(coloured.size()) && start < 0; ++row) {
+        const std::vector<PaneCell> cells = PaneCells(coloured[row]);
+        std::string text;
+        for (const PaneCell& cell : cells) text += cell.character.size() == 1 ? cell.character : "#";
+        if (const size_t at = text.find(caption); at != std::string::npos) {
+          start = static_cast<int>(at);
+          letters = static_cast<int>(std::min(text.find("  ", at), text.find('#', at)) - at);
+        }
+      }
+      ASSERT_GE(start, 0) << caption;
+      const std::vector<PaneCell> cells = PaneCells(coloured[row - 1]);
+      const int covered = letters * pictureWidth / 40;
+      ASSERT_GT(letters, static_cast<int>(caption.size())) << caption;
+      for (int column = start + letters; column < start + covered - 1; ++column) {
+        EXPECT_EQ(cells.at(column).foreground, cells.at(column).background)
+            << caption << " column " << column + 1;
+      }
+    }
+  }
+}
+
+TEST(TerminalGame, ATerminalThatCannotBeUsedIsRefusedInOneLine) {
+  SKIP_WITHOUT_TMUX();
+  const struct {
+    const char* environment;
+    const char* reason;
+  } cases[] = {
+      {"TERM=dumb", "TERM=dumb cannot address the cursor"},
+      {"TERM=", "TERM is not set"},
+      {"TERM=no-such-terminal", "terminfo does not know TERM=no-such-terminal"},
+      {"TERM=dumb SKYLEAP_VIDEO=", "TERM=dumb cannot address the cursor"},  // the default choice
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.environment);
+    const e2e::GameDir dir;
+    Tmux tmux(dir, 200, 10, std::string("DISPLAY= WAYLAND_DISPLAY= ") + c.environment);
+    ASSERT_TRUE(tmux.WaitFor("EXIT=")) << tmux.CaptureText();
+    const std::vector<std::string> pane = tmux.Capture();
+    ASSERT_GE(pane.size(), 2u);
+    EXPECT_EQ(pane[0], std::string("skyleap: cannot show the game: no display for the window, and ") +
+                           c.reason + "; run it in a terminal such as xterm, or with a display for the window");
+    EXPECT_EQ(pane[1], "EXIT=" + std::to_string(devices::kNoDeviceExitCode));
   }
 }
 

@@ -185,14 +185,78 @@ TEST(TerminalGraphics, TextOnTheGraphicsScreenStaysReadableInItsColours) {
   EXPECT_EQ(cells.back().background, 0xF3F3FFu);
 }
 
-TEST(TerminalGraphics, Nearest256PicksTheCubeOrTheGreyRamp) {
-  EXPECT_EQ(Nearest256(0x000000), 16);
-  EXPECT_EQ(Nearest256(0xFFFFFF), 231);
-  EXPECT_EQ(Nearest256(0xFF0000), 196);
-  EXPECT_EQ(Nearest256(0x0000FF), 21);
-  EXPECT_EQ(Nearest256(0x5F87AF), 67);
-  EXPECT_EQ(Nearest256(0x808080), 244);
-  EXPECT_EQ(Nearest256(0x121212), 233);
+TEST(TerminalGraphics, CaptionsReadOnceWithNoBlocksOfTheirGlyphsAtEverySize) {
+  // The result box of a jump: light letters on the sky, over a picture that has no such colour.
+  Picture picture;
+  for (int y = 120; y < 200; ++y) picture.Line(0, y, 320, 6);
+  DrawText(picture, 27, 4, "Length: 27", 15);
+  DrawText(picture, 10, 2, ".0", 15);
+  DrawText(picture, 0, 23, "Press a key...", 15);
+  const uint32_t letters = 0xFFFFFF;
+  for (const auto& [columns, rows] : {std::pair{80, 25}, {100, 31}, {172, 46}, {40, 15}, {320, 120}}) {
+    SCOPED_TRACE(std::to_string(columns) + "x" + std::to_string(rows));
+    const GraphicsLayout layout = FitGraphics(columns, rows);
+    const std::vector<GraphicsCell> cells = GraphicsCells(picture.frame.data(), picture.palette, layout);
+    std::u32string written;
+    for (const GraphicsCell& cell : cells) {
+      if (cell.character != U'\u2580' && cell.character != U' ') written += cell.character;
+      // The letters' colour shows only in the letters themselves: no block of a glyph beside them.
+      if (cell.character == U'\u2580' || cell.character == U' ') {
+        EXPECT_NE(cell.foreground, letters);
+        EXPECT_NE(cell.background, letters);
+      }
+    }
+    EXPECT_EQ(written, U".0Length:27Pressakey...");
+  }
+}
+
+TEST(TerminalColours, Nearest256KeepsHuesAndGreys) {
+  const struct {
+    uint32_t rgb;
+    int expected;
+  } cases[] = {
+      {0x000000, 16},  {0xFFFFFF, 231}, {0xFF0000, 196}, {0x0000FF, 21},   // the cube's corners
+      {0x5F87AF, 67},  {0x808080, 244}, {0x121212, 233},                  // entries themselves
+      {0x0C3028, 23},  {0x285949, 23},  {0x41A282, 36},                   // hill 0's forest
+      {0x10109A, 19},  {0xBAD7FB, 153}, {0xB22028, 124},                  // its sky, snow, flags
+      {0xAAAAAA, 248}, {0x8A92A2, 246}, {0xDBE3EB, 254},                  // greys, bluish greys
+      {0x002800, 22},  {0x280000, 52},  {0x000028, 17},                   // dark hues stay hues
+  };
+  for (const auto& c : cases) EXPECT_EQ(Nearest256(c.rgb), c.expected) << std::hex << c.rgb;
+  for (int level = 0; level < 256; level += 5) {
+    const int index = Nearest256(static_cast<uint32_t>(level) * 0x010101);
+    const bool cubeGrey = index >= 16 && index < 232 && (index - 16) % 43 == 0;
+    EXPECT_TRUE(index >= 232 || cubeGrey) << level << " became " << index;
+  }
+}
+
+TEST(TerminalColours, TrueColourFromColortermOrTerminfo) {
+  const struct {
+    const char* colourTerm;
+    bool terminfo;
+    ColourDepth expected;
+  } cases[] = {
+      {"truecolor", false, ColourDepth::TrueColour}, {"24bit", false, ColourDepth::TrueColour},
+      {nullptr, true, ColourDepth::TrueColour},      {"", false, ColourDepth::Colours256},
+      {nullptr, false, ColourDepth::Colours256},     {"yes", false, ColourDepth::Colours256},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(ChooseColourDepth(c.colourTerm, c.terminfo), c.expected)
+        << (c.colourTerm ? c.colourTerm : "(unset)") << " " << c.terminfo;
+  }
+}
+
+TEST(TerminalGraphics, ChangedCellsWritesOnlyWhatDiffers) {
+  const GraphicsLayout layout{true, 3, 2, 4, 4};  // 4 columns of 2 cell rows at (3, 2)
+  std::vector<GraphicsCell> cells(8, GraphicsCell{U'\u2580', 0x000000, 0x0000FF});
+  std::vector<GraphicsCell> shown;
+  const std::string first = ChangedCells(layout, cells, shown, ColourDepth::Colours256);
+  EXPECT_EQ(first, "\x1b[3;4H\x1b[38;5;16;48;5;21m\u2580\u2580\u2580\u2580"
+                   "\x1b[4;4H\u2580\u2580\u2580\u2580\x1b[0m");
+  EXPECT_EQ(ChangedCells(layout, cells, shown, ColourDepth::Colours256), "");
+  cells[6] = {U'A', 0xFFFFFF, 0x000000};
+  EXPECT_EQ(ChangedCells(layout, cells, shown, ColourDepth::TrueColour),
+            "\x1b[4;6H\x1b[38;2;255;255;255;48;2;0;0;0mA\x1b[0m");
 }
 
 TEST(TerminalGraphics, CellColoursSetTopAsForegroundAndBottomAsBackground) {

@@ -37,12 +37,12 @@ std::string TerminalProblem() {
   const std::string shown = "TERM=" + Shown(term);
   int status = 0;
   if (setupterm(term, STDOUT_FILENO, &status) != OK) {
-    if (status < 0) return "there is no terminfo database to look up " + shown;
-    return "terminfo has no usable entry for " + shown;
+    if (status < 0) return "no terminfo database to look up " + shown + " in";
+    return "terminfo does not know " + shown;
   }
   const bool addressable = CanAddressTheCursor();
   del_curterm(cur_term);
-  if (!addressable) return "the terminal " + shown + " cannot address the cursor";
+  if (!addressable) return shown + " cannot address the cursor";
   return {};
 }
 
