@@ -50,10 +50,12 @@ constexpr const char* kUsage =
     "  SKYLEAP_MEMORY=BYTES    the emulated PC's free memory\n"
     "  SKYLEAP_FRAMELOG=FILE   window: the time of every frame shown\n"
     "  XDG_DATA_HOME, HOME     where the player's own game directory is\n"
+    "  COLORTERM=truecolor     terminal: 24-bit colours (else 256, unless terminfo says RGB)\n"
     "\n"
     "Exit codes: 0 normally; 1 when the game directory cannot be used, a bad option, or a\n"
     "fatal graphics error; a run-time error number (2..106) after a failing file operation;\n"
-    "203 when memory runs out; 255 for an interruption.\n";
+    "203 when memory runs out; 69 when nothing can show the game (no display for the window,\n"
+    "and no terminal that can address the cursor); 255 for an interruption.\n";
 
 struct Options {
   bool help = false;

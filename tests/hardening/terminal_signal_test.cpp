@@ -1,6 +1,7 @@
-// A termination signal while the terminal device shows the graphics screen of a jump: the game
-// ends like Ctrl-Break and the player gets the terminal back as it was (cooked mode, echo, the
-// normal screen). Run in a tmux of the test's own; skipped where tmux is missing.
+// A signal that ends the program while the terminal device shows the graphics screen of a jump:
+// SIGTERM and SIGHUP end the game like Ctrl-Break, SIGQUIT as it always does, and the player gets
+// the terminal back as it was (cooked mode, echo, the normal screen, the cursor, no keypad mode).
+// Run in a tmux of the test's own; skipped where tmux is missing.
 #include <gtest/gtest.h>
 #include <signal.h>
 
@@ -34,7 +35,7 @@ class TmuxGame {
     pidFile_ = (dir.Path().parent_path() / "game.pid").string();
     // The inner shell notes its pid and becomes the game; the pane's shell reports the end.
     // (The temporary paths hold no blanks or quotes.)
-    const std::string game = "cd " + dir.Path().string() + " && echo \\$\\$ > " + pidFile_ +
+    const std::string game = "ulimit -c 0 && cd " + dir.Path().string() + " && echo \\$\\$ > " + pidFile_ +
                              " && exec env LANG=C.UTF-8 LC_ALL=C.UTF-8 SKYLEAP_VIDEO=terminal SKYLEAP_SEED=1 " +
                              "ASAN_OPTIONS=detect_leaks=0 " + testing_paths::kBinary;
     Tmux("-f /dev/null new-session -d -x 80 -y 25 \"sh -c '" + game + "'; echo EXIT=\\$?; stty -a; sleep 600\"");
@@ -64,10 +65,15 @@ class TmuxGame {
   std::string pidFile_;
 };
 
-TEST(TerminalSignal, SigtermOrSighupDuringAJumpRestoresTheTerminalAndSavesNothing) {
+TEST(TerminalSignal, AnEndingSignalDuringAJumpRestoresTheTerminalAndSavesNothing) {
   if (!hardening::HaveProgram("tmux")) GTEST_SKIP() << "tmux is not installed: the terminal cannot be tested here";
-  for (int signal : {SIGTERM, SIGHUP}) {
-    SCOPED_TRACE(signal == SIGTERM ? "SIGTERM" : "SIGHUP");
+  const struct {
+    int signal;
+    const char* name;
+    const char* reported;  // the exit status as the pane's shell reports it
+  } cases[] = {{SIGTERM, "SIGTERM", "EXIT=255"}, {SIGHUP, "SIGHUP", "EXIT=255"}, {SIGQUIT, "SIGQUIT", "EXIT=131"}};
+  for (const auto& [signal, name, reported] : cases) {
+    SCOPED_TRACE(name);
     const e2e::GameDir dir;
     dir.Write("config.hob", e2e::ConfigFile({"Anna"}, 20));
     const hardening::Files before = hardening::FilesIn(dir.Path());
@@ -84,13 +90,14 @@ TEST(TerminalSignal, SigtermOrSighupDuringAJumpRestoresTheTerminalAndSavesNothin
     ASSERT_TRUE(tmux.WaitFor("EXIT=")) << tmux.Pane();
     ASSERT_TRUE(tmux.WaitFor("speed")) << "stty's report";
     const std::string pane = tmux.Pane();
-    EXPECT_NE(pane.find("EXIT=255"), std::string::npos) << pane;
+    EXPECT_NE(pane.find(reported), std::string::npos) << pane;
     EXPECT_NE(pane.find(" icanon"), std::string::npos) << pane;
     EXPECT_EQ(pane.find("-icanon"), std::string::npos) << pane;
     EXPECT_EQ(pane.find("-echo "), std::string::npos) << pane;
     EXPECT_EQ(pane.find("-isig"), std::string::npos) << pane;
     EXPECT_EQ(tmux.Tmux("display-message -p -t 0 '#{alternate_on}'"), "0\n") << "still on the game's screen";
     EXPECT_EQ(tmux.Tmux("display-message -p -t 0 '#{cursor_flag}'"), "1\n") << "the cursor is still hidden";
+    EXPECT_EQ(tmux.Tmux("display-message -p -t 0 '#{keypad_flag}'"), "0\n") << "still in keypad mode";
     EXPECT_EQ(hardening::Differences(hardening::FilesIn(dir.Path()), before), std::vector<std::string>{});
   }
 }
