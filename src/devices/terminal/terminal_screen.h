@@ -1,6 +1,7 @@
 // The terminal's picture of the emulated screen, made without curses: code page 437 as
-// printable Unicode, the PC's colours as the terminal's, and the 320x200 screen shrunk to
-// half-block cells (two pixels, one above the other, per character) in 24-bit or 256 colours.
+// printable Unicode, and the 320x200 screen shrunk to half-block cells (two pixels, one above
+// the other, per character) with its captions as letters, painted in the colours of
+// terminal_colours.h.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -40,10 +41,9 @@ std::vector<uint32_t> ShrinkScreen(const uint8_t* frameBuffer, const uint8_t* pa
 
 // One character cell of the terminal's graphics screen: normally the upper half block with the
 // upper pixel as foreground and the lower as background. Where the graphics screen shows text
-// in the 8x8 font (the jump's captions), the cells under it are blanks in the text's background
-// and the text is written once, letter after letter, on the cell row through its middle from
-// where it begins: readable however small or large the picture is, with no blocks of its
-// glyphs beside it.
+// in the 8x8 font (the jump's captions), the picture shows the text's background there, no
+// blocks of its glyphs, and the text is written once, letter after letter, on the cell row
+// through its middle from where it begins: readable however small or large the picture is.
 struct GraphicsCell {
   char32_t character = U'\u2580';
   uint32_t foreground = 0, background = 0;
