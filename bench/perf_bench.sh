@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Runs the in-process benchmarks (bench/perf_*.cpp, Google Benchmark): the jump frame, the
-# frame loop with its waits, the hill picture loader and the upload and scaling of a frame;
-# then the window's frame under a private Xvfb (1920x1080 desktop, so a 1280x960 window) and
-# under SDL's dummy video driver (640x480, no display at all).
+# frame loop with its waits, the hill picture loader, the upload and scaling of a frame and the
+# terminal's frame; then the window's frame under a private Xvfb (1920x1080 desktop, so a
+# 1280x960 window) and under SDL's dummy video driver (640x480, no display at all).
 # Usage: bench/perf_bench.sh [build dir, Release] [extra Google Benchmark options]
 set -euo pipefail
 source "$(dirname "$0")/perf_common.sh"
@@ -14,7 +14,7 @@ perf_bench="$build/bench/perf_bench"
   exit 1
 }
 
-"$perf_bench" --benchmark_filter='^BM_(JumpFrame|FrameLoop|LoadHillPicture|Scale)' "$@"
+"$perf_bench" --benchmark_filter='^BM_(JumpFrame|FrameLoop|LoadHillPicture|Scale|Terminal)' "$@"
 if command -v Xvfb >/dev/null; then
   start_xvfb
   "$perf_bench" --benchmark_filter='Window' "$@"
