@@ -210,6 +210,21 @@ TEST(TerminalGraphics, CaptionsReadOnceWithNoBlocksOfTheirGlyphsAtEverySize) {
   }
 }
 
+TEST(TerminalGraphics, LinesThatMatchBlockGlyphsStayPicture) {
+  // A pole four pixels wide down five text rows: each of its 8x8 cells matches the left half
+  // block. It is a part of the picture, not text, and is shrunk with it.
+  Picture picture;
+  for (int y = 80; y < 120; ++y) picture.Line(160, y, 4, 15);
+  const GraphicsLayout layout = FitGraphics(172, 46);
+  const std::vector<GraphicsCell> cells = GraphicsCells(picture.frame.data(), picture.palette, layout);
+  int poleCells = 0;
+  for (const GraphicsCell& cell : cells) {
+    EXPECT_EQ(cell.character, U'\u2580');
+    poleCells += cell.foreground == 0xFFFFFFu || cell.background == 0xFFFFFFu;
+  }
+  EXPECT_GE(poleCells, 40 * 45 / 200 - 1);  // the pole's full height, in cell rows
+}
+
 TEST(TerminalColours, Nearest256KeepsHuesAndGreys) {
   const struct {
     uint32_t rgb;

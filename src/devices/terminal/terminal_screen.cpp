@@ -145,6 +145,15 @@ struct Caption {
   int row, first, end;
 };
 
+// Text has a letter or a digit. A run of nothing but lines and blocks (a pole that reads as
+// a half block, an edge as an underscore) is a part of the picture and is shrunk with it.
+bool HasLetterOrDigit(const uint8_t* first, const uint8_t* end) {
+  return std::any_of(first, end, [](uint8_t code) {
+    return (code >= '0' && code <= '9') || (code >= 'A' && code <= 'Z') ||
+           (code >= 'a' && code <= 'z') || (code >= 0x80 && code <= 0xA5);  // accented letters
+  });
+}
+
 std::vector<Caption> FindCaptions(const uint8_t* frameBuffer, std::vector<uint8_t>& codes) {
   std::vector<Caption> captions;
   codes.assign(pc::console::kGraphicsRows * pc::console::kGraphicsColumns, ' ');
@@ -164,7 +173,11 @@ std::vector<Caption> FindCaptions(const uint8_t* frameBuffer, std::vector<uint8_
              (line[end] != ' ' || (end + 1 < pc::console::kGraphicsColumns && line[end + 1] != ' '))) {
         ++end;
       }
-      captions.push_back({row, column, end});
+      if (HasLetterOrDigit(line + column, line + end)) {
+        captions.push_back({row, column, end});
+      } else {
+        std::fill(line + column, line + end, ' ');  // a piece of the picture: it stays one
+      }
       column = end;
     }
   }

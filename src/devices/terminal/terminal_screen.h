@@ -41,9 +41,10 @@ std::vector<uint32_t> ShrinkScreen(const uint8_t* frameBuffer, const uint8_t* pa
 
 // One character cell of the terminal's graphics screen: normally the upper half block with the
 // upper pixel as foreground and the lower as background. Where the graphics screen shows text
-// in the 8x8 font (the jump's captions), the picture shows the text's background there, no
-// blocks of its glyphs, and the text is written once, letter after letter, on the cell row
-// through its middle from where it begins: readable however small or large the picture is.
+// in the 8x8 font (the jump's captions: runs of glyphs with a letter or a digit, for lines of
+// the picture may match a block glyph), the picture shows the text's background, no blocks of
+// its glyphs, and the text is written once, letter after letter, on the cell row through its
+// middle from where it begins: readable however small or large the picture is.
 struct GraphicsCell {
   char32_t character = U'\u2580';
   uint32_t foreground = 0, background = 0;
