@@ -321,6 +321,33 @@ TEST(TerminalGame, TheJumpsCaptionsReadOnceAtEverySize) {
   }
 }
 
+TEST(TerminalGame, ADirectColourTerminfoGivesThePicture24BitsAndTheTextItsBrightColours) {
+  SKIP_WITHOUT_TMUX();
+  if (!devices::HaveProgram("tic")) GTEST_SKIP() << "tic is not installed: no terminfo entry can be made";
+  // tmux's own entry with terminfo's direct colour (as in xterm-direct): the RGB flag, 2^24
+  // colours, and numbers from 8 up set as 0xRRGGBB. No COLORTERM says so.
+  const e2e::GameDir dir;
+  dir.Write("config.hob", e2e::ConfigFile({"Anna"}));
+  dir.Write("direct.src",
+            "skyleap-direct|tmux-256color with direct colour,\n"
+            "\tuse=tmux-256color, RGB, colors#0x1000000, pairs#0x10000,\n"
+            "\tsetab=\\E[%?%p1%{8}%<%t4%p1%d%e48:2::%p1%{65536}%/%d:%p1%{256}%/%{255}%&%d:%p1%{255}%&%d%;m,\n"
+            "\tsetaf=\\E[%?%p1%{8}%<%t3%p1%d%e38:2::%p1%{65536}%/%d:%p1%{256}%/%{255}%&%d:%p1%{255}%&%d%;m,\n");
+  const std::string terminfo = (dir.Path() / "terminfo").string();
+  int status = 0;
+  devices::Shell("tic -x -o '" + terminfo + "' '" + (dir.Path() / "direct.src").string() + "' 2>&1", &status);
+  ASSERT_EQ(status, 0);
+  Tmux tmux(dir, 80, 25, "TERMINFO='" + terminfo + "' TERM=skyleap-direct COLORTERM=");
+  ASSERT_TRUE(tmux.WaitFor("Your choice:")) << tmux.CaptureText();
+  const std::string menu = tmux.Run("capture-pane -e -p -t 0");
+  EXPECT_NE(menu.find("38;2;255;255;85m"), std::string::npos) << "the top ten's yellow";
+  EXPECT_EQ(menu.find("38;2;0;0;"), std::string::npos) << "a bright colour read as a dark blue";
+  StartAJump(tmux);
+  const std::string jump = tmux.Run("capture-pane -e -p -t 0");
+  EXPECT_GT(Occurrences(jump, "48;2;"), 100u) << jump;
+  EXPECT_EQ(jump.find("48;5;"), std::string::npos) << "the picture in 256 colours";
+}
+
 TEST(TerminalGame, ATerminalThatCannotBeUsedIsRefusedInOneLine) {
   SKIP_WITHOUT_TMUX();
   const struct {

@@ -42,6 +42,19 @@ TEST(TerminalText, PcColoursMapToAnsiNumbers) {
   for (int pc = 0; pc < 16; ++pc) EXPECT_EQ(AnsiColour(pc), expected[pc]) << pc;
 }
 
+TEST(TerminalText, BrightTextColoursAreAnsiOrTheirRgbOnADirectColourTerminal) {
+  const struct {
+    int pc, palette, direct;
+  } cases[] = {
+      {0, 0, 0},          {1, 4, 4},          {7, 7, 7},  // the terminal's own colours
+      {8, 8, 0x555555},   {9, 12, 0x5555FF},  {14, 11, 0xFFFF55}, {15, 15, 0xFFFFFF},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(CursesColour(c.pc, false), c.palette) << c.pc;
+    EXPECT_EQ(CursesColour(c.pc, true), c.direct) << c.pc;
+  }
+}
+
 TEST(TerminalGraphics, LayoutIsFourToThreeCentredAndRefusesTinyTerminals) {
   const struct {
     int columns, rows;

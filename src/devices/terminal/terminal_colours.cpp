@@ -8,6 +8,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "devices/screen_picture.h"
+
 namespace devices::terminal {
 
 namespace {
@@ -113,6 +115,11 @@ int Nearest256(uint32_t rgb) {
     }
   }
   return best;
+}
+
+int CursesColour(int pcColour, bool directColour) {
+  if (pcColour < 8) return AnsiColour(pcColour);
+  return directColour ? static_cast<int>(picture::kPcColours[pcColour & 15]) : AnsiColour(pcColour) + 8;
 }
 
 ColourDepth ChooseColourDepth(const char* colourTerm, bool terminfoTrueColour) {

@@ -24,6 +24,11 @@ constexpr int AnsiColour(int pcColour) {
 // does not turn grey.
 int Nearest256(uint32_t rgb);
 
+// The curses colour number of PC text colour 0..15: its ANSI colour (the bright ones 8..15).
+// A direct-colour terminal (terminfo's RGB flag, 2^24 colours) reads numbers from 8 up as
+// 0xRRGGBB: there the bright colours are the PC's own RGB.
+int CursesColour(int pcColour, bool directColour);
+
 enum class ColourDepth { TrueColour, Colours256 };
 // True colour when COLORTERM says so ("truecolor" or "24bit") or terminfo does (the RGB or Tc
 // flag, or 2^24 colours); 256 colours otherwise.

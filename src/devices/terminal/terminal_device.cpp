@@ -74,12 +74,12 @@ class TextColours {
     start_color();
     assume_default_colors(COLOR_WHITE, COLOR_BLACK);
     sixteen_ = COLORS >= 16 && COLOR_PAIRS >= 128;
+    const bool direct = COLORS >= (1 << 24);
     for (int background = 0; background < 8; ++background) {
       for (int colour = 0; colour < (sixteen_ ? 16 : 8); ++colour) {
         const short pair = Pair(colour, background);
         if (pair == 0) continue;
-        const int ansi = terminal::AnsiColour(colour) + (colour >= 8 ? 8 : 0);
-        init_pair(pair, static_cast<short>(ansi), static_cast<short>(terminal::AnsiColour(background)));
+        init_extended_pair(pair, terminal::CursesColour(colour, direct), terminal::AnsiColour(background));
       }
     }
     coloured_ = true;
