@@ -289,15 +289,26 @@ TEST(TerminalGame, TheJumpsCaptionsReadOnceAtEverySize) {
   for (const auto& [columns, rows] : {std::pair{80, 25}, {100, 31}, {172, 46}, {40, 15}}) {
     SCOPED_TRACE(std::to_string(columns) + "x" + std::to_string(rows));
     tmux.Run("resize-window -t 0 -x " + std::to_string(columns) + " -y " + std::to_string(rows));
-    std::this_thread::sleep_for(500ms);
-    const std::string pane = tmux.CaptureText();
+    // Redrawn at the new size when "Press a key..." (text row 24) stands on its cell row there.
+    const devices::terminal::GraphicsLayout layout = devices::terminal::FitGraphics(columns, rows);
+    const size_t promptRow = static_cast<size_t>(layout.row + (23 * 8 + 4) * (layout.height / 2) / 200);
+    bool redrawn = false;
+    for (int attempt = 0; attempt < 100 && !redrawn; ++attempt) {
+      const std::vector<std::string> lines = Lines(tmux.CaptureText());
+      redrawn = lines.size() > promptRow && lines[promptRow].find("Press a key...") != std::string::npos;
+      std::this_thread::sleep_for(100ms);
+    }
+    ASSERT_TRUE(redrawn) << tmux.CaptureText();
+    std::this_thread::sleep_for(200ms);  // the rest of the frame
+    std::string pane;
+    pane = tmux.CaptureText();
     for (const char* caption : {"Press a key...", "Trainee", "Round: 1", "Length: ", "Pts: "}) {
       EXPECT_EQ(Occurrences(pane, caption), 1u) << caption << "\n" << pane;
     }
     // In the result box, beside the letters of a caption, the cells its glyphs covered on the
     // picture show the box's sky, no blocks of the glyphs.
     const std::vector<std::string> coloured = Lines(tmux.Run("capture-pane -e -p -t 0"));
-    const int pictureWidth = devices::terminal::FitGraphics(columns, rows).width;
+    const int pictureWidth = layout.width;
     for (const std::string caption : {"Length: ", "Pts: "}) {
       int row = 0, start = -1, letters = 0;
       for (; row < static_cast<int>(coloured.size()) && start < 0; ++row) {
