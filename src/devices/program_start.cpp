@@ -97,7 +97,13 @@ std::unique_ptr<pc::Device> ChooseDevice() {
 }
 
 int RunOnChosenDevice(int argc, char** argv, pc::GameEntry entry) {
-  std::unique_ptr<pc::Device> device = ChooseDevice();
+  std::unique_ptr<pc::Device> device;
+  try {
+    device = ChooseDevice();
+  } catch (const StartFailure& failure) {
+    std::cerr << "skyleap: " << failure.what() << "\n";
+    return kStartFailureExitCode;
+  }
   if (!device) return kNoDeviceExitCode;  // ChooseDevice has said why
   const pc::MachineEnd end = pc::RunMachine(argc, argv, std::move(device), entry);
   std::cout << text::FinalTextScreen(end.finalText.data()) << std::flush;

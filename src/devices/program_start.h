@@ -5,6 +5,7 @@
 
 #include "pc/device.h"
 #include "pc/machine.h"
+#include "devices/start_failure.h"
 
 namespace devices {
 

@@ -77,8 +77,9 @@ constexpr int64_t kLagBeforeResync = 3 * 1000000 / kFramesPerSecond;
 // One sleep step of the device, to `step` at most: returns where the clock stands after it.
 int64_t SleepStep(int64_t step, bool programWaitsForKey) {
   if (!state.realTime) {
-    int64_t reached = TheDevice().WaitInput(state.now, step, programWaitsForKey, TheMachine().keys);
-    return std::max(state.now, std::min(reached, step));
+    // In virtual time the device may also end the step later: a program blocked on the keyboard
+    // sees no retrace, so the headless device skips them to its next key's.
+    return std::max(state.now, TheDevice().WaitInput(state.now, step, programWaitsForKey, TheMachine().keys));
   }
   int64_t reached =
       TheDevice().WaitInput(WallClockMicros(), step, programWaitsForKey, TheMachine().keys);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <random>
 #include <string>
 #include <vector>
@@ -169,18 +170,41 @@ TEST(OddKeyScript, UnknownNamesAndAnUnterminatedBracketAreTypedAsText) {
   EXPECT_NE(config.find("3\r\n<foo>\r\n<wait x>\r\n<f10\r\n"), std::string::npos) << config;
 }
 
-TEST(OddKeyScript, AMissingOrEmptyScriptEndsAsAnInterruptionAndSavesNothing) {
-  for (bool missing : {true, false}) {
-    SCOPED_TRACE(missing ? "missing" : "empty");
+TEST(OddKeyScript, AnEmptyScriptEndsAsAnInterruptionAndSavesNothing) {
+  const e2e::GameDir dir;
+  const hardening::Files before = hardening::FilesIn(dir.Path());
+  const hardening::Outcome run = hardening::Run(dir, hardening::Keys(""));
+  EXPECT_EQ(run.exitCode, 255);
+  EXPECT_EQ(hardening::Differences(hardening::FilesIn(dir.Path()), before), std::vector<std::string>{});
+}
+
+// A script that cannot be opened is refused before the game starts; one that turns out to be
+// no key script (a NUL byte) ends the game where it is met. Either way: one line, exit code 2.
+TEST(OddKeyScript, AnUnreadableScriptGivesOneLineAndExitCodeTwo) {
+  const struct {
+    std::string what, script, message;
+  } cases[] = {
+      {"missing", "{dir}/no-such-script", "cannot be opened: No such file or directory"},
+      {"a directory", "{dir}", "is a directory"},
+      {"endless NUL bytes", "/dev/zero", "holds a NUL byte (byte 1): not a key script"},
+      {"a NUL byte after keys", "{file}", "holds a NUL byte (byte 4): not a key script"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
     const e2e::GameDir dir;
+    UseCalibratedConfig(dir);
+    const std::string scriptFile = (dir.Path().parent_path() / "nul-script").string();
+    std::ofstream(scriptFile, std::ios::binary) << std::string("4\nX\0\n8\n", 7);
     const hardening::Files before = hardening::FilesIn(dir.Path());
     hardening::WrappedRun options = hardening::Keys("");
-    if (missing) options.env["SKYLEAP_KEYS"] = (dir.Path().parent_path() / "no-such-script").string();
+    std::string script = c.script;
+    if (script == "{dir}/no-such-script") script = (dir.Path().parent_path() / "no-such-script").string();
+    if (script == "{dir}") script = dir.Path().parent_path().string();
+    if (script == "{file}") script = scriptFile;
+    options.env["SKYLEAP_KEYS"] = script;
     const hardening::Outcome run = hardening::Run(dir, options);
-    EXPECT_EQ(run.exitCode, 255);
-    if (missing) {
-      EXPECT_NE(run.standardError.find("cannot read the key script"), std::string::npos) << run.standardError;
-    }
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_EQ(run.standardError, "skyleap: the key script " + script + " " + c.message + "\n");
     EXPECT_EQ(hardening::Differences(hardening::FilesIn(dir.Path()), before), std::vector<std::string>{});
   }
 }

@@ -1,17 +1,23 @@
 // The headless device: no screen, keys from a script, virtual time by default (a run is
 // instant and, with a fixed seed, deterministic), a screen log and PNG snapshots for tests.
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
-#include <iterator>
+#include <memory>
 #include <thread>
 
 #include "devices/headless/headless_device.h"
+#include "devices/start_failure.h"
+#include "pc/program_end.h"
 #include "devices/screen_text.h"
 #include "devices/screen_picture.h"
 #include "devices/png_writer.h"
@@ -21,11 +27,14 @@ namespace devices::headless {
 
 namespace {
 
+// The exit code of a run whose key script turns out unreadable or not a key script.
+constexpr int kBadKeyScript = 2;
+
 class HeadlessDevice final : public pc::Device {
  public:
   explicit HeadlessDevice(HeadlessOptions options)
       : options_(std::move(options)),
-        script_(ParseKeyScript(options_.keyScript)),
+        reader_(options_.keySource ? std::move(options_.keySource) : BytesOf(options_.keyScript)),
         lastKeyRetrace_(options_.startRetrace) {}
 
   bool RealTime() const override { return options_.realTime; }
@@ -33,19 +42,22 @@ class HeadlessDevice final : public pc::Device {
 
   void PollInput(int64_t now, pc::KeyBuffer& keys) override { TypeDueKeys(now, keys); }
 
+  // In virtual time a program blocked on the keyboard skips straight to the next held key's
+  // retrace: nothing happens on the screen meanwhile, so a wait costs the same for any length.
   int64_t WaitInput(int64_t now, int64_t deadline, bool programWaitsForKey, pc::KeyBuffer& keys) override {
     if (TypeDueKeys(now, keys)) return now;
     int64_t until = deadline;
     if (programWaitsForKey) {
-      if (next_ >= script_.size()) {
+      const ScriptKey* next = Upcoming();
+      if (!next) {
         keys.Break();  // the script is used up: the run ends as an interruption
         return now;
       }
-      if (!script_[next_].held) {
+      if (!next->held) {
         TypeNext(pc::RetraceIndex(now), keys);
         return now;
       }
-      until = std::min(deadline, DueTime(script_[next_]));
+      until = options_.realTime ? std::min(deadline, DueTime(*next)) : DueTime(*next);
     }
     if (options_.realTime) SleepUntilWall(until);
     return until;
@@ -64,18 +76,32 @@ class HeadlessDevice final : public pc::Device {
  private:
   int64_t DueTime(const ScriptKey& key) const { return pc::RetraceStart(lastKeyRetrace_ + key.retraces); }
 
+  // The key the script types next, read from it when first wanted; nullptr once it is used up.
+  const ScriptKey* Upcoming() {
+    if (!upcoming_ && !usedUp_) {
+      upcoming_ = reader_.Next();
+      usedUp_ = !upcoming_;
+      if (usedUp_ && !reader_.Problem().empty()) {
+        std::cerr << "skyleap: the key script " << options_.keySourceName << " " << reader_.Problem() << "\n";
+        throw pc::ProgramEnd{kBadKeyScript, false};
+      }
+    }
+    return upcoming_ ? &*upcoming_ : nullptr;
+  }
+
   // Held keys arrive at their retrace even while the program only polls.
   bool TypeDueKeys(int64_t now, pc::KeyBuffer& keys) {
     bool typed = false;
-    while (next_ < script_.size() && script_[next_].held && DueTime(script_[next_]) <= now) {
-      TypeNext(lastKeyRetrace_ + script_[next_].retraces, keys);
+    for (const ScriptKey* next; (next = Upcoming()) && next->held && DueTime(*next) <= now;) {
+      TypeNext(lastKeyRetrace_ + next->retraces, keys);
       typed = true;
     }
     return typed;
   }
 
   void TypeNext(int64_t retrace, pc::KeyBuffer& keys) {
-    const ScriptKey& key = script_[next_++];
+    const ScriptKey key = *upcoming_;
+    upcoming_.reset();
     lastKeyRetrace_ = retrace;
     if (key.kind == ScriptKey::Kind::Key) keys.Type(key.key);
     if (key.kind == ScriptKey::Kind::CtrlBreak) keys.Break();
@@ -114,16 +140,39 @@ class HeadlessDevice final : public pc::Device {
   }
 
   HeadlessOptions options_;
-  std::vector<ScriptKey> script_;
-  size_t next_ = 0;
+  KeyScriptReader reader_;
+  std::optional<ScriptKey> upcoming_;
+  bool usedUp_ = false;
   int64_t lastKeyRetrace_ = 0;
   int snapshots_ = 0;
   int toneHertz_ = 0;
   int64_t toneSince_ = 0;
 };
 
-std::string ReadAll(std::istream& in) {
-  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+// Reads the script from an open file as the device asks for more; the file closes with it.
+ScriptBytes BytesOfFile(int descriptor) {
+  auto file = std::shared_ptr<int>(new int(descriptor), [](int* fd) {
+    if (*fd > STDIN_FILENO) ::close(*fd);
+    delete fd;
+  });
+  return [file](char* buffer, size_t size) -> long {
+    for (;;) {
+      const ssize_t got = ::read(*file, buffer, size);
+      if (got >= 0 || errno != EINTR) return static_cast<long>(got);
+    }
+  };
+}
+
+int OpenKeyScript(const std::string& name) {
+  const int descriptor = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
+  if (descriptor < 0)
+    throw StartFailure("the key script " + name + " cannot be opened: " + std::strerror(errno));
+  struct stat status {};
+  if (::fstat(descriptor, &status) == 0 && S_ISDIR(status.st_mode)) {
+    ::close(descriptor);
+    throw StartFailure("the key script " + name + " is a directory");
+  }
+  return descriptor;
 }
 
 std::string Environment(const char* name) {
@@ -145,11 +194,11 @@ HeadlessOptions HeadlessOptionsFromEnvironment() {
   HeadlessOptions options;
   std::string keys = Environment("SKYLEAP_KEYS");
   if (!keys.empty()) {
-    std::ifstream in(keys, std::ios::binary);
-    if (!in) std::cerr << "skyleap: cannot read the key script " << keys << "\n";
-    options.keyScript = ReadAll(in);
+    options.keySource = BytesOfFile(OpenKeyScript(keys));
+    options.keySourceName = keys;
   } else if (!::isatty(STDIN_FILENO)) {
-    options.keyScript = ReadAll(std::cin);
+    options.keySource = BytesOfFile(STDIN_FILENO);
+    options.keySourceName = "on standard input";
   }
   options.screenLog = Environment("SKYLEAP_SCREENLOG");
   options.snapshotDir = Environment("SKYLEAP_SNAPSHOTS");

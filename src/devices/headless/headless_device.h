@@ -11,7 +11,9 @@
 namespace devices::headless {
 
 struct HeadlessOptions {
-  std::string keyScript;    // the script's text
+  std::string keyScript;    // the script's text, when it is held in memory
+  ScriptBytes keySource;    // otherwise the script is read from here as its keys are wanted
+  std::string keySourceName = "in memory";  // its file name, or "on standard input"
   std::string screenLog;    // empty = no log
   std::string snapshotDir;  // empty = no PNG snapshots
   bool realTime = false;    // follow the wall clock instead of virtual time
@@ -22,6 +24,8 @@ struct HeadlessOptions {
 // The screen log's line for a tone that sounded for `micros` of emulated time.
 std::string ToneLine(int hertz, int64_t micros);
 
+// Reads SKYLEAP_KEYS (or standard input when it is no terminal); a key script that cannot be
+// opened is a StartFailure.
 HeadlessOptions HeadlessOptionsFromEnvironment();
 std::unique_ptr<pc::Device> CreateHeadlessDevice(HeadlessOptions options);
 

@@ -1,12 +1,12 @@
-// Parses the headless key script.
+// Parses the headless key script as a stream: every "<" looks at most kLongestName + 1 bytes
+// ahead, so parsing is linear in the script's length and its memory is the buffer's.
 #include "devices/headless/key_script.h"
 
 #include <algorithm>
 #include <array>
 #include <cctype>
 #include <charconv>
-#include <optional>
-#include <string>
+#include <cstring>
 
 #include "pc/key_codes.h"
 
@@ -40,13 +40,6 @@ constexpr std::array<NamedKey, 13> kNamedKeys = {{
     {"ctrl-break", ScriptKey::Kind::CtrlBreak, 0},
 }};
 
-std::string Lower(std::string_view text) {
-  std::string lower(text);
-  std::transform(lower.begin(), lower.end(), lower.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return lower;
-}
-
 // About 500 years of retraces: longer waits never end either, and the retrace arithmetic of the
 // device (times in microseconds) stays within 64 bits.
 constexpr int64_t kLongestWait = int64_t{1} << 40;
@@ -62,62 +55,98 @@ std::optional<int64_t> WaitCount(std::string_view name) {
   return count;
 }
 
-class Parser {
- public:
-  explicit Parser(std::string_view script) : script_(script) {}
-
-  std::vector<ScriptKey> Run() {
-    while (at_ < script_.size()) {
-      char c = script_[at_];
-      if (c == '<' && Bracketed()) continue;
-      ++at_;
-      if (c == '\r') {
-        if (at_ < script_.size() && script_[at_] == '\n') ++at_;
-        c = '\n';
-      }
-      Add(ScriptKey::Kind::Key, c == '\n' ? kEnter : static_cast<uint8_t>(c));
-    }
-    if (held_) Add(ScriptKey::Kind::Nothing, 0);
-    return keys_;
-  }
-
- private:
-  // A known <name> or <wait N> at the cursor: consumed. Otherwise false, "<" is literal.
-  bool Bracketed() {
-    size_t close = script_.find('>', at_ + 1);
-    if (close == std::string_view::npos) return false;
-    std::string name = Lower(script_.substr(at_ + 1, close - at_ - 1));
-    if (std::optional<int64_t> count = WaitCount(name)) {
-      held_ = true;
-      retraces_ = std::min(kLongestWait, retraces_ + std::min(kLongestWait, *count));
-      at_ = close + 1;
-      return true;
-    }
-    for (const NamedKey& named : kNamedKeys) {
-      if (named.name == name) {
-        Add(named.kind, named.key);
-        at_ = close + 1;
-        return true;
-      }
-    }
-    return false;
-  }
-
-  void Add(ScriptKey::Kind kind, uint16_t key) {
-    keys_.push_back({kind, key, held_, retraces_});
-    held_ = false;
-    retraces_ = 0;
-  }
-
-  std::string_view script_;
-  size_t at_ = 0;
-  bool held_ = false;
-  int64_t retraces_ = 0;
-  std::vector<ScriptKey> keys_;
-};
-
 }  // namespace
 
-std::vector<ScriptKey> ParseKeyScript(std::string_view script) { return Parser(script).Run(); }
+KeyScriptReader::KeyScriptReader(ScriptBytes read) : read_(std::move(read)), buffer_(kBufferSize) {}
+
+bool KeyScriptReader::Available(size_t count) {
+  while (end_ - at_ < count && !ended_) {
+    if (at_ > 0) {  // the unread rest to the front: the buffer never grows
+      std::memmove(buffer_.data(), buffer_.data() + at_, end_ - at_);
+      consumed_ += at_;
+      end_ -= at_;
+      at_ = 0;
+    }
+    const long got = read_(buffer_.data() + end_, buffer_.size() - end_);
+    if (got < 0) problem_ = "cannot be read to its end";
+    if (got <= 0) ended_ = true;
+    if (got > 0) end_ += static_cast<size_t>(got);
+  }
+  return end_ - at_ >= count;
+}
+
+ScriptKey KeyScriptReader::Make(ScriptKey::Kind kind, uint16_t key) {
+  ScriptKey made{kind, key, held_, retraces_};
+  held_ = false;
+  retraces_ = 0;
+  return made;
+}
+
+std::optional<ScriptKey> KeyScriptReader::Next() {
+  while (problem_.empty() && Available(1)) {
+    char c = At(0);
+    if (c == '<') {
+      ScriptKey named;
+      const Bracket bracket = Bracketed(named);
+      if (bracket == Bracket::Key) return named;
+      if (bracket == Bracket::Wait) continue;  // on to the key it holds
+    }
+    if (c == '\0') {
+      problem_ = "holds a NUL byte (byte " + std::to_string(consumed_ + at_ + 1) + "): not a key script";
+      return std::nullopt;
+    }
+    ++at_;
+    if (c == '\r') {
+      if (Available(1) && At(0) == '\n') ++at_;
+      c = '\n';
+    }
+    return Make(ScriptKey::Kind::Key, c == '\n' ? kEnter : static_cast<uint8_t>(c));
+  }
+  if (held_) return Make(ScriptKey::Kind::Nothing, 0);
+  return std::nullopt;
+}
+
+// A known <name> at the cursor is consumed into `named`; a <wait N> is consumed and adds to the
+// hold of the next key. Otherwise nothing changes and "<" is literal.
+KeyScriptReader::Bracket KeyScriptReader::Bracketed(ScriptKey& named) {
+  Available(kLongestName + 2);
+  const size_t limit = std::min(end_ - at_, kLongestName + 2);
+  size_t close = 1;
+  while (close < limit && At(close) != '>') ++close;
+  if (close >= limit) return Bracket::Literal;
+  std::string name(buffer_.data() + at_ + 1, close - 1);
+  std::transform(name.begin(), name.end(), name.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  if (std::optional<int64_t> count = WaitCount(name)) {
+    held_ = true;
+    retraces_ = std::min(kLongestWait, retraces_ + std::min(kLongestWait, *count));
+    at_ += close + 1;
+    return Bracket::Wait;
+  }
+  for (const NamedKey& known : kNamedKeys) {
+    if (known.name == name) {
+      at_ += close + 1;
+      named = Make(known.kind, known.key);
+      return Bracket::Key;
+    }
+  }
+  return Bracket::Literal;
+}
+
+ScriptBytes BytesOf(std::string_view text) {
+  return [text, offset = size_t{0}](char* buffer, size_t size) mutable -> long {
+    const size_t count = std::min(size, text.size() - offset);
+    if (count > 0) std::memcpy(buffer, text.data() + offset, count);
+    offset += count;
+    return static_cast<long>(count);
+  };
+}
+
+std::vector<ScriptKey> ParseKeyScript(std::string_view script) {
+  KeyScriptReader reader(BytesOf(script));
+  std::vector<ScriptKey> keys;
+  while (std::optional<ScriptKey> key = reader.Next()) keys.push_back(*key);
+  return keys;
+}
 
 }  // namespace devices::headless
