@@ -2,6 +2,9 @@
 // the game on it and prints the final text screen.
 #pragma once
 #include <memory>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "pc/device.h"
 #include "pc/machine.h"
@@ -19,6 +22,15 @@ inline constexpr int kNoDeviceExitCode = 69;
 // the last resort is nullptr, after a line on standard error saying why neither the window
 // nor the terminal can be used and what to do.
 std::unique_ptr<pc::Device> ChooseDevice();
+
+// The program's own options, taken out of the command line before the rest goes to the game.
+struct StartOptions {
+  std::optional<std::string> record;  // --record FILE
+  std::optional<std::string> replay;  // --replay FILE
+};
+// Removes the options of StartOptions from `arguments` ([0] is the program name); a malformed
+// one is a StartFailure.
+StartOptions TakeStartOptions(std::vector<std::string>& arguments);
 
 // Runs `entry` on the chosen device; returns the process exit code after the final text screen
 // has been printed on standard output, or kNoDeviceExitCode when there is no device.

@@ -25,6 +25,11 @@ constexpr int64_t RetraceIndex(int64_t t) {
 // Microseconds of the wall clock since the emulated PC started: the one wall clock, which
 // emulated time follows in real time and by which real-time devices pace themselves.
 int64_t WallClockMicros();
+// The emulated clock now, in microseconds: the same in every run that gets the same input.
+int64_t EmulatedMicros();
+// A signal (SIGINT, SIGTERM, SIGHUP) had arrived when the device was last asked for input: the
+// program ends there as an interruption, as if the device had typed Ctrl-Break.
+bool SignalArrived();
 
 struct TextCell {
   uint8_t character;  // code page 437
@@ -67,6 +72,12 @@ class Device {
   // keyboard (Read key, Read line) rather than sleeping through a delay or a retrace.
   virtual int64_t WaitInput(int64_t now, int64_t deadline, bool programWaitsForKey,
                             KeyBuffer& keys) = 0;
+  // The sleep step asked of WaitInput until `step` ended at `reached` (in real time the wall
+  // clock decides: earlier when a key came, later after a stall). A recording keeps it.
+  virtual void SleepEnded(int64_t step, int64_t reached) {
+    (void)step;
+    (void)reached;
+  }
   // The program begins to wait for a key or a line (the headless screen log takes a snapshot).
   virtual void WaitBegins(WaitKind kind, const DisplayState& display) = 0;
   // Speaker: hertz > 0 sounds, 0 is silence.

@@ -35,6 +35,7 @@ struct ClockState {
   bool realTime = false;
   int64_t lastRetrace = 0;
   uint64_t presentedVersion = 0;
+  bool signalAtInput = false;  // a signal had arrived when the device was last asked for input
 };
 ClockState state;
 
@@ -50,7 +51,24 @@ void PresentIfChanged() {
 }
 
 void ActOnBreak() {
-  if (signalled || TheMachine().keys.BreakRequested()) runtime::Interrupt();
+  if (TheMachine().keys.BreakRequested()) runtime::Interrupt();
+}
+
+// Every question to the device for input goes through here. A signal is taken as a Ctrl-Break
+// typed at such a point, so a recording can keep it and a replay end at the same place.
+template <typename Ask>
+auto AskDevice(Ask ask) {
+  state.signalAtInput = signalled != 0;
+  auto answer = ask(TheDevice(), TheMachine().keys);
+  if (state.signalAtInput) TheMachine().keys.Break();
+  return answer;
+}
+
+void PollDevice() {
+  AskDevice([](Device& device, KeyBuffer& keys) {
+    device.PollInput(state.now, keys);
+    return 0;
+  });
 }
 
 // A new retrace shows the frame and lets the device type what is due; false when none began.
@@ -61,7 +79,7 @@ bool NoticeNewRetrace() {
   if (retrace == state.lastRetrace) return false;
   state.lastRetrace = retrace;
   PresentIfChanged();
-  TheDevice().PollInput(state.now, TheMachine().keys);
+  PollDevice();
   return true;
 }
 
@@ -74,18 +92,28 @@ void NoticeRetraces() {
 // instead of racing through the missed retraces.
 constexpr int64_t kLagBeforeResync = 3 * 1000000 / kFramesPerSecond;
 
-// One sleep step of the device, to `step` at most: returns where the clock stands after it.
-int64_t SleepStep(int64_t step, bool programWaitsForKey) {
+int64_t AskToWait(int64_t now, int64_t step, bool programWaitsForKey) {
+  return AskDevice([&](Device& device, KeyBuffer& keys) {
+    return device.WaitInput(now, step, programWaitsForKey, keys);
+  });
+}
+
+// Where one sleep step of the device to `step` ends.
+int64_t SleepStepEnd(int64_t step, bool programWaitsForKey) {
   if (!state.realTime) {
     // In virtual time the device may also end the step later: a program blocked on the keyboard
     // sees no retrace, so the headless device skips them to its next key's.
-    return std::max(state.now, TheDevice().WaitInput(state.now, step, programWaitsForKey, TheMachine().keys));
+    return std::max(state.now, AskToWait(state.now, step, programWaitsForKey));
   }
-  int64_t reached =
-      TheDevice().WaitInput(WallClockMicros(), step, programWaitsForKey, TheMachine().keys);
-  reached = std::max(reached, WallClockMicros());
+  int64_t reached = std::max(AskToWait(WallClockMicros(), step, programWaitsForKey), WallClockMicros());
   if (reached < step) return std::max(state.now, reached);  // woken early by a key
   return reached - step > kLagBeforeResync ? reached : step;
+}
+
+int64_t SleepStep(int64_t step, bool programWaitsForKey) {
+  const int64_t reached = SleepStepEnd(step, programWaitsForKey);
+  TheDevice().SleepEnded(step, reached);
+  return reached;
 }
 
 }  // namespace
@@ -121,7 +149,7 @@ void SleepUntil(int64_t target) {
 void Tick() { NoticeRetraces(); }
 
 void Poll() {
-  if (!NoticeNewRetrace()) TheDevice().PollInput(state.now, TheMachine().keys);
+  if (!NoticeNewRetrace()) PollDevice();
   ActOnBreak();
 }
 
@@ -141,3 +169,10 @@ void InstallSignalHandlers() {
 void ClearInterruption() { signalled = 0; }
 
 }  // namespace pc::detail::clock
+
+namespace pc {
+
+int64_t EmulatedMicros() { return detail::clock::Now(); }
+bool SignalArrived() { return detail::clock::state.signalAtInput; }
+
+}  // namespace pc

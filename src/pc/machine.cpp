@@ -82,15 +82,23 @@ void ResetEverything() {
 
 namespace pc {
 
-MachineEnd RunMachine(int argc, char** argv, std::unique_ptr<Device> device, GameEntry entry) {
+MachineSettings SettingsFromEnvironment(std::vector<std::string> arguments) {
+  MachineSettings settings;
+  settings.arguments = std::move(arguments);
+  settings.seed = detail::EnvironmentNumber<unsigned>("SKYLEAP_SEED");
+  settings.memoryLimit = detail::EnvironmentNumber<size_t>("SKYLEAP_MEMORY");
+  return settings;
+}
+
+MachineEnd RunMachine(const MachineSettings& settings, std::unique_ptr<Device> device, GameEntry entry) {
   using namespace detail;
   ResetEverything();
-  SetArguments(std::vector<std::string>(argv, argv + argc));
-  if (auto seed = EnvironmentNumber<unsigned>("SKYLEAP_SEED")) SetFixedSeed(seed);
-  if (auto memory = EnvironmentNumber<size_t>("SKYLEAP_MEMORY")) SetMemoryLimit(memory);
+  SetArguments(settings.arguments);
+  if (settings.seed) SetFixedSeed(settings.seed);
+  if (settings.memoryLimit) SetMemoryLimit(settings.memoryLimit);
   TheMachine().device = std::move(device);
   clock::Reset(TheMachine().device->RealTime());
-  ResetTimeOfDay();
+  SetTimeOfDay(settings.timeOfDayMicros.value_or(LocalTimeOfDayMicros()));
   clock::InstallSignalHandlers();
 
   Ending ending = RunEntry(entry);

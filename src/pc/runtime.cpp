@@ -8,6 +8,7 @@
 #include <new>
 
 #include "pc/emulated_clock.h"
+#include "pc/machine.h"
 #include "pc/runtime_internal.h"
 #include "pc/program_end.h"
 
@@ -53,6 +54,12 @@ RuntimeState& State() {
   return state;
 }
 
+}  // namespace
+
+}  // namespace pc::detail
+
+namespace pc {
+
 int64_t LocalTimeOfDayMicros() {
   auto now = std::chrono::system_clock::now();
   std::time_t seconds = std::chrono::system_clock::to_time_t(now);
@@ -62,6 +69,12 @@ int64_t LocalTimeOfDayMicros() {
                 1000000;
   return ((local.tm_hour * 60 + local.tm_min) * 60 + local.tm_sec) * int64_t{1000000} + micros;
 }
+
+}  // namespace pc
+
+namespace pc::detail {
+
+namespace {
 
 [[noreturn]] void EndProgram(int code, bool runtimeError) {
   throw ProgramEnd{code, runtimeError};
@@ -76,7 +89,7 @@ void ResetRuntime() {
   state.dayStartMicros = LocalTimeOfDayMicros();
 }
 
-void ResetTimeOfDay() { State().dayStartMicros = LocalTimeOfDayMicros(); }
+void SetTimeOfDay(int64_t micros) { State().dayStartMicros = micros; }
 
 void SetArguments(std::vector<std::string> arguments) {
   if (arguments.empty()) arguments.push_back("skyleap");

@@ -2,6 +2,7 @@
 // termination hook, run-time error texts and the clean-up of files left half written.
 #pragma once
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -18,6 +19,7 @@ void RunExitHooks();
 std::string RuntimeErrorText(int code);
 // Removes the temporary files of text files opened for writing and never closed.
 void DiscardUnfinishedWrites();
-void ResetTimeOfDay();
+// The time of day (microseconds since midnight) when the emulated clock stood at 0.
+void SetTimeOfDay(int64_t micros);
 
 }  // namespace pc::detail

@@ -163,6 +163,10 @@ ScriptBytes BytesOfFile(int descriptor) {
   };
 }
 
+std::string Absolute(const std::string& path) {
+  return path.empty() ? path : std::filesystem::absolute(path).string();
+}
+
 int OpenKeyScript(const std::string& name) {
   const int descriptor = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
   if (descriptor < 0)
@@ -200,8 +204,9 @@ HeadlessOptions HeadlessOptionsFromEnvironment() {
     options.keySource = BytesOfFile(STDIN_FILENO);
     options.keySourceName = "on standard input";
   }
-  options.screenLog = Environment("SKYLEAP_SCREENLOG");
-  options.snapshotDir = Environment("SKYLEAP_SNAPSHOTS");
+  // Absolute: a replay runs in a scratch directory of its own.
+  options.screenLog = Absolute(Environment("SKYLEAP_SCREENLOG"));
+  options.snapshotDir = Absolute(Environment("SKYLEAP_SNAPSHOTS"));
   options.realTime = Environment("SKYLEAP_REALTIME") == "1";
   return options;
 }

@@ -1,0 +1,228 @@
+// The recording and the replay devices. Both number the points where the emulated PC asks for
+// input by the emulated time and their order at that time: a session given the same input
+// asks at the same points, so the replay types each recorded key where it came.
+#include <algorithm>
+#include <array>
+
+#include "devices/recorder/recorder.h"
+#include "pc/key_codes.h"
+
+namespace devices::recorder {
+
+namespace {
+
+// Counts the points at which the PC asks for input.
+class PointCounter {
+ public:
+  InputPoint Next() {
+    const int64_t now = pc::EmulatedMicros();
+    ordinal_ = now == time_ && started_ ? ordinal_ + 1 : 0;
+    time_ = now;
+    started_ = true;
+    return {now, ordinal_, std::nullopt, {}, false};
+  }
+
+ private:
+  int64_t time_ = 0;
+  uint32_t ordinal_ = 0;
+  bool started_ = false;
+};
+
+// The keys the shown device types go on to the PC, noted at the point they came.
+class NotedKeys final : public pc::KeyBuffer {
+ public:
+  NotedKeys(pc::KeyBuffer& target, InputPoint& point) : target_(target), point_(point) {}
+  void Type(uint16_t key) override {
+    point_.keys.push_back(key);
+    target_.Type(key);
+  }
+  void Break() override {
+    point_.ctrlBreak = true;
+    target_.Break();
+  }
+
+ private:
+  pc::KeyBuffer& target_;
+  InputPoint& point_;
+};
+
+// The part both devices pass straight on to the device that shows the PC.
+class Passing : public pc::Device {
+ public:
+  explicit Passing(std::unique_ptr<pc::Device> shown) : shown_(std::move(shown)) {}
+  void Present(const pc::DisplayState& display) override { shown_->Present(display); }
+  void WaitBegins(pc::WaitKind kind, const pc::DisplayState& display) override { shown_->WaitBegins(kind, display); }
+  void Tone(int hertz, int64_t now) override { shown_->Tone(hertz, now); }
+
+ protected:
+  std::unique_ptr<pc::Device> shown_;
+};
+
+class RecordingInput final : public Passing {
+ public:
+  RecordingInput(std::unique_ptr<pc::Device> shown, std::shared_ptr<RecordingFile> file)
+      : Passing(std::move(shown)), file_(std::move(file)) {}
+
+  bool RealTime() const override { return shown_->RealTime(); }
+
+  void PollInput(int64_t now, pc::KeyBuffer& keys) override {
+    point_ = counter_.Next();
+    NotedKeys noted(keys, point_);
+    shown_->PollInput(now, noted);
+    Close();
+  }
+
+  int64_t WaitInput(int64_t now, int64_t deadline, bool programWaitsForKey, pc::KeyBuffer& keys) override {
+    point_ = counter_.Next();
+    NotedKeys noted(keys, point_);
+    const int64_t reached = shown_->WaitInput(now, deadline, programWaitsForKey, noted);
+    waiting_ = true;
+    return reached;
+  }
+
+  // The wait's point is complete once the clock has settled where it ended.
+  void SleepEnded(int64_t step, int64_t reached) override {
+    if (!waiting_) return;
+    waiting_ = false;
+    if (reached != step) point_.sleepEnd = reached;
+    Close();
+  }
+
+  void Finish(const pc::DisplayState& display) override { shown_->Finish(display); }
+
+ private:
+  void Close() {
+    if (pc::SignalArrived()) point_.ctrlBreak = true;  // the clock types it as Ctrl-Break
+    if (point_.sleepEnd || point_.ctrlBreak || !point_.keys.empty()) file_->Write(PointLine(point_));
+  }
+
+  std::shared_ptr<RecordingFile> file_;
+  PointCounter counter_;
+  InputPoint point_;
+  bool waiting_ = false;
+};
+
+// What the player types while a replay plays: nothing reaches the PC; Esc three times within a
+// second, Ctrl-C or a closed window stop the replay.
+class Swallowed final : public pc::KeyBuffer {
+ public:
+  static constexpr int64_t kStopWithin = 1000000;
+  void Type(uint16_t key) override {
+    if (key != pc::keycode::kEsc) return;
+    std::rotate(escapes_.begin(), escapes_.begin() + 1, escapes_.end());
+    escapes_.back() = pc::WallClockMicros();
+    if (escapes_.front() >= 0 && escapes_.back() - escapes_.front() <= kStopWithin) stop_ = true;
+  }
+  void Break() override { stop_ = true; }
+  bool Stop() const { return stop_; }
+
+ private:
+  std::array<int64_t, 3> escapes_{-1, -1, -1};
+  bool stop_ = false;
+};
+
+// A key or a break ends the hold of the final screen.
+class AnyKey final : public pc::KeyBuffer {
+ public:
+  void Type(uint16_t) override { pressed = true; }
+  void Break() override { pressed = true; }
+  bool pressed = false;
+};
+
+class ReplayInput final : public Passing {
+ public:
+  ReplayInput(std::unique_ptr<pc::Device> shown, std::vector<InputPoint> points, std::shared_ptr<ReplayReport> report)
+      : Passing(std::move(shown)), points_(std::move(points)), report_(std::move(report)) {}
+
+  // The replay computes in virtual time; only its pace follows the wall clock.
+  bool RealTime() const override { return false; }
+
+  void PollInput(int64_t, pc::KeyBuffer& keys) override {
+    if (Paced()) shown_->PollInput(pc::WallClockMicros(), swallowed_);
+    Deliver(counter_.Next(), keys);
+  }
+
+  int64_t WaitInput(int64_t now, int64_t deadline, bool programWaitsForKey, pc::KeyBuffer& keys) override {
+    const InputPoint here = counter_.Next();
+    int64_t end = deadline;
+    if (const InputPoint* recorded = Deliver(here, keys)) {
+      end = recorded->sleepEnd.value_or(deadline);
+    } else if (programWaitsForKey && next_ == points_.size()) {
+      keys.Break();  // the recording is used up: the replay ends here
+      end = now;
+    } else if (programWaitsForKey && next_ < points_.size()) {
+      // Blocked on the keyboard, the PC only counts retraces until the next recorded point.
+      end = std::max(deadline, pc::RetraceStart(pc::RetraceIndex(points_[next_].time)));
+    }
+    Pace(end, keys);
+    return end;
+  }
+
+  void Finish(const pc::DisplayState& display) override {
+    if (Paced() && !report_->stoppedByPlayer) {
+      // The final screen stays until a key is pressed.
+      shown_->WaitBegins(pc::WaitKind::Key, display);
+      AnyKey key;
+      while (!key.pressed) shown_->WaitInput(pc::WallClockMicros(), pc::kNoDeadline, true, key);
+    }
+    shown_->Finish(display);
+  }
+
+ private:
+  bool Paced() const { return shown_->RealTime(); }
+
+  // Types what was recorded at this point; the recorded point, or nullptr when none is due here.
+  const InputPoint* Deliver(const InputPoint& here, pc::KeyBuffer& keys) {
+    StopIfAsked(keys);
+    if (next_ >= points_.size()) return nullptr;
+    const InputPoint& due = points_[next_];
+    if (here.time > due.time || (here.time == due.time && here.ordinal > due.ordinal)) {
+      Depart("the recorded input at emulated time " + std::to_string(due.time) + " was never asked for", keys);
+      return nullptr;
+    }
+    if (here.time != due.time || here.ordinal != due.ordinal) return nullptr;
+    ++next_;
+    for (uint16_t key : due.keys) keys.Type(key);
+    if (due.ctrlBreak) keys.Break();
+    return &due;
+  }
+
+  void Depart(const std::string& what, pc::KeyBuffer& keys) {
+    if (report_->departure.empty()) report_->departure = what;
+    next_ = points_.size();
+    keys.Break();
+  }
+
+  void StopIfAsked(pc::KeyBuffer& keys) {
+    if (!swallowed_.Stop() || report_->stoppedByPlayer) return;
+    report_->stoppedByPlayer = true;
+    keys.Break();
+  }
+
+  // On a device that follows the wall clock, the replay waits until the recorded moment.
+  void Pace(int64_t until, pc::KeyBuffer& keys) {
+    if (!Paced()) return;
+    while (!swallowed_.Stop() && pc::WallClockMicros() < until)
+      shown_->WaitInput(pc::WallClockMicros(), until, false, swallowed_);
+    StopIfAsked(keys);
+  }
+
+  std::vector<InputPoint> points_;
+  size_t next_ = 0;
+  std::shared_ptr<ReplayReport> report_;
+  PointCounter counter_;
+  Swallowed swallowed_;
+};
+
+}  // namespace
+
+std::unique_ptr<pc::Device> RecordingDevice(std::unique_ptr<pc::Device> shown, std::shared_ptr<RecordingFile> file) {
+  return std::make_unique<RecordingInput>(std::move(shown), std::move(file));
+}
+
+std::unique_ptr<pc::Device> ReplayDevice(std::unique_ptr<pc::Device> shown, std::vector<InputPoint> points,
+                                         std::shared_ptr<ReplayReport> report) {
+  return std::make_unique<ReplayInput>(std::move(shown), std::move(points), std::move(report));
+}
+
+}  // namespace devices::recorder

@@ -1,0 +1,71 @@
+// Recording a session and replaying it: the devices that sit between the emulated PC and the
+// device that shows it, and the sessions that start them (`skyleap --record FILE`,
+// `skyleap --replay FILE`).
+#pragma once
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "devices/recorder/recording.h"
+#include "pc/device.h"
+#include "pc/machine.h"
+
+namespace devices::recorder {
+
+// The recording's file, each line written through at once: a session cut short by a crash or a
+// signal still leaves every input point before the cut.
+class RecordingFile {
+ public:
+  explicit RecordingFile(const std::string& path);  // StartFailure when it cannot be created
+  ~RecordingFile();
+  RecordingFile(const RecordingFile&) = delete;
+  RecordingFile& operator=(const RecordingFile&) = delete;
+  void Write(const std::string& lines);
+
+ private:
+  std::string path_;
+  std::FILE* file_ = nullptr;
+  bool failed_ = false;
+};
+
+// Passes everything to `shown` and writes every input point at which something happened.
+std::unique_ptr<pc::Device> RecordingDevice(std::unique_ptr<pc::Device> shown, std::shared_ptr<RecordingFile> file);
+
+// How a replay went, filled in by its device.
+struct ReplayReport {
+  std::string departure;        // where the replay went another way than the recording ("": nowhere)
+  bool stoppedByPlayer = false;  // the window closed, Ctrl-C, or Esc three times within a second
+};
+
+// Types the recorded input at its points, in virtual time; a `shown` device that follows the
+// wall clock is kept at the recorded pace, its own keys swallowed but for the way to stop.
+std::unique_ptr<pc::Device> ReplayDevice(std::unique_ptr<pc::Device> shown, std::vector<InputPoint> points,
+                                         std::shared_ptr<ReplayReport> report);
+
+// Everything a session needs from outside to be played again, taken at its start.
+class Recorder {
+ public:
+  // Creates `path` and writes the header: `settings` get their seed and clock fixed.
+  Recorder(const std::string& path, pc::MachineSettings& settings);
+  std::unique_ptr<pc::Device> Watch(std::unique_ptr<pc::Device> shown);
+  // The closing line: exit code, final screen and the data files as the session left them.
+  void Finish(const pc::MachineEnd& end);
+
+ private:
+  std::shared_ptr<RecordingFile> file_;
+};
+
+// The exit code of a replay that went another way than its recording.
+inline constexpr int kReplayDepartedExitCode = 3;
+
+// Plays the recording at `path` back on the chosen device in a scratch copy of its game
+// directory; returns the exit code. A file that is no readable recording is a StartFailure.
+int ReplaySession(const std::string& path, pc::GameEntry entry);
+
+// The data files and the pictures and driver a session reads, by name.
+std::vector<std::string> DataFileNames();
+std::vector<std::string> AssetNames();
+SessionEnd EndOf(const pc::MachineEnd& end);
+
+}  // namespace devices::recorder

@@ -1,0 +1,74 @@
+// A recorded session as plain text: what the emulated PC started with (command line, seed,
+// clock, free memory, the two data files, the pictures and driver it found) and every point
+// where its input departed from nothing happening: keys typed, a Ctrl-Break, a sleep that ended
+// elsewhere than at its step. Written line by line as the session goes; read whole, within
+// bounds, by the replay.
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+namespace devices::recorder {
+
+inline constexpr int kFormatVersion = 1;
+inline constexpr std::string_view kMagic = "skyleap-recording";
+// Bounds of what a replay reads: a whole cup takes a few KB.
+inline constexpr size_t kLongestRecording = 64 * 1024 * 1024;
+inline constexpr size_t kLargestDataFile = 16 * 1024 * 1024;
+inline constexpr size_t kMostKeysAtOnePoint = 4096;
+inline constexpr int64_t kLatestTime = int64_t{1} << 60;  // microseconds: 36,000 years
+
+// 64-bit FNV-1a: tells a picture or a final screen from another.
+uint64_t Fingerprint(std::string_view bytes);
+
+struct DataFile {
+  std::string name;
+  std::optional<std::string> content;  // none: the file was missing
+};
+
+struct AssetFile {
+  std::string name;
+  std::optional<uint64_t> size, fingerprint;  // none: the file was missing
+};
+
+// One point where the device was asked for input: the emulated time then and its number among
+// the points at that same time. A sleep that ended elsewhere than at its step says where.
+struct InputPoint {
+  int64_t time = 0;
+  uint32_t ordinal = 0;
+  std::optional<int64_t> sleepEnd;
+  std::vector<uint16_t> keys;  // KeyBuffer codes, in the order typed
+  bool ctrlBreak = false;
+  bool operator==(const InputPoint&) const = default;
+};
+
+struct SessionEnd {
+  int exitCode = 0;
+  uint64_t finalScreen = 0;                  // Fingerprint of the final text screen's cells
+  std::vector<std::optional<uint64_t>> dataFiles;  // Fingerprint per data file, none: missing
+  bool operator==(const SessionEnd&) const = default;
+};
+
+struct Recording {
+  std::vector<std::string> arguments;  // the game's command line, [0] the program name
+  unsigned seed = 0;
+  std::optional<size_t> memoryLimit;
+  int64_t timeOfDayMicros = 0;
+  std::vector<DataFile> dataFiles;
+  std::vector<AssetFile> assets;
+  std::vector<InputPoint> points;
+  std::optional<SessionEnd> end;  // none: the session was cut short
+};
+
+// The lines of a recording up to its first input point.
+std::string HeaderText(const Recording& recording);
+std::string PointLine(const InputPoint& point);
+std::string EndLine(const SessionEnd& end);
+
+// The recording in `text`, or why it is none: "is not a Skyleap recording", "is truncated ...".
+std::variant<Recording, std::string> ReadRecording(std::string_view text);
+
+}  // namespace devices::recorder

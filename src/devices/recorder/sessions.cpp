@@ -1,0 +1,236 @@
+// The recording session (the header taken before the game starts, the closing line after it
+// ends) and the replay session (a scratch game directory made from the recording, the game
+// run there on the chosen device, its end compared with the recorded one).
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <system_error>
+
+#include "devices/program_start.h"
+#include "devices/recorder/recorder.h"
+#include "devices/screen_text.h"
+#include "pc/graph.h"
+
+namespace devices::recorder {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Reads a whole file of at most `limit` bytes; none when it is missing, larger or unreadable.
+std::optional<std::string> ReadWhole(const fs::path& path, size_t limit) {
+  std::error_code error;
+  if (!fs::is_regular_file(path, error) || fs::file_size(path, error) > limit || error) return std::nullopt;
+  std::ifstream in(path, std::ios::binary);
+  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (!in.eof() && in.fail()) return std::nullopt;
+  return bytes;
+}
+
+std::optional<uint64_t> FileFingerprint(const fs::path& path) {
+  std::optional<std::string> bytes = ReadWhole(path, kLargestDataFile);
+  if (!bytes) return std::nullopt;
+  return Fingerprint(*bytes);
+}
+
+unsigned SeedFromTheClock() {
+  const auto micros = std::chrono::duration_cast<std::chrono::microseconds>(
+                          std::chrono::system_clock::now().time_since_epoch()).count();
+  return static_cast<unsigned>(micros ^ (micros >> 32));
+}
+
+// The game directory's pictures and driver may also come from where the game is installed.
+std::vector<fs::path> AssetDirectories() {
+  std::vector<fs::path> directories{fs::current_path()};
+  std::error_code error;
+  const fs::path program = fs::read_symlink("/proc/self/exe", error);
+  if (!error) directories.push_back(program.parent_path().parent_path() / "share" / "skyleap");
+  return directories;
+}
+
+// A scratch game directory, removed with it, made current while it lives.
+class ScratchDirectory {
+ public:
+  ScratchDirectory() : previous_(fs::current_path()) {
+    std::string pattern = (fs::temp_directory_path() / "skyleap-replay-XXXXXX").string();
+    if (::mkdtemp(pattern.data()) == nullptr)
+      throw StartFailure(std::string("cannot make a scratch directory for the replay: ") + std::strerror(errno));
+    path_ = pattern;
+  }
+  ~ScratchDirectory() {
+    std::error_code ignored;
+    fs::current_path(previous_, ignored);
+    fs::remove_all(path_, ignored);
+  }
+  ScratchDirectory(const ScratchDirectory&) = delete;
+  ScratchDirectory& operator=(const ScratchDirectory&) = delete;
+  const fs::path& Path() const { return path_; }
+  void Enter() const { fs::current_path(path_); }
+
+ private:
+  fs::path previous_, path_;
+};
+
+void FillScratch(const Recording& recording, const ScratchDirectory& scratch) {
+  for (const DataFile& file : recording.dataFiles) {
+    if (!file.content) continue;
+    std::ofstream out(scratch.Path() / file.name, std::ios::binary);
+    out << *file.content;
+    if (!out) throw StartFailure("cannot write the replay's copy of " + file.name);
+  }
+  const std::vector<fs::path> directories = AssetDirectories();
+  for (const AssetFile& asset : recording.assets) {
+    if (!asset.fingerprint) continue;
+    bool found = false;
+    for (const fs::path& directory : directories) {
+      std::error_code error;
+      if (found || FileFingerprint(directory / asset.name) != asset.fingerprint) continue;
+      found = fs::copy_file(directory / asset.name, scratch.Path() / asset.name, error) && !error;
+    }
+    if (!found)
+      throw StartFailure("the replay needs the " + asset.name + " the session had, and this game directory has another");
+  }
+}
+
+Recording ReadRecordingFile(const std::string& path) {
+  std::error_code error;
+  if (fs::is_directory(path, error)) throw StartFailure("the recording " + path + " is a directory");
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw StartFailure("the recording " + path + " cannot be opened: " + std::strerror(errno));
+  std::string text(kLongestRecording + 1, '\0');
+  in.read(text.data(), static_cast<std::streamsize>(text.size()));
+  text.resize(static_cast<size_t>(in.gcount()));
+  if (in.bad()) throw StartFailure("the recording " + path + " cannot be read");
+  std::variant<Recording, std::string> read = ReadRecording(text);
+  if (const std::string* problem = std::get_if<std::string>(&read)) throw StartFailure("the recording " + path + " " + *problem);
+  return std::get<Recording>(std::move(read));
+}
+
+// What differs between the recorded end and the replayed one ("" when nothing does).
+std::string Difference(const SessionEnd& recorded, const SessionEnd& replayed) {
+  if (recorded.exitCode != replayed.exitCode)
+    return "it ended with exit code " + std::to_string(replayed.exitCode) + ", the session with " +
+           std::to_string(recorded.exitCode);
+  if (recorded.finalScreen != replayed.finalScreen) return "its final screen is another";
+  const std::vector<std::string> names = DataFileNames();
+  for (size_t i = 0; i < names.size() && i < recorded.dataFiles.size(); ++i)
+    if (recorded.dataFiles[i] != replayed.dataFiles[i]) return "it left another " + names[i];
+  return {};
+}
+
+// SKYLEAP_REPLAY_FILES=DIR: the data files as the replay left them are copied there.
+std::optional<fs::path> KeptFilesDirectory() {
+  const char* keep = std::getenv("SKYLEAP_REPLAY_FILES");
+  if (!keep || !*keep) return std::nullopt;
+  return fs::absolute(keep);
+}
+
+void KeepDataFiles(const std::optional<fs::path>& keep) {
+  if (!keep) return;
+  for (const std::string& name : DataFileNames()) {
+    std::error_code error;
+    fs::remove(*keep / name, error);
+    if (fs::exists(name)) fs::copy_file(name, *keep / name, error);
+    if (error) std::cerr << "skyleap: cannot keep the replay's " << name << " in " << keep->string() << ": " << error.message() << "\n";
+  }
+}
+
+}  // namespace
+
+std::vector<std::string> DataFileNames() { return {"topten.hob", "config.hob"}; }
+
+std::vector<std::string> AssetNames() {
+  std::vector<std::string> names;
+  for (int hill = 0; hill < 15; ++hill) names.push_back((hill < 10 ? "hill0" : "hill") + std::to_string(hill) + ".pcx");
+  names.push_back(pc::graph::kDriverFileName);
+  return names;
+}
+
+SessionEnd EndOf(const pc::MachineEnd& end) {
+  SessionEnd session;
+  session.exitCode = end.exitCode;
+  std::string cells;
+  for (const pc::TextCell& cell : end.finalText) {
+    cells.push_back(static_cast<char>(cell.character));
+    cells.push_back(static_cast<char>(cell.attribute));
+  }
+  session.finalScreen = Fingerprint(cells);
+  for (const std::string& name : DataFileNames()) session.dataFiles.push_back(FileFingerprint(name));
+  return session;
+}
+
+RecordingFile::RecordingFile(const std::string& path) : path_(path), file_(std::fopen(path.c_str(), "wb")) {
+  if (!file_) throw StartFailure("cannot create the recording " + path + ": " + std::strerror(errno));
+}
+
+RecordingFile::~RecordingFile() { std::fclose(file_); }
+
+void RecordingFile::Write(const std::string& lines) {
+  if (failed_) return;
+  if (std::fputs(lines.c_str(), file_) < 0 || std::fflush(file_) != 0) {
+    failed_ = true;
+    std::cerr << "skyleap: the recording " << path_ << " cannot be written on: " << std::strerror(errno) << "\n";
+  }
+}
+
+Recorder::Recorder(const std::string& path, pc::MachineSettings& settings) {
+  if (!settings.seed) settings.seed = SeedFromTheClock();
+  if (!settings.timeOfDayMicros) settings.timeOfDayMicros = pc::LocalTimeOfDayMicros();
+  Recording header;
+  header.arguments = settings.arguments;
+  header.seed = *settings.seed;
+  header.memoryLimit = settings.memoryLimit;
+  header.timeOfDayMicros = *settings.timeOfDayMicros;
+  for (const std::string& name : DataFileNames()) {
+    std::optional<std::string> content = ReadWhole(name, kLargestDataFile);
+    if (!content && fs::exists(name)) throw StartFailure(name + " is too large or unreadable to be recorded");
+    header.dataFiles.push_back({name, content});
+  }
+  for (const std::string& name : AssetNames()) {
+    std::optional<std::string> bytes = ReadWhole(name, kLargestDataFile);
+    AssetFile asset{name, std::nullopt, std::nullopt};
+    if (bytes) asset = {name, bytes->size(), Fingerprint(*bytes)};
+    header.assets.push_back(asset);
+  }
+  file_ = std::make_shared<RecordingFile>(path);
+  file_->Write(HeaderText(header));
+}
+
+std::unique_ptr<pc::Device> Recorder::Watch(std::unique_ptr<pc::Device> shown) {
+  return RecordingDevice(std::move(shown), file_);
+}
+
+void Recorder::Finish(const pc::MachineEnd& end) { file_->Write(EndLine(EndOf(end))); }
+
+int ReplaySession(const std::string& path, pc::GameEntry entry) {
+  Recording recording = ReadRecordingFile(path);
+  const std::optional<fs::path> keep = KeptFilesDirectory();
+  ScratchDirectory scratch;
+  FillScratch(recording, scratch);
+  pc::MachineSettings settings;
+  settings.arguments = recording.arguments;
+  settings.seed = recording.seed;
+  settings.memoryLimit = recording.memoryLimit;
+  settings.timeOfDayMicros = recording.timeOfDayMicros;
+  std::unique_ptr<pc::Device> shown = ChooseDevice();
+  if (!shown) return kNoDeviceExitCode;  // ChooseDevice has said why
+  auto report = std::make_shared<ReplayReport>();
+  scratch.Enter();
+  const pc::MachineEnd end =
+      pc::RunMachine(settings, ReplayDevice(std::move(shown), std::move(recording.points), report), entry);
+  std::string departure = report->departure;
+  if (departure.empty() && recording.end && !report->stoppedByPlayer) departure = Difference(*recording.end, EndOf(end));
+  KeepDataFiles(keep);
+  std::cout << text::FinalTextScreen(end.finalText.data()) << std::flush;
+  if (departure.empty()) return end.exitCode;
+  std::cerr << "skyleap: the replay of " << path << " went another way than the session: " << departure << "\n";
+  return kReplayDepartedExitCode;
+}
+
+}  // namespace devices::recorder
