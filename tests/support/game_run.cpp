@@ -233,4 +233,20 @@ std::string ConfigFile(const std::vector<std::string>& players, int slowingRate,
   return text;
 }
 
+Replayed ReplayHeadless(const std::filesystem::path& recording) {
+  const GameDir dir;
+  const fs::path kept = dir.Path().parent_path() / "replayed";
+  fs::create_directory(kept);
+  const std::string topTen = dir.Read("topten.hob"), config = dir.Read("config.hob");
+  RunOptions options;
+  options.args = {"--replay", recording.string()};
+  options.env["SKYLEAP_REPLAY_FILES"] = kept.string();
+  Replayed replayed;
+  replayed.run = dir.Run("", options);
+  for (const char* name : {"topten.hob", "config.hob"})
+    if (fs::exists(kept / name)) replayed.dataFiles[name] = ReadFile(kept / name);
+  replayed.playersFilesUntouched = dir.Read("topten.hob") == topTen && dir.Read("config.hob") == config;
+  return replayed;
+}
+
 }  // namespace e2e

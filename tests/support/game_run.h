@@ -73,6 +73,15 @@ class GameDir {
 std::string ReadFile(const std::filesystem::path& path);
 void WriteFile(const std::filesystem::path& path, const std::string& bytes);
 
+// A replay of `recording` (skyleap --replay) on the headless device, in a fresh game directory
+// of assets/: what it showed, and in `dataFiles` the data files as it left them.
+struct Replayed {
+  GameRun run;
+  std::map<std::string, std::string> dataFiles;  // name to bytes; a missing file is absent
+  bool playersFilesUntouched = false;            // the game directory's own files are as they were
+};
+Replayed ReplayHeadless(const std::filesystem::path& recording);
+
 // A config.hob in the game's format: flags trail, beep, test jump, auto stats, animation;
 // the slowing rate; the team name; the players.
 std::string ConfigFile(const std::vector<std::string>& players, int slowingRate = 20,

@@ -129,18 +129,23 @@ class Reader {
     return out;
   }
 
+  // A line that is not `what`; one cut short means the whole file is.
   bool Fail(const std::string& what) {
-    problem_ = incomplete_ || AtEnd() ? "is truncated: it ends inside its " + what
-                                      : "is damaged: line " + std::to_string(line_) + " is not " + what;
+    problem_ = incomplete_ ? "is truncated: it ends inside its last line"
+                           : "is damaged: line " + std::to_string(line_) + " is not " + what;
+    return false;
+  }
+  bool Truncated(const std::string& inside) {
+    problem_ = "is truncated: it ends inside its " + inside;
     return false;
   }
 
   bool ReadHeader(Recording& recording) {
     bool seed = false, clock = false;
     for (;;) {
-      if (AtEnd()) return Fail("header");
+      if (AtEnd()) return Truncated("header");
       std::string_view line = NextLine();
-      if (incomplete_) return Fail("header");
+      if (incomplete_) return Truncated("header");
       if (line == kEventsLine) break;
       std::vector<std::string_view> f = Fields(line);
       if (f.empty()) return Fail("a header line");
@@ -166,7 +171,7 @@ class Reader {
         return Fail("a header line");
       }
     }
-    if (recording.arguments.empty() || !seed || !clock) return Fail("header: the command line, seed or clock is missing");
+    if (recording.arguments.empty() || !seed || !clock) return Fail("the end of a header with a command line, seed and clock");
     return true;
   }
 
@@ -184,10 +189,10 @@ class Reader {
     if (!size || *size > static_cast<int64_t>(kLargestDataFile) || !fingerprint) return Fail("a data file line");
     std::string content;
     while (content.size() < static_cast<size_t>(*size)) {
-      if (AtEnd()) return Fail("data file " + *name);
+      if (AtEnd()) return Truncated("data file " + *name);
       std::string_view line = NextLine();
+      if (incomplete_) return Truncated("data file " + *name);
       std::optional<std::string> bytes = line.empty() || line[0] != ':' ? std::nullopt : Unescaped(line.substr(1));
-      if (incomplete_) return Fail("data file " + *name);
       if (!bytes || content.size() + bytes->size() > static_cast<size_t>(*size))
         return Fail("a line of data file " + *name);
       content += *bytes;
@@ -217,8 +222,11 @@ class Reader {
   bool ReadEvents(Recording& recording) {
     while (!AtEnd()) {
       std::string_view line = NextLine();
-      if (incomplete_) return Fail("last line");
-      if (recording.end) return Fail("anything after the session's end");
+      if (incomplete_) return Truncated("last line");
+      if (recording.end) {
+        problem_ = "is damaged: line " + std::to_string(line_) + " follows the session's end";
+        return false;
+      }
       std::vector<std::string_view> f = Fields(line);
       if (!f.empty() && f[0] == "end") {
         if (!ReadEnd(f, recording)) return false;

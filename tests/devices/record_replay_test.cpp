@@ -1,0 +1,206 @@
+// Record and replay through the real binary: a session recorded on the headless device (in
+// virtual time and following the wall clock) replays headless to the same screens, tones, data
+// files and exit code, in a scratch directory that leaves the player's files alone; recordings
+// that are damaged are refused with one line and exit code 2.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "support/game_run.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Repeat(const std::string& text, int times) {
+  std::string out;
+  for (int i = 0; i < times; ++i) out += text;
+  return out;
+}
+
+// Taken off with Up after `frames` frames of the in-run, landed in telemark later on.
+std::string FlownJump(int frames) { return "<up><wait " + std::to_string(frames) + "><up><wait 100>t "; }
+const std::string kGiveUp = "<esc> ";
+
+// A one-player cup: two flown jumps on the first hill, the rest given up, then leave.
+std::string CupKeys() {
+  std::string keys = "1\n" + FlownJump(45) + " " + FlownJump(40) + "  ";
+  for (int event = 2; event <= 15; ++event) keys += kGiveUp + " " + kGiveUp + "  ";
+  return keys + " 8\n";
+}
+
+// Every hill record 1 m: the practice's first flown jump beats it.
+std::string LowRecords() {
+  std::string text;
+  auto line = [&text](const std::string& value) { text += value + "\r\n"; };
+  for (int i = 1; i <= 10; ++i) line("Jumper " + std::to_string(i)), line(std::to_string(i)), line("1");
+  for (int hill = 0; hill < 15; ++hill) line("Holder " + std::to_string(hill)), line("1");
+  for (int i = 1; i <= 5; ++i) line("Team " + std::to_string(i)), line(std::to_string(i)), line("1");
+  return text;
+}
+
+struct Session {
+  std::string what;
+  std::vector<std::string> players;
+  std::string topTen;  // "" keeps the supplied one
+  std::string keys;
+  std::vector<std::string> args;
+  bool realTime = false;
+  int exitCode = 0;
+};
+
+void ExpectReplayedAsRecorded(const Session& session) {
+  SCOPED_TRACE(session.what);
+  const e2e::GameDir dir;
+  dir.Write("config.hob", e2e::ConfigFile(session.players, 20, "Snow Owls"));
+  if (!session.topTen.empty()) dir.Write("topten.hob", session.topTen);
+  const fs::path recording = dir.Path().parent_path() / "session.rec";
+  e2e::RunOptions options;
+  options.seed = 7;
+  options.args = {"--record", recording.string()};
+  options.args.insert(options.args.end(), session.args.begin(), session.args.end());
+  if (session.realTime) options.env["SKYLEAP_REALTIME"] = "1";
+  const e2e::GameRun recorded = dir.Run(session.keys, options);
+  ASSERT_EQ(recorded.exitCode, session.exitCode) << recorded.standardOutput;
+  ASSERT_FALSE(recorded.snapshots.empty());
+  EXPECT_LT(fs::file_size(recording), 16u * 1024) << "a recording is a few KB";
+
+  const e2e::Replayed replay = e2e::ReplayHeadless(recording);
+  EXPECT_EQ(replay.run.exitCode, session.exitCode);
+  EXPECT_EQ(replay.run.standardError, "");
+  EXPECT_EQ(replay.run.standardOutput, recorded.standardOutput) << "the final screen";
+  EXPECT_EQ(replay.run.screenLog, recorded.screenLog) << "every screen waited on, every tone";
+  for (const char* name : {"topten.hob", "config.hob"}) {
+    ASSERT_TRUE(replay.dataFiles.count(name)) << name;
+    EXPECT_EQ(replay.dataFiles.at(name), dir.Read(name)) << name;
+  }
+  EXPECT_TRUE(replay.playersFilesUntouched);
+}
+
+TEST(RecordAndReplay, HeadlessSessionsReplayToTheSameScreensFilesAndExitCode) {
+  const std::vector<std::string> team = {"Anna", "Bert", "Carl", "Dora"};
+  const Session sessions[] = {
+      {"a cup with jumps", {"Anna"}, "", CupKeys(), {}},
+      {"a team competition", team, "", "2\n\n " + Repeat(Repeat(kGiveUp + " ", 8) + " ", 6) + "8\n", {}},
+      {"a practice with a record jump", {"Anna"}, LowRecords(), "3\n\n" + FlownJump(45) + FlownJump(40) + "<esc><esc>8\n",
+       {}},
+      {"the calibration forced and the diagnostics on", {"Anna"}, "", "\n3\n\n" + FlownJump(45) + "<esc><esc>8\n",
+       {"-x", "-l"}, false, 0},
+      {"a session ended by Ctrl-Break in a jump", {"Anna"}, "", "3\n\n<up><wait 20><ctrl-break>", {}, false, 255},
+      {"a practice following the wall clock", {"Anna"}, LowRecords(), "3\n\n" + FlownJump(45) + "<esc><esc>8\n", {},
+       true},
+  };
+  for (const Session& session : sessions) ExpectReplayedAsRecorded(session);
+}
+
+// ---- Recordings that are not whole
+
+class BadRecordings : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_.Write("config.hob", e2e::ConfigFile({"Anna"}));
+    recording_ = dir_.Path().parent_path() / "good.rec";
+    e2e::RunOptions options;
+    options.args = {"--record", recording_.string()};
+    const e2e::GameRun run = dir_.Run("3\n\n" + FlownJump(45) + "<esc><esc>8\n", options);
+    ASSERT_EQ(run.exitCode, 0);
+    std::ifstream in(recording_, std::ios::binary);
+    good_.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  fs::path Write(const std::string& bytes) const {
+    const fs::path path = dir_.Path().parent_path() / "bad.rec";
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+    return path;
+  }
+  std::string Replaced(const std::string& from, const std::string& to) const {
+    std::string text = good_;
+    const size_t at = text.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    return at == std::string::npos ? text : text.replace(at, from.size(), to);
+  }
+  size_t LineStart(const std::string& prefix) const { return good_.find("\n" + prefix) + 1; }
+
+  e2e::GameDir dir_;
+  fs::path recording_;
+  std::string good_;
+};
+
+TEST_F(BadRecordings, AreRefusedWithOneLineAndExitCodeTwo) {
+  const size_t events = good_.find("\nevents\n") + 8;
+  const size_t firstFileLine = LineStart(":");
+  const size_t lastLine = good_.rfind('\n', good_.size() - 2) + 1;
+  const struct {
+    std::string what, bytes, message;
+  } cases[] = {
+      {"empty", "", "is not a Skyleap recording"},
+      {"a key script", "3\n\n<esc><esc>8\n", "is not a Skyleap recording"},
+      {"binary bytes", std::string("\x89PNG\r\n\x1a\n\0\0", 10), "is not a Skyleap recording"},
+      {"another version", Replaced("skyleap-recording 1", "skyleap-recording 2"),
+       "is a recording of format version 2; this game replays version 1"},
+      {"cut inside its header", good_.substr(0, LineStart("seed") + 3), "is truncated: it ends inside its header"},
+      {"cut inside a data file", good_.substr(0, firstFileLine + 40), "is truncated: it ends inside its data file topten.hob"},
+      {"cut in the middle of its last line", good_.substr(0, good_.size() - 3), "is truncated: it ends inside its last line"},
+      {"a data file edited", Replaced(":1\\x0d\\x0a", ":2\\x0d\\x0a"), "is damaged"},
+      {"an unknown header line", Replaced("\nseed ", "\nsed "), "is damaged: line 3 is not a header line"},
+      {"a seed that is no number", Replaced("\nseed ", "\nseed x"), "is damaged: line 3 is not a header line"},
+      {"an input point that is text", good_.substr(0, events) + "the player jumped far\n", "is damaged"},
+      {"a key that is no key", good_.substr(0, events) + "100 0 00zz\n", "is damaged"},
+      {"input points out of order", good_.substr(0, events) + "100 0 0031\n50 0 0031\n", "is damaged"},
+      {"a sleep ending before it began", good_.substr(0, events) + "100 0 =99\n", "is damaged"},
+      {"lines after the end", good_ + "100 0 0031\n", "is damaged"},
+      {"an end without its files", good_.substr(0, lastLine) + "end 0 0123456789abcdef\n", "is damaged"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const fs::path path = Write(c.bytes);
+    const e2e::Replayed replay = e2e::ReplayHeadless(path);
+    EXPECT_EQ(replay.run.exitCode, 2);
+    EXPECT_EQ(replay.run.standardOutput, "");
+    EXPECT_EQ(replay.run.standardError.rfind("skyleap: the recording " + path.string() + " " + c.message, 0), 0u)
+        << replay.run.standardError;
+    EXPECT_EQ(std::count(replay.run.standardError.begin(), replay.run.standardError.end(), '\n'), 1);
+  }
+  for (const std::string& missing : {std::string("/no/such.rec"), dir_.Path().string()}) {
+    const e2e::Replayed replay = e2e::ReplayHeadless(missing);
+    EXPECT_EQ(replay.run.exitCode, 2) << missing;
+    EXPECT_EQ(replay.run.standardError.rfind("skyleap: the recording " + missing, 0), 0u) << replay.run.standardError;
+  }
+}
+
+TEST_F(BadRecordings, ACutRecordingReplaysUpToItsEndAndStops) {
+  // Whole lines up to the jump's take-off: the replay flies it, then ends as an interruption.
+  const size_t upKey = good_.find(" 4800\n");
+  ASSERT_NE(upKey, std::string::npos);
+  const e2e::Replayed replay = e2e::ReplayHeadless(Write(good_.substr(0, good_.find('\n', upKey) + 1)));
+  EXPECT_EQ(replay.run.exitCode, 255);
+  EXPECT_EQ(replay.run.standardError, "");
+  EXPECT_NE(replay.run.screenLog.find("=== "), std::string::npos);
+}
+
+TEST_F(BadRecordings, AReplayThatEndsOtherwiseThanItsSessionSaysSo) {
+  const size_t end = good_.rfind("\nend 0 ") + 1;
+  const e2e::Replayed replay = e2e::ReplayHeadless(Write(good_.substr(0, end) + "end 1" + good_.substr(end + 5)));
+  EXPECT_EQ(replay.run.exitCode, 3);
+  EXPECT_NE(replay.run.standardError.find("went another way than the session: it ended with exit code 0, the session with 1"),
+            std::string::npos)
+      << replay.run.standardError;
+}
+
+TEST_F(BadRecordings, AnotherPictureThanTheSessionsIsRefused) {
+  const e2e::GameDir other;
+  std::string picture = other.Read("hill00.pcx");
+  picture[200] ^= 1;
+  other.Write("hill00.pcx", picture);
+  e2e::RunOptions options;
+  options.args = {"--replay", recording_.string()};
+  const e2e::GameRun run = other.Run("", options);
+  EXPECT_EQ(run.exitCode, 2);
+  EXPECT_NE(run.standardError.find("the replay needs the hill00.pcx the session had"), std::string::npos)
+      << run.standardError;
+}
+
+}  // namespace
