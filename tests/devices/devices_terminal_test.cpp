@@ -36,12 +36,13 @@ std::vector<std::string> Lines(const std::string& text) {
 // A tmux server of the test's own, holding one session that runs the game.
 class Tmux {
  public:
-  Tmux(const e2e::GameDir& dir, int columns, int rows, const std::string& extraEnvironment = "") {
+  Tmux(const e2e::GameDir& dir, int columns, int rows, const std::string& extraEnvironment = "",
+       const std::string& arguments = "") {
     static std::atomic<int> counter{0};
     socket_ = "skyleap-test-" + std::to_string(getpid()) + "-" + std::to_string(counter++);
     const std::string game = "cd '" + dir.Path().string() + "' && env LANG=C.UTF-8 LC_ALL=C.UTF-8 " +
                              "SKYLEAP_VIDEO=terminal SKYLEAP_SEED=1 " + extraEnvironment + " '" +
-                             testing_paths::kBinary + "'; echo EXIT=\\$?; stty -a; sleep 600";
+                             testing_paths::kBinary + "' " + arguments + "; echo EXIT=\\$?; stty -a; sleep 600";
     Run("-f /dev/null new-session -d -x " + std::to_string(columns) + " -y " +
         std::to_string(rows) + " \"" + game + "\"");
   }
@@ -405,6 +406,32 @@ TEST(TerminalDeviceChoice, NoTerminalNoTerminalDevice) {
   // Under ctest standard input is not a terminal; the device must decline, not take over.
   if (isatty(STDIN_FILENO) && isatty(STDOUT_FILENO)) GTEST_SKIP() << "run from a terminal";
   EXPECT_EQ(devices::CreateTerminalDevice(), nullptr);
+}
+
+// Typed in the terminal between its retraces, a session plays back headless to the same end.
+TEST(TerminalGame, ASessionRecordedInTheTerminalReplaysHeadlessToTheSameEnd) {
+  SKIP_WITHOUT_TMUX();
+  const e2e::GameDir dir;
+  const std::string recording = (dir.Path().parent_path() / "terminal.rec").string();
+  Tmux tmux(dir, 80, 25, "", "--record '" + recording + "'");
+  ASSERT_TRUE(tmux.WaitFor("Your choice:")) << tmux.CaptureText();
+  for (const auto& [keys, pause] : std::vector<std::pair<std::string, std::chrono::milliseconds>>{
+           {"3 Enter", 800ms}, {"Enter", 1500ms}, {"Space", 900ms}, {"Up", 400ms}, {"Left Left", 7000ms},
+           {"Space", 1500ms}, {"Escape", 300ms}, {"Escape", 1500ms}, {"8 Enter", 0ms}}) {
+    tmux.Send(keys);
+    std::this_thread::sleep_for(pause);
+  }
+  ASSERT_TRUE(tmux.WaitFor("EXIT=")) << tmux.CaptureText();
+  EXPECT_NE(tmux.CaptureText().find("EXIT=0"), std::string::npos) << tmux.CaptureText();
+
+  e2e::Replayed replay = e2e::ReplayHeadless(recording);
+  EXPECT_EQ(replay.run.exitCode, 0);
+  EXPECT_EQ(replay.run.standardError, "");
+  const std::string farewell = FirstLine(replay.run.standardOutput);
+  ASSERT_FALSE(farewell.empty());
+  EXPECT_NE(tmux.CaptureText().find(farewell), std::string::npos) << "the same farewell line";
+  EXPECT_NE(replay.run.screenLog.find("Pts: "), std::string::npos) << "the jump was replayed to its points";
+  for (const char* name : {"topten.hob", "config.hob"}) EXPECT_EQ(replay.dataFiles[name], dir.Read(name)) << name;
 }
 
 }  // namespace

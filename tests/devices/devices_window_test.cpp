@@ -157,9 +157,9 @@ std::string FirstLine(const std::string& text) { return text.substr(0, text.find
 
 class GameWindow {
  public:
-  GameWindow(const devices::XServer& server, const e2e::GameDir& dir)
+  GameWindow(const devices::XServer& server, const e2e::GameDir& dir, std::vector<std::string> arguments = {})
       : display_(server.Display()), dir_(dir),
-        game_({testing_paths::kBinary},
+        game_(WithBinary(std::move(arguments)),
               {{"DISPLAY", display_}, {"SKYLEAP_VIDEO", "sdl"}, {"SKYLEAP_SEED", "1"}},
               dir.Path(), dir.Path() / "stdout.txt", dir.Path() / "stderr.txt") {
     window_ = FirstLine(X("timeout 20 xdotool search --sync --name \"Hobrik's Skyleap\""));
@@ -192,6 +192,11 @@ class GameWindow {
   devices::Child& Process() { return game_; }
 
  private:
+  static std::vector<std::string> WithBinary(std::vector<std::string> arguments) {
+    arguments.insert(arguments.begin(), testing_paths::kBinary);
+    return arguments;
+  }
+
   std::string display_;
   const e2e::GameDir& dir_;
   devices::Child game_;
@@ -301,6 +306,41 @@ TEST(WindowGame, MenuIsDrawnKeysReachItAndEightEndsTheGame) {
   EXPECT_FALSE(FirstLine(expected.standardOutput).empty());
   EXPECT_EQ(FirstLine(printed), FirstLine(expected.standardOutput));
   EXPECT_NE(dir.Read("stderr.txt").find("Screenshot saved"), std::string::npos);
+}
+
+// Typed in the window between its retraces, a session plays back headless to the same end.
+TEST(WindowGame, ASessionRecordedInTheWindowReplaysHeadlessToTheSameEnd) {
+  for (const char* tool : {"Xvfb", "xdotool", "import"}) {
+    if (!devices::HaveProgram(tool)) GTEST_SKIP() << tool << " is not installed: the window cannot be tested here";
+  }
+  const e2e::GameRun headless = e2e::GameDir().Run("8\n");
+  int promptRow = 0, promptColumn = 0;
+  ASSERT_TRUE(FindOnScreen(headless.snapshots.front(), "Your choice: ", promptRow, promptColumn));
+
+  devices::XServer server;
+  ASSERT_TRUE(server.Started());
+  const e2e::GameDir dir;
+  const fs::path recording = dir.Path().parent_path() / "window.rec";
+  GameWindow window(server, dir, {"--record", recording.string()});
+  ASSERT_TRUE(window.Opened()) << dir.Read("stderr.txt");
+  ASSERT_TRUE(window.WaitForCell(promptRow, promptColumn, 'Y').matches) << "the menu never appeared";
+  // A menu walk into free practice, one jump flown and steered, then out of the game.
+  for (const auto& [keys, pause] : std::vector<std::pair<std::string, std::chrono::milliseconds>>{
+           {"3 Return", 800ms}, {"Return", 1500ms}, {"space", 900ms}, {"Up", 400ms}, {"Left Left", 7000ms},
+           {"space", 1500ms}, {"Escape Escape", 1500ms}, {"8 Return", 0ms}}) {
+    window.Keys(keys);
+    std::this_thread::sleep_for(pause);
+  }
+  const std::optional<int> exitCode = window.Process().Wait(20s);
+  ASSERT_TRUE(exitCode.has_value()) << "the game did not end";
+  EXPECT_EQ(*exitCode, 0);
+
+  e2e::Replayed replay = e2e::ReplayHeadless(recording);
+  EXPECT_EQ(replay.run.exitCode, *exitCode);
+  EXPECT_EQ(replay.run.standardError, "");
+  EXPECT_EQ(replay.run.standardOutput, dir.Read("stdout.txt"));
+  EXPECT_NE(replay.run.screenLog.find("Pts: "), std::string::npos) << "the jump was replayed to its points";
+  for (const char* name : {"topten.hob", "config.hob"}) EXPECT_EQ(replay.dataFiles[name], dir.Read(name)) << name;
 }
 
 }  // namespace
