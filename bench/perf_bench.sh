@@ -14,7 +14,7 @@ perf_bench="$build/bench/perf_bench"
   exit 1
 }
 
-"$perf_bench" --benchmark_filter='^BM_(JumpFrame|FrameLoop|LoadHillPicture|Scale|Terminal)' "$@"
+"$perf_bench" --benchmark_filter='^BM_(JumpFrame|FrameLoop|RecordingLine|KeyScript|LoadHillPicture|Scale|Terminal)' "$@"
 if command -v Xvfb >/dev/null; then
   start_xvfb
   "$perf_bench" --benchmark_filter='Window' "$@"

@@ -1,6 +1,7 @@
 // The jump's per-frame work and the hill picture loader, in-process on the emulated PC: the
 // frame without its retrace waits (against the 14.3 ms of a 70 Hz frame), the real frame loop
-// with the waits on the virtual clock, and LoadHillPicture per hill.
+// with the waits on the virtual clock (recorded or not), one line of a recording, and
+// LoadHillPicture per hill.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -9,7 +10,9 @@
 #include <string>
 
 #include "competition/competition_state.h"
+#include "devices/recorder/recorder.h"
 #include "gfx/hill_picture.h"
+#include "pc/machine_state.h"
 #include "jump/flight.h"
 #include "perf_support.h"
 #include "shell/game_state.h"
@@ -62,6 +65,13 @@ int64_t FramesOfUnsteeredJump(const jump::JumpState& start, const jump::JumpStat
 void BM_FrameLoopWithWaits(benchmark::State& state) {
   perf::GameDirectory game;
   game.ShowHill(0);
+  // Arg 1: the session is recorded (the device behind the recorder's, its file in /tmp).
+  const std::string recording = (std::filesystem::temp_directory_path() / "skyleap-bench.rec").string();
+  if (state.range(1)) {
+    pc::detail::Machine& machine = pc::detail::TheMachine();
+    machine.device = devices::recorder::RecordingDevice(std::move(machine.device),
+                                                        std::make_shared<devices::recorder::RecordingFile>(recording));
+  }
   game.RestartJump();
   const jump::JumpState start = jump::state;
   int64_t frames = 0;
@@ -74,8 +84,25 @@ void BM_FrameLoopWithWaits(benchmark::State& state) {
     frames += FramesOfUnsteeredJump(start, jump::state);
   }
   ReportFrames(state, frames);
+  std::filesystem::remove(recording);
 }
-BENCHMARK(BM_FrameLoopWithWaits)->Arg(0)->Arg(20)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FrameLoopWithWaits)->ArgsProduct({{0, 20}, {0, 1}})->ArgNames({"rate", "recorded"})->Unit(benchmark::kMicrosecond);
+
+// One input point with a key written to a recording and flushed: what the recorder adds to
+// the frame in which a key arrives.
+void BM_RecordingLine(benchmark::State& state) {
+  const std::string path = (std::filesystem::temp_directory_path() / "skyleap-bench-line.rec").string();
+  {
+    devices::recorder::RecordingFile file(path);
+    devices::recorder::InputPoint point{12345678, 3, std::nullopt, {0x4800}, false};
+    for (auto _ : state) {
+      ++point.time;
+      file.Write(devices::recorder::PointLine(point));
+    }
+  }
+  std::filesystem::remove(path);
+}
+BENCHMARK(BM_RecordingLine)->Unit(benchmark::kMicrosecond);
 
 // The whole loader: the file read into the picture buffer, 64,000 pixels decoded into the
 // frame buffer, 768 palette bytes through the DAC ports.

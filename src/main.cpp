@@ -1,8 +1,10 @@
 // Hobrik's Skyleap: the program entry. The options of the table below are the program's own:
-// `--help` and `--version` answer without touching any file, `--dir` names the game directory.
-// Every other argument is the game's own (-x, -l) and goes to the emulated PC.
+// `--help` and `--version` answer without touching any file, `--dir` names the game directory,
+// `--record` and `--replay` name a recording. Every other argument is the game's own (-x, -l)
+// and goes to the emulated PC.
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -17,7 +19,8 @@ namespace {
 constexpr const char* kVersion = "Hobrik's Skyleap " SKYLEAP_VERSION " (TRANSBOREALIS)";
 
 constexpr const char* kUsage =
-    "Usage: skyleap [--dir DIR] [-x] [-l]\n"
+    "Usage: skyleap [--dir DIR] [-x] [-l] [--record FILE]\n"
+    "       skyleap [--dir DIR] --replay FILE\n"
     "\n"
     "Hobrik's Skyleap, the ski-jumping game of 1994. It plays in DIR; without --dir, in the\n"
     "current directory when that holds topten.hob or config.hob, else in the player's own\n"
@@ -29,6 +32,9 @@ constexpr const char* kUsage =
     "  -x, -X     show the jump's diagnostic figures (and hold the start-up report)\n"
     "  -l, -L     measure the machine's speed again and choose a new slowing rate\n"
     "  --dir DIR  play in DIR as it is\n"
+    "  --record FILE  play as usual and keep the session in FILE, written as it goes\n"
+    "  --replay FILE  play a recorded session back in a scratch copy of its files (headless:\n"
+    "             at once; window, terminal: at its pace, Esc three times in a second stops it)\n"
     "  --help     this text\n"
     "  --version  the version\n"
     "\n"
@@ -43,24 +49,28 @@ constexpr const char* kUsage =
     "Settings (environment):\n"
     "  SKYLEAP_VIDEO=sdl|terminal|headless   where to play (default: window, else terminal)\n"
     "  SKYLEAP_SEED=N          fix the random seed\n"
-    "  SKYLEAP_KEYS=FILE       headless: the key script\n"
+    "  SKYLEAP_KEYS=FILE       headless: the key script (read as it is used)\n"
     "  SKYLEAP_SCREENLOG=FILE  headless: log every screen the game waits on\n"
     "  SKYLEAP_SNAPSHOTS=DIR   headless: PNG of every graphics screen logged\n"
     "  SKYLEAP_REALTIME=1      headless: follow the wall clock instead of virtual time\n"
     "  SKYLEAP_MEMORY=BYTES    the emulated PC's free memory\n"
     "  SKYLEAP_FRAMELOG=FILE   window: the time of every frame shown\n"
+    "  SKYLEAP_REPLAY_FILES=DIR  replay: copy the data files as the replay left them to DIR\n"
     "  XDG_DATA_HOME, HOME     where the player's own game directory is\n"
     "  COLORTERM=truecolor     terminal: 24-bit colours (else 256, unless terminfo says RGB)\n"
     "\n"
     "Exit codes: 0 normally; 1 when the game directory cannot be used, a bad option, or a\n"
     "fatal graphics error; a run-time error number (2..106) after a failing file operation;\n"
-    "203 when memory runs out; 69 when nothing can show the game (no display for the window,\n"
-    "and no terminal that can address the cursor); 255 for an interruption.\n";
+    "2 also for a key script or recording that cannot be used; 3 for a replay that ended\n"
+    "otherwise than its session; 203 when memory runs out; 69 when nothing can show the game\n"
+    "(no display for the window, and no terminal that can address the cursor); 255 for an\n"
+    "interruption.\n";
 
 struct Options {
   bool help = false;
   bool version = false;
   std::optional<std::string> dir;
+  devices::RecordOrReplay recording;
   std::vector<char*> gameArguments;  // the program name first, as the game expects
 };
 
@@ -75,6 +85,8 @@ constexpr OptionRule kOptionRules[] = {
     {"--help", false, [](Options& o, const char*) { o.help = true; }},
     {"--version", false, [](Options& o, const char*) { o.version = true; }},
     {"--dir", true, [](Options& o, const char* value) { o.dir = value; }},
+    {"--record", true, [](Options& o, const char* value) { o.recording.record = value; }},
+    {"--replay", true, [](Options& o, const char* value) { o.recording.replay = value; }},
 };
 
 const OptionRule* RuleFor(const char* argument) {
@@ -101,6 +113,18 @@ std::optional<std::string> ParseOptions(int argc, char** argv, Options& options)
   return std::nullopt;
 }
 
+// A recording's path is made absolute, since the game directory becomes the current one before
+// the game starts; a replay takes the game options of its recording.
+std::optional<std::string> SettleRecording(Options& options) {
+  devices::RecordOrReplay& recording = options.recording;
+  if (recording.record && recording.replay) return "skyleap: --record and --replay cannot go together";
+  if (recording.replay && options.gameArguments.size() > 1)
+    return "skyleap: --replay takes no game options: the recording holds those of its session";
+  for (std::optional<std::string>* path : {&recording.record, &recording.replay})
+    if (*path) **path = std::filesystem::absolute(**path).string();
+  return std::nullopt;
+}
+
 int Refuse(const std::string& line) {
   std::fprintf(stderr, "%s\n", line.c_str());
   return 1;
@@ -119,7 +143,8 @@ int main(int argc, char** argv) {
     std::puts(kVersion);
     return 0;
   }
+  if (std::optional<std::string> wrong = SettleRecording(options)) return Refuse(*wrong);
   if (std::optional<std::string> failure = game_directory::Enter(options.dir)) return Refuse(*failure);
   return devices::RunOnChosenDevice(static_cast<int>(options.gameArguments.size()),
-                                    options.gameArguments.data(), shell::RunGame);
+                                    options.gameArguments.data(), shell::RunGame, options.recording);
 }

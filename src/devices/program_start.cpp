@@ -99,41 +99,13 @@ std::unique_ptr<pc::Device> ChooseDevice() {
   return CreateHeadlessDevice();
 }
 
-StartOptions TakeStartOptions(std::vector<std::string>& arguments) {
-  StartOptions options;
-  const struct {
-    const char* name;
-    std::optional<std::string> StartOptions::*value;
-  } kTaking[] = {
-      {"--record", &StartOptions::record},
-      {"--replay", &StartOptions::replay},
-  };
-  std::vector<std::string> rest;
-  for (size_t i = 0; i < arguments.size(); ++i) {
-    bool taken = false;
-    for (const auto& option : kTaking) {
-      if (i == 0 || arguments[i] != option.name) continue;
-      if (i + 1 == arguments.size()) throw StartFailure(std::string(option.name) + " needs a file name");
-      options.*option.value = arguments[++i];
-      taken = true;
-    }
-    if (!taken) rest.push_back(arguments[i]);
-  }
-  arguments = std::move(rest);
-  if (options.record && options.replay) throw StartFailure("--record and --replay cannot go together");
-  if (options.replay && arguments.size() > 1)
-    throw StartFailure("--replay takes no game options: the recording holds those of its session");
-  return options;
-}
-
 namespace {
 
-int RunGame(std::vector<std::string> arguments, pc::GameEntry entry) {
-  const StartOptions options = TakeStartOptions(arguments);
-  if (options.replay) return recorder::ReplaySession(*options.replay, entry);
+int RunGame(std::vector<std::string> arguments, pc::GameEntry entry, const RecordOrReplay& recording) {
+  if (recording.replay) return recorder::ReplaySession(*recording.replay, entry);
   pc::MachineSettings settings = pc::SettingsFromEnvironment(std::move(arguments));
   std::optional<recorder::Recorder> recorder;
-  if (options.record) recorder.emplace(*options.record, settings);
+  if (recording.record) recorder.emplace(*recording.record, settings);
   std::unique_ptr<pc::Device> device = ChooseDevice();
   if (!device) return kNoDeviceExitCode;  // ChooseDevice has said why
   if (recorder) device = recorder->Watch(std::move(device));
@@ -145,9 +117,9 @@ int RunGame(std::vector<std::string> arguments, pc::GameEntry entry) {
 
 }  // namespace
 
-int RunOnChosenDevice(int argc, char** argv, pc::GameEntry entry) {
+int RunOnChosenDevice(int argc, char** argv, pc::GameEntry entry, const RecordOrReplay& recording) {
   try {
-    return RunGame(std::vector<std::string>(argv, argv + argc), entry);
+    return RunGame(std::vector<std::string>(argv, argv + argc), entry, recording);
   } catch (const StartFailure& failure) {
     std::cerr << "skyleap: " << failure.what() << "\n";
     return kStartFailureExitCode;

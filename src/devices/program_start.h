@@ -23,17 +23,15 @@ inline constexpr int kNoDeviceExitCode = 69;
 // nor the terminal can be used and what to do.
 std::unique_ptr<pc::Device> ChooseDevice();
 
-// The program's own options, taken out of the command line before the rest goes to the game.
-struct StartOptions {
+// A session to record or to replay (absolute paths), or neither.
+struct RecordOrReplay {
   std::optional<std::string> record;  // --record FILE
   std::optional<std::string> replay;  // --replay FILE
 };
-// Removes the options of StartOptions from `arguments` ([0] is the program name); a malformed
-// one is a StartFailure.
-StartOptions TakeStartOptions(std::vector<std::string>& arguments);
 
 // Runs `entry` on the chosen device; returns the process exit code after the final text screen
-// has been printed on standard output, or kNoDeviceExitCode when there is no device.
-int RunOnChosenDevice(int argc, char** argv, pc::GameEntry entry);
+// has been printed on standard output, or kNoDeviceExitCode when there is no device. A key
+// script or recording that cannot be used gives one line and kStartFailureExitCode.
+int RunOnChosenDevice(int argc, char** argv, pc::GameEntry entry, const RecordOrReplay& recording = {});
 
 }  // namespace devices

@@ -8,6 +8,9 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
+#include <optional>
+#include <variant>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -20,6 +23,7 @@
 #include "gfx/hill_picture.h"
 #include "pc/driver_file.h"
 #include "pc/graph.h"
+#include "devices/recorder/recording.h"
 #include "pc/keyboard.h"
 #include "pc/runtime.h"
 #include "shell/data_files.h"
@@ -157,16 +161,29 @@ inline std::string CheckDataFiles(std::string_view input) {
   return {};
 }
 
-// ---- The key script: any text parses into keys a PC keyboard has, and a device typing it
-// ends the program as an interruption once it is used up.
+// ---- The key script: any text parses into keys a PC keyboard has, read in any pieces and
+// at any length, and a device typing it ends the program as an interruption once it is used
+// up (or with exit code 2 at a NUL byte), however long its waits.
 
-inline constexpr int64_t kDrivenWaitLimit = 2000;  // retraces; longer scripts are only parsed
+// The reader fed `text` `times` over, at most `piece` bytes a read.
+inline std::vector<devices::headless::ScriptKey> ParsedInPieces(std::string_view text, int times, size_t piece) {
+  devices::headless::KeyScriptReader reader([=, round = 0, at = size_t{0}](char* buffer, size_t size) mutable -> long {
+    if (text.empty() || round == times) return 0;
+    const size_t count = std::min({size, piece, text.size() - at});
+    std::memcpy(buffer, text.data() + at, count);
+    at += count;
+    if (at == text.size()) at = 0, ++round;
+    return static_cast<long>(count);
+  });
+  std::vector<devices::headless::ScriptKey> keys;
+  while (std::optional<devices::headless::ScriptKey> key = reader.Next()) keys.push_back(*key);
+  return keys;
+}
 
 inline std::string CheckKeyScript(std::string_view script) {
   using devices::headless::ScriptKey;
   const std::vector<ScriptKey> keys = devices::headless::ParseKeyScript(script);
   if (keys.size() > script.size() + 1) return "more keys than bytes";
-  int64_t waited = 0;
   for (size_t i = 0; i < keys.size(); ++i) {
     const ScriptKey& key = keys[i];
     if (key.retraces < 0) return "a negative wait";
@@ -174,19 +191,56 @@ inline std::string CheckKeyScript(std::string_view script) {
     if (key.kind == ScriptKey::Kind::Nothing && i + 1 != keys.size()) return "a trailing wait before other keys";
     if (key.kind == ScriptKey::Kind::Key && key.key > 0xFF && (key.key & 0xFF) != 0)
       return "an extended key with a character";
-    waited = std::min(kDrivenWaitLimit + 1, waited + key.retraces);
   }
+  if (ParsedInPieces(script, 1, 1) != keys) return "read a byte at a time, the script gives other keys";
+  // Repeated past the reader's buffer: the same keys as the whole text held in memory.
+  const int times = static_cast<int>(2 * devices::headless::KeyScriptReader::kBufferSize / std::max<size_t>(script.size(), 1)) + 1;
+  std::string repeated;
+  for (int i = 0; i < times && script.size() * times < 4 * devices::headless::KeyScriptReader::kBufferSize; ++i)
+    repeated += script;
+  if (!repeated.empty() && ParsedInPieces(script, static_cast<int>(repeated.size() / script.size()), 4093) !=
+                               devices::headless::ParseKeyScript(repeated))
+    return "read in pieces past the buffer, the script gives other keys";
 
   pc::test::ResetMachine();
   pc::test::SetKeyScript(std::string(script));
   // The device looks at the first held key's time on every poll, however far off it is.
-  if (EndOf([] { pc::keyboard::KeyPending(); }) > 0 && keys.empty()) return "an empty script interrupted a poll";
-  if (waited > kDrivenWaitLimit || script.size() > 256) return {};
+  if (EndOf([] { pc::keyboard::KeyPending(); }) == pc::runtime::kInterruptedExitCode && keys.empty())
+    return "an empty script interrupted a poll";
+  pc::test::ResetMachine();
+  pc::test::SetKeyScript(std::string(script));
   const int code = EndOf([&] {
     for (size_t typed = 0; typed <= 2 * keys.size() + 1; ++typed) pc::keyboard::ReadKey();
   });
-  if (code != pc::runtime::kInterruptedExitCode)
-    return "a used-up script ended with " + std::to_string(code) + " instead of an interruption";
+  const bool nul = script.find('\0') != std::string_view::npos;
+  if (code != (nul ? 2 : pc::runtime::kInterruptedExitCode))
+    return "a used-up script ended with " + std::to_string(code) + " instead of " + (nul ? "2" : "an interruption");
+  return {};
+}
+
+// ---- The recording: any text is a recording or one reason why not, and a recording written
+// out again reads as the same recording.
+
+inline std::string CheckRecording(std::string_view text) {
+  namespace recorder = devices::recorder;
+  const std::variant<recorder::Recording, std::string> read = recorder::ReadRecording(text);
+  if (const std::string* problem = std::get_if<std::string>(&read)) {
+    if (problem->empty() || problem->find('\n') != std::string::npos) return "a refusal that is not one line";
+    return {};
+  }
+  const recorder::Recording& recording = std::get<recorder::Recording>(read);
+  std::string written = recorder::HeaderText(recording);
+  for (const recorder::InputPoint& point : recording.points) written += recorder::PointLine(point);
+  if (recording.end) written += recorder::EndLine(*recording.end);
+  const std::variant<recorder::Recording, std::string> again = recorder::ReadRecording(written);
+  const recorder::Recording* reread = std::get_if<recorder::Recording>(&again);
+  if (!reread) return "a recording written out again is refused: " + std::get<std::string>(again);
+  if (reread->points != recording.points || reread->end != recording.end || reread->arguments != recording.arguments ||
+      reread->seed != recording.seed || reread->timeOfDayMicros != recording.timeOfDayMicros ||
+      reread->dataFiles.size() != recording.dataFiles.size())
+    return "a recording written out again reads as another";
+  for (size_t i = 0; i < recording.dataFiles.size(); ++i)
+    if (reread->dataFiles[i].content != recording.dataFiles[i].content) return "a data file changed when written again";
   return {};
 }
 

@@ -9,9 +9,9 @@ seconds=$2
 workers=${3:-1}
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
-targets=(hill_picture data_files key_script)
+targets=(hill_picture data_files key_script recording)
 
-declare -A max_len=([hill_picture]=16384 [data_files]=8192 [key_script]=1024)
+declare -A max_len=([hill_picture]=16384 [data_files]=8192 [key_script]=1024 [recording]=16384)
 
 seed() {
   local target=$1 corpus=$2

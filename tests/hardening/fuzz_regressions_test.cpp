@@ -51,6 +51,7 @@ class FuzzInputs : public testing::Test {
 TEST_F(FuzzInputs, HillPictures) { ReplayAll("hill_picture", fuzz_harness::CheckHillPicture); }
 TEST_F(FuzzInputs, DataFiles) { ReplayAll("data_files", fuzz_harness::CheckDataFiles); }
 TEST_F(FuzzInputs, KeyScripts) { ReplayAll("key_script", fuzz_harness::CheckKeyScript); }
+TEST_F(FuzzInputs, Recordings) { ReplayAll("recording", fuzz_harness::CheckRecording); }
 
 // The checks themselves notice what they are there to notice.
 TEST_F(FuzzInputs, TheChecksRejectWhatTheyShould) {

@@ -111,9 +111,9 @@ std::optional<ScriptKey> KeyScriptReader::Next() {
 KeyScriptReader::Bracket KeyScriptReader::Bracketed(ScriptKey& named) {
   Available(kLongestName + 2);
   const size_t limit = std::min(end_ - at_, kLongestName + 2);
-  size_t close = 1;
-  while (close < limit && At(close) != '>') ++close;
-  if (close >= limit) return Bracket::Literal;
+  const void* found = limit > 1 ? std::memchr(buffer_.data() + at_ + 1, '>', limit - 1) : nullptr;
+  if (!found) return Bracket::Literal;
+  const size_t close = static_cast<size_t>(static_cast<const char*>(found) - (buffer_.data() + at_));
   std::string name(buffer_.data() + at_ + 1, close - 1);
   std::transform(name.begin(), name.end(), name.begin(),
                  [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
