@@ -68,16 +68,15 @@ class Device {
   // Moves what was typed by `now` (emulated microseconds) into the buffer. Never blocks.
   virtual void PollInput(int64_t now, KeyBuffer& keys) = 0;
   // Blocks until input arrives or the emulated clock reaches `deadline`; returns the emulated
-  // time then. `programWaitsForKey` tells a scripted device that the program is blocked on the
+  // time then. In virtual time it may answer a later time: while the program waits for a key
+  // no retrace is seen, so the headless device skips to its next key's, and a replay ends the
+  // step where the recorded wall clock did. `programWaitsForKey` tells a scripted device that the program is blocked on the
   // keyboard (Read key, Read line) rather than sleeping through a delay or a retrace.
   virtual int64_t WaitInput(int64_t now, int64_t deadline, bool programWaitsForKey,
                             KeyBuffer& keys) = 0;
   // The sleep step asked of WaitInput until `step` ended at `reached` (in real time the wall
   // clock decides: earlier when a key came, later after a stall). A recording keeps it.
-  virtual void SleepEnded(int64_t step, int64_t reached) {
-    (void)step;
-    (void)reached;
-  }
+  virtual void SleepEnded(int64_t /*step*/, int64_t /*reached*/) {}
   // The program begins to wait for a key or a line (the headless screen log takes a snapshot).
   virtual void WaitBegins(WaitKind kind, const DisplayState& display) = 0;
   // Speaker: hertz > 0 sounds, 0 is silence.

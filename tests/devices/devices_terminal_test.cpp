@@ -434,4 +434,44 @@ TEST(TerminalGame, ASessionRecordedInTheTerminalReplaysHeadlessToTheSameEnd) {
   for (const char* name : {"topten.hob", "config.hob"}) EXPECT_EQ(replay.dataFiles[name], dir.Read(name)) << name;
 }
 
+// A replay in the terminal: the player's keys do not reach the game, Esc three times within a
+// second stops it, and a replay played to its end holds the final screen until a key.
+TEST(TerminalGame, AReplayIgnoresKeysStopsAtThreeEscapesAndHoldsItsEnd) {
+  SKIP_WITHOUT_TMUX();
+  const e2e::GameDir dir;
+  const std::string shortRecording = (dir.Path().parent_path() / "short.rec").string();
+  const std::string idleRecording = (dir.Path().parent_path() / "idle.rec").string();
+  e2e::RunOptions options;
+  options.args = {"--record", shortRecording};
+  const e2e::GameRun shortRun = dir.Run("8\n", options);
+  ASSERT_EQ(shortRun.exitCode, 0);
+  options.args = {"--record", idleRecording};
+  ASSERT_EQ(dir.Run("<wait 2100>8\n", options).exitCode, 0);  // 30 s at the menu
+
+  {
+    Tmux tmux(dir, 80, 25, "", "--replay '" + shortRecording + "'");
+    const std::string farewell = FirstLine(shortRun.standardOutput);
+    ASSERT_TRUE(tmux.WaitFor(farewell)) << tmux.CaptureText();
+    std::this_thread::sleep_for(1500ms);
+    EXPECT_EQ(tmux.CaptureText().find("EXIT="), std::string::npos) << "the final screen was not held";
+    tmux.Send("Space");
+    ASSERT_TRUE(tmux.WaitFor("EXIT=")) << tmux.CaptureText();
+    EXPECT_NE(tmux.CaptureText().find("EXIT=0"), std::string::npos) << tmux.CaptureText();
+  }
+  {
+    Tmux tmux(dir, 80, 25, "", "--replay '" + idleRecording + "'");
+    ASSERT_TRUE(tmux.WaitFor("Your choice:")) << tmux.CaptureText();
+    tmux.Send("4");
+    std::this_thread::sleep_for(700ms);
+    EXPECT_EQ(tmux.CaptureText().find("Your choice: 4"), std::string::npos) << "a key reached the replayed game";
+    for (int i = 0; i < 3; ++i) {
+      tmux.Send("Escape");
+      std::this_thread::sleep_for(150ms);
+    }
+    ASSERT_TRUE(tmux.WaitFor("EXIT=")) << "the replay went on: " << tmux.CaptureText();
+    EXPECT_NE(tmux.CaptureText().find("EXIT=255"), std::string::npos) << tmux.CaptureText();
+  }
+}
+
 }  // namespace
+
