@@ -2,6 +2,9 @@
 // blocks, held keys at their retrace even while it only polls).
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <optional>
+
 #include "pc/device.h"
 #include "devices/headless/key_script.h"
 #include "pc/keyboard.h"
@@ -43,8 +46,36 @@ TEST(KeyScript, ParsesBytesNamedKeysAndWaits) {
       {"<<up>", {Plain('<'), Plain(Scan(72))}},
       {"\xE1", {Plain(0xE1)}},
       {"", {}},
+      {"a\0b", {Plain('a')}},  // a NUL byte ends the script: it is no key script
+      // A name is looked for in the 32 bytes after "<" only.
+      {"<wait " + std::string(26, '0') + "5>x", {Held('x', 5)}},
+      {"<wait " + std::string(27, '0') + "5>", [] {
+         std::vector<ScriptKey> literal;
+         for (char c : "<wait " + std::string(27, '0') + "5>") literal.push_back(Plain(static_cast<uint8_t>(c)));
+         return literal;
+       }()},
   };
   for (const auto& c : cases) EXPECT_EQ(ParseKeyScript(c.script), c.keys) << '"' << c.script << '"';
+}
+
+// The reader holds only a piece of the script: read a byte at a time, or past its buffer, the
+// keys are the same as those of the whole text.
+TEST(KeyScript, ReadInPiecesGivesTheSameKeys) {
+  const std::string piece = "ab<wait 3><up>\r\n<f10><foo<lt><WAIT 2>";
+  std::string script;
+  while (script.size() < 3 * devices::headless::KeyScriptReader::kBufferSize) script += piece;
+  for (size_t bytes : {size_t{1}, size_t{7}, size_t{65536}}) {
+    devices::headless::KeyScriptReader reader([&, at = size_t{0}](char* buffer, size_t size) mutable -> long {
+      const size_t count = std::min({size, bytes, script.size() - at});
+      std::copy_n(script.data() + at, count, buffer);
+      at += count;
+      return static_cast<long>(count);
+    });
+    std::vector<ScriptKey> keys;
+    while (std::optional<ScriptKey> key = reader.Next()) keys.push_back(*key);
+    EXPECT_EQ(keys, ParseKeyScript(script)) << bytes << " bytes a read";
+    EXPECT_EQ(reader.Problem(), "");
+  }
 }
 
 class ScriptedKeys : public platform_test::FreshMachine {};

@@ -97,6 +97,28 @@ TEST(RecordAndReplay, HeadlessSessionsReplayToTheSameScreensFilesAndExitCode) {
   for (const Session& session : sessions) ExpectReplayedAsRecorded(session);
 }
 
+TEST(RecordAndReplay, MalformedOptionsGiveOneLineAndExitCodeTwo) {
+  const e2e::GameDir dir;
+  const struct {
+    std::vector<std::string> args;
+    std::string message;
+  } cases[] = {
+      {{"--record"}, "skyleap: --record needs a file name\n"},
+      {{"--replay"}, "skyleap: --replay needs a file name\n"},
+      {{"--record", "a.rec", "--replay", "b.rec"}, "skyleap: --record and --replay cannot go together\n"},
+      {{"--replay", "a.rec", "-x"}, "skyleap: --replay takes no game options: the recording holds those of its session\n"},
+      {{"--record", "/no/such/dir/a.rec"}, "skyleap: cannot create the recording /no/such/dir/a.rec: No such file or directory\n"},
+  };
+  for (const auto& c : cases) {
+    e2e::RunOptions options;
+    options.args = c.args;
+    const e2e::GameRun run = dir.Run("8\n", options);
+    EXPECT_EQ(run.exitCode, 2) << c.message;
+    EXPECT_EQ(run.standardError, c.message);
+    EXPECT_EQ(run.standardOutput, "");
+  }
+}
+
 // ---- Recordings that are not whole
 
 class BadRecordings : public ::testing::Test {
@@ -152,6 +174,10 @@ TEST_F(BadRecordings, AreRefusedWithOneLineAndExitCodeTwo) {
       {"input points out of order", good_.substr(0, events) + "100 0 0031\n50 0 0031\n", "is damaged"},
       {"a sleep ending before it began", good_.substr(0, events) + "100 0 =99\n", "is damaged"},
       {"lines after the end", good_ + "100 0 0031\n", "is damaged"},
+      {"a data file named as a path", Replaced("file config.hob", "file ../elsewhere.hob"),
+       "is damaged: its data files are not topten.hob and config.hob"},
+      {"a picture the game has not", Replaced("asset hill03.pcx", "asset hill99.pcx"),
+       "is damaged: it names a picture the game has not"},
       {"an end without its files", good_.substr(0, lastLine) + "end 0 0123456789abcdef\n", "is damaged"},
   };
   for (const auto& c : cases) {

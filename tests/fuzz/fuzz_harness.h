@@ -194,10 +194,8 @@ inline std::string CheckKeyScript(std::string_view script) {
   }
   if (ParsedInPieces(script, 1, 1) != keys) return "read a byte at a time, the script gives other keys";
   // Repeated past the reader's buffer: the same keys as the whole text held in memory.
-  const int times = static_cast<int>(2 * devices::headless::KeyScriptReader::kBufferSize / std::max<size_t>(script.size(), 1)) + 1;
   std::string repeated;
-  for (int i = 0; i < times && script.size() * times < 4 * devices::headless::KeyScriptReader::kBufferSize; ++i)
-    repeated += script;
+  while (!script.empty() && repeated.size() <= devices::headless::KeyScriptReader::kBufferSize) repeated += script;
   if (!repeated.empty() && ParsedInPieces(script, static_cast<int>(repeated.size() / script.size()), 4093) !=
                                devices::headless::ParseKeyScript(repeated))
     return "read in pieces past the buffer, the script gives other keys";

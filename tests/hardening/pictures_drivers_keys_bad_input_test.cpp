@@ -178,6 +178,21 @@ TEST(OddKeyScript, AnEmptyScriptEndsAsAnInterruptionAndSavesNothing) {
   EXPECT_EQ(hardening::Differences(hardening::FilesIn(dir.Path()), before), std::vector<std::string>{});
 }
 
+// The script is read as the game takes its keys: an endless one on standard input ends with the
+// game, at its first "8".
+TEST(OddKeyScript, AnEndlessScriptOnStandardInputIsReadOnlyAsFarAsTheGameGoes) {
+  const e2e::GameDir dir;
+  UseCalibratedConfig(dir);
+  hardening::WrappedRun options = hardening::Keys("");
+  options.env["SKYLEAP_KEYS"] = "";
+  options.wrapper = {"sh", "-c", "yes 8 | {game}"};
+  const hardening::Outcome run = hardening::Run(dir, options);
+  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_EQ(run.standardError, "");
+  ASSERT_FALSE(run.snapshots.empty());
+  EXPECT_EQ(run.snapshots.size(), 2u) << "the menu, then the farewell";
+}
+
 // A script that cannot be opened is refused before the game starts; one that turns out to be
 // no key script (a NUL byte) ends the game where it is met. Either way: one line, exit code 2.
 TEST(OddKeyScript, AnUnreadableScriptGivesOneLineAndExitCodeTwo) {

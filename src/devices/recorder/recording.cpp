@@ -63,7 +63,7 @@ class Reader {
     if (magic.size() != 2 || magic[0] != kMagic) return std::string("is not a Skyleap recording");
     std::optional<int64_t> version = Number(magic[1]);
     if (version != kFormatVersion)
-      return "is a recording of format version " + std::string(magic[1]) + "; this game replays version " +
+      return "is a recording of format version " + Escaped(magic[1]) + "; this game replays version " +
              std::to_string(kFormatVersion);
     Recording recording;
     if (!ReadHeader(recording)) return problem_;
@@ -178,6 +178,7 @@ class Reader {
   bool ReadDataFile(const std::vector<std::string_view>& f, Recording& recording) {
     std::optional<std::string> name = Unescaped(f[1]);
     if (!name || name->empty()) return Fail("a data file line");
+    const std::string shown = Escaped(*name);  // a message stays one line of plain text
     DataFile file{*name, std::nullopt};
     if (f.size() == 3) {
       if (f[2] != "absent") return Fail("a data file line");
@@ -189,15 +190,15 @@ class Reader {
     if (!size || *size > static_cast<int64_t>(kLargestDataFile) || !fingerprint) return Fail("a data file line");
     std::string content;
     while (content.size() < static_cast<size_t>(*size)) {
-      if (AtEnd()) return Truncated("data file " + *name);
+      if (AtEnd()) return Truncated("data file " + shown);
       std::string_view line = NextLine();
-      if (incomplete_) return Truncated("data file " + *name);
+      if (incomplete_) return Truncated("data file " + shown);
       std::optional<std::string> bytes = line.empty() || line[0] != ':' ? std::nullopt : Unescaped(line.substr(1));
       if (!bytes || content.size() + bytes->size() > static_cast<size_t>(*size))
-        return Fail("a line of data file " + *name);
+        return Fail("a line of data file " + shown);
       content += *bytes;
     }
-    if (Fingerprint(content) != *fingerprint) return Fail("data file " + *name + " as its fingerprint says");
+    if (Fingerprint(content) != *fingerprint) return Fail("data file " + shown + " as its fingerprint says");
     file.content = std::move(content);
     recording.dataFiles.push_back(std::move(file));
     return true;

@@ -4,6 +4,7 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
@@ -109,7 +110,18 @@ Recording ReadRecordingFile(const std::string& path) {
   if (in.bad()) throw StartFailure("the recording " + path + " cannot be read");
   std::variant<Recording, std::string> read = ReadRecording(text);
   if (const std::string* problem = std::get_if<std::string>(&read)) throw StartFailure("the recording " + path + " " + *problem);
-  return std::get<Recording>(std::move(read));
+  Recording recording = std::get<Recording>(std::move(read));
+  // Only the files a session reads, each once: a name is never a path out of the scratch.
+  std::vector<std::string> dataFiles, assets, known = AssetNames();
+  for (const DataFile& file : recording.dataFiles) dataFiles.push_back(file.name);
+  for (const AssetFile& asset : recording.assets) {
+    const auto at = std::find(known.begin(), known.end(), asset.name);
+    if (at == known.end()) throw StartFailure("the recording " + path + " is damaged: it names a picture the game has not");
+    known.erase(at);
+  }
+  if (dataFiles != DataFileNames())
+    throw StartFailure("the recording " + path + " is damaged: its data files are not topten.hob and config.hob");
+  return recording;
 }
 
 // What differs between the recorded end and the replayed one ("" when nothing does).
