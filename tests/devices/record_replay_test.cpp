@@ -97,26 +97,43 @@ TEST(RecordAndReplay, HeadlessSessionsReplayToTheSameScreensFilesAndExitCode) {
   for (const Session& session : sessions) ExpectReplayedAsRecorded(session);
 }
 
-TEST(RecordAndReplay, MalformedOptionsGiveOneLineAndExitCodeTwo) {
+// Wrong options are refused before the game starts, as every option of the program is (exit
+// code 1); a recording that cannot be created is like a bad recording (exit code 2).
+TEST(RecordAndReplay, WrongOptionsGiveOneLine) {
   const e2e::GameDir dir;
   const struct {
     std::vector<std::string> args;
+    int exitCode;
     std::string message;
   } cases[] = {
-      {{"--record"}, "skyleap: --record needs a file name\n"},
-      {{"--replay"}, "skyleap: --replay needs a file name\n"},
-      {{"--record", "a.rec", "--replay", "b.rec"}, "skyleap: --record and --replay cannot go together\n"},
-      {{"--replay", "a.rec", "-x"}, "skyleap: --replay takes no game options: the recording holds those of its session\n"},
-      {{"--record", "/no/such/dir/a.rec"}, "skyleap: cannot create the recording /no/such/dir/a.rec: No such file or directory\n"},
+      {{"--record"}, 1, "skyleap: --record needs a value (see --help)\n"},
+      {{"--replay"}, 1, "skyleap: --replay needs a value (see --help)\n"},
+      {{"--record", "a.rec", "--replay", "b.rec"}, 1, "skyleap: --record and --replay cannot go together\n"},
+      {{"--replay", "a.rec", "-x"}, 1, "skyleap: --replay takes no game options: the recording holds those of its session\n"},
+      {{"--record", "/no/such/dir/a.rec"}, 2, "skyleap: cannot create the recording /no/such/dir/a.rec: No such file or directory\n"},
   };
   for (const auto& c : cases) {
     e2e::RunOptions options;
     options.args = c.args;
     const e2e::GameRun run = dir.Run("8\n", options);
-    EXPECT_EQ(run.exitCode, 2) << c.message;
+    EXPECT_EQ(run.exitCode, c.exitCode) << c.message;
     EXPECT_EQ(run.standardError, c.message);
     EXPECT_EQ(run.standardOutput, "");
   }
+}
+
+// A relative path names a file in the directory the program was started in, not in the game
+// directory it plays in.
+TEST(RecordAndReplay, ARelativeRecordingIsWhereTheProgramStarted) {
+  const e2e::GameDir dir;
+  const fs::path started = dir.Path().parent_path() / "elsewhere";
+  fs::create_directory(started);
+  e2e::RunOptions options;
+  options.args = {"--dir", dir.Path().string(), "--record", "session.rec"};
+  options.workingDirectory = started;
+  ASSERT_EQ(dir.Run("8\n", options).exitCode, 0);
+  EXPECT_TRUE(fs::exists(started / "session.rec"));
+  EXPECT_FALSE(fs::exists(dir.Path() / "session.rec"));
 }
 
 // ---- Recordings that are not whole

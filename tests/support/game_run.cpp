@@ -205,7 +205,8 @@ GameRun GameDir::Run(const std::string& keys, const RunOptions& options) const {
   std::vector<std::string> arguments{options.binary.empty() ? testing_paths::kBinary : options.binary};
   arguments.insert(arguments.end(), options.args.begin(), options.args.end());
   GameRun run;
-  Child child = Start(path_, arguments, ChildEnvironment(root_, options));
+  Child child = Start(options.workingDirectory.empty() ? path_ : options.workingDirectory, arguments,
+                      ChildEnvironment(root_, options));
   if (child.pid < 0) {
     ADD_FAILURE() << "cannot start " << arguments.front();
     return run;

@@ -24,6 +24,7 @@ struct RunOptions {
   std::map<std::string, std::string> env;  // extra environment
   bool pngSnapshots = false;                // SKYLEAP_SNAPSHOTS into GameDir::SnapshotDir()
   std::string binary;                       // the program to run; empty: the one just built
+  std::filesystem::path workingDirectory;   // where it starts; empty: the game directory
 };
 
 struct GameRun {
