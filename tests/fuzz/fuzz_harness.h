@@ -210,7 +210,11 @@ inline std::string CheckKeyScript(std::string_view script) {
   const int code = EndOf([&] {
     for (size_t typed = 0; typed <= 2 * keys.size() + 1; ++typed) pc::keyboard::ReadKey();
   });
-  const bool nul = script.find('\0') != std::string_view::npos;
+  // The script is read as the game takes it: a Ctrl-Break ends the run before a NUL after it
+  // is ever read.
+  const bool breaks = std::any_of(keys.begin(), keys.end(),
+                                  [](const ScriptKey& key) { return key.kind == ScriptKey::Kind::CtrlBreak; });
+  const bool nul = !breaks && script.find('\0') != std::string_view::npos;
   if (code != (nul ? 2 : pc::runtime::kInterruptedExitCode))
     return "a used-up script ended with " + std::to_string(code) + " instead of " + (nul ? "2" : "an interruption");
   return {};
