@@ -19,6 +19,7 @@ play: setup build-release
 # few seconds of each fuzzer, and every test (ctest's summary is the last word).
 test: setup-test build-test
 	$(MAKE) fuzz-smoke
+	$(MAKE) web-for-test
 	ctest --test-dir $(TEST_DIR) --output-on-failure -j $(JOBS)
 
 setup:
@@ -72,3 +73,25 @@ bench: setup-test build-release
 	bench/perf_cup.sh $(RELEASE_DIR)/skyleap
 	bench/perf_window.sh $(RELEASE_DIR)/skyleap
 	bench/key_script_bench.sh $(RELEASE_DIR)/skyleap
+
+# The browser game: the same program compiled by Debian's Emscripten into build/web (a page,
+# the program's .js and .wasm, every game file inside the .wasm); `make web-play` serves it.
+WEB_DIR := build/web
+WEB_BUILD_DIR := build/web-build
+EMSCRIPTEN_ENV := NODE_PATH=/usr/share/nodejs
+.PHONY: web web-play setup-web web-for-test
+web: setup-web
+	$(EMSCRIPTEN_ENV) emcmake cmake -S . -B $(WEB_BUILD_DIR) -DCMAKE_BUILD_TYPE=Release \
+	  -DSKYLEAP_TESTS=OFF -DSKYLEAP_WEB_DIR=$(CURDIR)/$(WEB_DIR)
+	$(EMSCRIPTEN_ENV) cmake --build $(WEB_BUILD_DIR) --target web -j $(JOBS)
+
+web-play: web
+	node scripts/serve_web.mjs $(WEB_DIR) 8000
+
+setup-web:
+	scripts/setup.sh --web
+
+# make test's browser test runs on this build; without Emscripten it is skipped (and says so).
+web-for-test:
+	@if command -v emcc >/dev/null; then $(MAKE) web; \
+	else echo "Emscripten is missing: the browser game is not built and its test is skipped"; fi

@@ -1,10 +1,12 @@
 # The emulated PC (src/pc/) with the glyph tables converted at build time from Debian's console
 # fonts, the devices that show it (src/devices/), and the hooks in-process tests use (src/testing/).
-find_package(PkgConfig REQUIRED)
-pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
-pkg_check_modules(NCURSESW REQUIRED IMPORTED_TARGET ncursesw)
-find_package(PNG REQUIRED)
-find_package(ZLIB REQUIRED)
+if(NOT EMSCRIPTEN)
+  find_package(PkgConfig REQUIRED)
+  pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
+  pkg_check_modules(NCURSESW REQUIRED IMPORTED_TARGET ncursesw)
+  find_package(PNG REQUIRED)
+  find_package(ZLIB REQUIRED)
+endif()
 
 # The union of the VGA fonts, each size with the Uni2 font first; glyphs the 8x8 fonts lack
 # are derived from the 8x16 ones by the converter.
@@ -20,15 +22,22 @@ list(SORT SKYLEAP_VGA16_FONTS)
 set(SKYLEAP_FONTS ${SKYLEAP_FONT_DIR}/Uni2-VGA8.psf.gz ${SKYLEAP_VGA8_FONTS}
                   ${SKYLEAP_FONT_DIR}/Uni2-VGA16.psf.gz ${SKYLEAP_VGA16_FONTS})
 
-add_executable(skyleap_font_tables tools/font_tables.cpp src/devices/cp437.cpp)
-target_include_directories(skyleap_font_tables PRIVATE ${CMAKE_SOURCE_DIR}/src)
-target_link_libraries(skyleap_font_tables PRIVATE ZLIB::ZLIB)
+set(SKYLEAP_FONT_TABLES_SOURCES tools/font_tables.cpp src/devices/cp437.cpp)
+if(CMAKE_CROSSCOMPILING)
+  # The converter runs here, at build time: built by this machine's own compiler.
+  include(cmake/HostFontTables.cmake)
+else()
+  add_executable(skyleap_font_tables ${SKYLEAP_FONT_TABLES_SOURCES})
+  target_include_directories(skyleap_font_tables PRIVATE ${CMAKE_SOURCE_DIR}/src)
+  target_link_libraries(skyleap_font_tables PRIVATE ZLIB::ZLIB)
+  set(SKYLEAP_FONT_TABLES_TOOL skyleap_font_tables)
+endif()
 set(SKYLEAP_FONT_SOURCE ${CMAKE_BINARY_DIR}/generated/font_glyphs.cpp)
 add_custom_command(
   OUTPUT ${SKYLEAP_FONT_SOURCE}
   COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/generated
-  COMMAND skyleap_font_tables ${SKYLEAP_FONT_SOURCE} ${SKYLEAP_FONTS}
-  DEPENDS skyleap_font_tables ${SKYLEAP_FONTS}
+  COMMAND ${SKYLEAP_FONT_TABLES_TOOL} ${SKYLEAP_FONT_SOURCE} ${SKYLEAP_FONTS}
+  DEPENDS ${SKYLEAP_FONT_TABLES_TOOL} ${SKYLEAP_FONTS}
   COMMENT "Converting the console fonts into glyph tables")
 
 file(GLOB SKYLEAP_PC_SOURCES CONFIGURE_DEPENDS src/pc/*.cpp)
@@ -36,9 +45,18 @@ add_library(skyleap_pc STATIC ${SKYLEAP_PC_SOURCES} ${SKYLEAP_FONT_SOURCE})
 target_include_directories(skyleap_pc PUBLIC ${CMAKE_SOURCE_DIR}/src)
 
 file(GLOB_RECURSE SKYLEAP_DEVICE_SOURCES CONFIGURE_DEPENDS src/devices/*.cpp)
+if(EMSCRIPTEN)
+  # In the browser the page is the one device: no window, terminal, headless runs or PNG files.
+  list(FILTER SKYLEAP_DEVICE_SOURCES EXCLUDE REGEX "/devices/(window|terminal|headless)/|/png_writer\\.cpp$")
+else()
+  list(FILTER SKYLEAP_DEVICE_SOURCES EXCLUDE REGEX "/devices/browser/")
+endif()
 add_library(skyleap_devices STATIC ${SKYLEAP_DEVICE_SOURCES})
-target_link_libraries(skyleap_devices PUBLIC skyleap_pc PRIVATE PkgConfig::SDL2 PkgConfig::NCURSESW PNG::PNG)
+target_link_libraries(skyleap_devices PUBLIC skyleap_pc)
 
-file(GLOB SKYLEAP_TESTING_SOURCES CONFIGURE_DEPENDS src/testing/*.cpp)
-add_library(skyleap_testing STATIC ${SKYLEAP_TESTING_SOURCES})
-target_link_libraries(skyleap_testing PUBLIC skyleap_pc skyleap_devices)
+if(NOT EMSCRIPTEN)
+  target_link_libraries(skyleap_devices PRIVATE PkgConfig::SDL2 PkgConfig::NCURSESW PNG::PNG)
+  file(GLOB SKYLEAP_TESTING_SOURCES CONFIGURE_DEPENDS src/testing/*.cpp)
+  add_library(skyleap_testing STATIC ${SKYLEAP_TESTING_SOURCES})
+  target_link_libraries(skyleap_testing PUBLIC skyleap_pc skyleap_devices)
+endif()

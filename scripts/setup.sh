@@ -1,27 +1,48 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the game needs to build and play (with --test: also to test,
-# with --deb: also to build its Debian package).
+# Installs the Debian packages the game needs to build and play (with --web: also to build the
+# browser game; with --deb: also to build its Debian package; with --test: also to test, the
+# browser test's npm package included).
 # As root it installs what is missing; otherwise it prints the exact command to run and stops.
 set -euo pipefail
+mode="${1:-}"
 packages=(g++ cmake make pkg-config libgtest-dev libsdl2-dev libncurses-dev libpng-dev
   zlib1g-dev console-setup-linux)
 # With --deb: what `make deb` builds the Debian package with.
 deb_packages=(dpkg-dev debhelper)
-if [ "${1:-}" = "--deb" ]; then
+if [ "$mode" = "--deb" ]; then
   packages+=("${deb_packages[@]}")
 fi
-if [ "${1:-}" = "--test" ]; then
-  # The window and terminal devices are tested under Xvfb and tmux; clang's libFuzzer fuzzes
-  # the loaders; strace injects the faults of the save tests; Google Benchmark times bench/;
-  # the package is built and checked with lintian, desktop-file-validate and groff/man.
-  packages+=(xvfb xdotool tmux imagemagick clang libclang-rt-14-dev strace libbenchmark-dev
-    "${deb_packages[@]}" lintian desktop-file-utils groff-base man-db)
+if [ "$mode" = "--web" ] || [ "$mode" = "--test" ]; then
+  # Emscripten compiles the browser game; its own tools and the page's server run on node.
+  packages+=(emscripten nodejs)
+  command -v npm >/dev/null || packages+=(npm)
 fi
+if [ "$mode" = "--test" ]; then
+  # The window and terminal devices are tested under Xvfb and tmux, the page in Chromium;
+  # clang's libFuzzer fuzzes the loaders; strace injects the faults of the save tests; Google
+  # Benchmark times bench/; the package is built and checked with lintian,
+  # desktop-file-validate and groff/man.
+  packages+=(xvfb xdotool tmux imagemagick clang libclang-rt-14-dev strace libbenchmark-dev
+    "${deb_packages[@]}" lintian desktop-file-utils groff-base man-db chromium)
+fi
+
+# The browser test drives Debian's Chromium with the npm package playwright-core (no browser
+# download), installed into build/npm.
+npm_dir="$(dirname "$0")/../build/npm"
+install_npm_packages() {
+  [ "$mode" = "--test" ] || return 0
+  [ -f "$npm_dir/node_modules/playwright-core/package.json" ] && return 0
+  mkdir -p "$npm_dir"
+  npm install --prefix "$npm_dir" --no-audit --no-fund --loglevel=error playwright-core@1.66.1
+}
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
-[ ${#missing[@]} -eq 0 ] && exit 0
+if [ ${#missing[@]} -eq 0 ]; then
+  install_npm_packages
+  exit 0
+fi
 command="apt-get install -y --no-install-recommends ${missing[*]}"
 if [ "$(id -u)" -ne 0 ]; then
   echo "Some packages are missing. Run as root:"
@@ -31,3 +52,4 @@ fi
 export DEBIAN_FRONTEND=noninteractive
 apt-get update -qq
 $command
+install_npm_packages

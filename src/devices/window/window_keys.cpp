@@ -1,9 +1,7 @@
-// SDL keys to PC key codes, and the PC's typematic repeat.
+// SDL keys to PC key codes.
 #include "devices/window/window_keys.h"
 
 #include <SDL2/SDL_keyboard.h>
-
-#include <climits>
 
 #include "devices/cp437.h"
 #include "pc/key_codes.h"
@@ -82,31 +80,5 @@ std::vector<uint16_t> PcKeysOfText(std::string_view utf8) {
   }
   return keys;
 }
-
-void KeyRepeater::Press(int scancode, uint16_t key, int64_t now) {
-  held_ = true;
-  scancode_ = scancode;
-  key_ = key;
-  next_ = now + kRepeatDelayMicroseconds;
-}
-
-void KeyRepeater::Release(int scancode) {
-  if (held_ && scancode == scancode_) held_ = false;
-}
-
-void KeyRepeater::ReleaseAll() { held_ = false; }
-
-std::vector<uint16_t> KeyRepeater::Due(int64_t now) {
-  std::vector<uint16_t> keys;
-  // The PC's buffer holds 15 keys: a program that looked away longer loses the rest anyway.
-  while (held_ && next_ <= now && keys.size() < 16) {
-    keys.push_back(key_);
-    next_ += kRepeatPeriodMicroseconds;
-  }
-  if (held_ && next_ <= now) next_ = now + kRepeatPeriodMicroseconds;
-  return keys;
-}
-
-int64_t KeyRepeater::NextDue() const { return held_ ? next_ : INT64_MAX; }
 
 }  // namespace devices::window

@@ -1,0 +1,35 @@
+// The browser device's calls into its page, made through Emscripten's JavaScript glue; the
+// page passes its object in as the module's `page` option.
+#include "devices/browser/page_bridge.h"
+
+#include <emscripten.h>
+
+namespace {
+
+EM_JS(int, skyleap_next_key, (int32_t* event), { return Module.page.nextKey(HEAP32, event >> 2); });
+EM_ASYNC_JS(void, skyleap_sleep, (double milliseconds), {
+  await Module.page.sleep(milliseconds);
+});
+EM_JS(void, skyleap_picture, (const void* pixels, int width, int height), {
+  Module.page.picture(HEAPU8, pixels, width, height);
+});
+EM_JS(void, skyleap_screen_text, (const char* utf8, int length), {
+  Module.page.screenText(UTF8ToString(utf8, length));
+});
+EM_JS(void, skyleap_tone, (int hertz), { Module.page.tone(hertz); });
+EM_ASYNC_JS(void, skyleap_finished, (), { await Module.page.finished(Module.FS); });
+
+}  // namespace
+
+namespace platform::page {
+
+bool NextKey(KeyEvent& event) { return skyleap_next_key(&event.kind) != 0; }
+void Sleep(double milliseconds) { skyleap_sleep(milliseconds); }
+void Picture(const uint32_t* pixels, int width, int height) { skyleap_picture(pixels, width, height); }
+void ScreenText(const std::string& utf8) {
+  skyleap_screen_text(utf8.data(), static_cast<int>(utf8.size()));
+}
+void Tone(int hertz) { skyleap_tone(hertz); }
+void Finished() { skyleap_finished(); }
+
+}  // namespace platform::page

@@ -1,0 +1,30 @@
+// What the browser device asks of its page (src/devices/browser/page/skyleap.js): keys typed,
+// sleeps in the browser's event loop, the picture, the screen's text, the speaker, the end.
+#pragma once
+#include <cstdint>
+#include <string>
+
+namespace platform::page {
+
+// What the page saw of the keyboard, in order.
+struct KeyEvent {
+  enum Kind : int32_t { None, PcKey, Character, Release, ReleaseAll, Break };
+  int32_t kind = None;
+  int32_t value = 0;        // PcKey: the PC's code; Character: a Unicode character
+  int32_t physicalKey = 0;  // PcKey, Character, Release: the page's number for the key
+};
+
+// The next key event the page has queued; false when there is none.
+bool NextKey(KeyEvent& event);
+// Gives the browser its event loop back for `milliseconds`, or until a key arrives.
+void Sleep(double milliseconds);
+// The new picture: `pixels` in the canvas's byte order (red, green, blue, alpha).
+void Picture(const uint32_t* pixels, int width, int height);
+// The screen's 25 rows in UTF-8, one line each.
+void ScreenText(const std::string& utf8);
+// Speaker: hertz > 0 sounds, 0 is silence.
+void Tone(int hertz);
+// The program ends: returns once the page has kept the records the game saved.
+void Finished();
+
+}  // namespace platform::page
