@@ -1,0 +1,174 @@
+// The browser game in Chromium, played as a player plays it: the menu, a practice jump, the
+// picture on the canvas, the records kept across a reload, Ctrl-Break and a new start, and a
+// browser window that cannot store anything.
+import assert from 'node:assert/strict';
+import { readFileSync } from 'node:fs';
+import { join } from 'node:path';
+import { after, before, test } from 'node:test';
+
+import { decodePng } from './png.mjs';
+import { answer, launchChromium, practiceJump, repository, screenText, startServer,
+         waitForScreen } from './support.mjs';
+
+let server, browser;
+before(async () => {
+  server = await startServer();
+  browser = await launchChromium();
+});
+after(async () => {
+  await browser?.close();
+  server?.stop();
+});
+
+async function openPage(context = browser.context) {
+  const page = await context.newPage();
+  const errors = [];
+  page.on('pageerror', (error) => errors.push(error.message));
+  page.errors = errors;
+  await page.goto(server.url);
+  await waitForScreen(page, /Your choice:/);
+  return page;
+}
+
+async function canvasPicture(page) {
+  return decodePng(await page.locator('#screen').screenshot());
+}
+
+// How often each colour appears in the part [x0, x1) x [y0, y1) (fractions of the picture).
+function colourShares(picture, [x0, y0, x1, y1]) {
+  const counts = new Map();
+  let total = 0;
+  for (let y = Math.floor(y0 * picture.height); y < y1 * picture.height; ++y) {
+    for (let x = Math.floor(x0 * picture.width); x < x1 * picture.width; ++x) {
+      const colour = picture.rgb(x, y);
+      counts.set(colour, (counts.get(colour) || 0) + 1);
+      ++total;
+    }
+  }
+  return new Map([...counts].map(([colour, count]) => [colour, count / total]));
+}
+
+// The colours of a hill picture's colour table as the VGA shows them (6 bits a component).
+function hillColours(name) {
+  const file = readFileSync(join(repository, 'assets', name));
+  const table = file.subarray(file.length - 768);
+  const colours = new Set();
+  const scale = (v) => ((v >> 2) << 2) | ((v >> 2) >> 4);
+  for (let i = 0; i < 256; ++i) {
+    colours.add((scale(table[3 * i]) << 16) | (scale(table[3 * i + 1]) << 8) | scale(table[3 * i + 2]));
+  }
+  return colours;
+}
+
+test('the main menu in the PC colours, a practice jump on its hill picture, and its length', async () => {
+  const page = await openPage();
+  const menu = await screenText(page);
+  for (const line of ['1 - Hobrik\'s Cup', '3 - Free Practice', '8 - Exit to Dos', '=== TOP TEN ===']) {
+    assert.ok(menu.includes(line), `the menu shows "${line}"`);
+  }
+  const picture = await canvasPicture(page);
+  assert.ok(Math.abs(picture.width / picture.height - 4 / 3) < 0.01, 'the screen is shown 4:3');
+  // The top ten stands on cyan (0x00AAAA), the players on magenta (0xAA00AA).
+  assert.ok(colourShares(picture, [0.52, 0.5, 0.97, 0.95]).get(0x00aaaa) > 0.5, 'the top ten panel');
+  assert.ok(colourShares(picture, [0.52, 0.1, 0.97, 0.34]).get(0xaa00aa) > 0.5, 'the players panel');
+
+  await answer(page, '3');
+  await waitForScreen(page, /FREE PRACTICE/);
+  await page.keyboard.press('Enter');
+  await waitForScreen(page, /Ready\.\.\./);
+  const frame = await canvasPicture(page);
+  const table = hillColours('hill00.pcx');
+  const shares = colourShares(frame, [0, 0, 1, 1]);
+  const outside = [...shares].filter(([colour]) => !table.has(colour)).reduce((sum, [, s]) => sum + s, 0);
+  assert.ok(shares.size >= 8, `the hill picture has its colours (${shares.size} seen)`);
+  assert.ok(outside < 0.01, `every pixel is a colour of the hill's table (${outside} are not)`);
+  await page.keyboard.press('Escape');
+  await page.keyboard.press('Escape');
+  await page.keyboard.press('Escape');
+  await waitForScreen(page, /Your choice:/);
+
+  const length = await practiceJump(page);
+  assert.ok(length > 0, `the jump has a length (${length} m)`);
+  assert.deepEqual(page.errors, []);
+  await page.close({ runBeforeUnload: false });
+});
+
+test('a setting changed and left with choice 8 is there after a reload', async () => {
+  const page = await openPage();
+  await answer(page, '5');
+  const before = await waitForScreen(page, /leaves a trail during flight\.+ (On|Off)/);
+  const changed = before[1] === 'On' ? 'Off' : 'On';
+  await answer(page, '1');
+  await waitForScreen(page, new RegExp(`leaves a trail during flight\\.+ ${changed}`));
+  await answer(page, '');
+  await waitForScreen(page, /Your choice:/);
+  await answer(page, '8');
+  await page.waitForFunction(() => window.skyleap.state === 'ended');
+  assert.equal(await page.evaluate(() => window.skyleap.exitCode), 0);
+  const farewell = await page.locator('#final-text').textContent();
+  assert.ok(farewell.trim().length > 0, 'the final text screen is on the page');
+  assert.ok(await page.locator('#again').isVisible(), 'a new start is offered');
+
+  await page.reload();
+  await waitForScreen(page, /Your choice:/);
+  await answer(page, '5');
+  await waitForScreen(page, new RegExp(`leaves a trail during flight\\.+ ${changed}`));
+  assert.deepEqual(page.errors, []);
+  await page.close();
+});
+
+test('Ctrl+Pause interrupts the game, the page asks before leaving a run, and it starts again', async () => {
+  const page = await openPage();
+  let asked = false;
+  page.on('dialog', async (dialog) => {
+    asked = dialog.type() === 'beforeunload';
+    await dialog.dismiss();
+  });
+  await page.keyboard.press('4');  // a key first: browsers ask only on pages the player used
+  await page.close({ runBeforeUnload: true });
+  await new Promise((done) => setTimeout(done, 300));
+  assert.ok(asked, 'closing the tab during a run asks first');
+
+  const second = await openPage();
+  await second.keyboard.press('Control+Pause');
+  await second.waitForFunction(() => window.skyleap.state === 'ended');
+  assert.equal(await second.evaluate(() => window.skyleap.exitCode), 255);
+  await second.locator('#again').click();
+  await waitForScreen(second, /Your choice:/);
+  await second.locator('#break').click();
+  await second.waitForFunction(() => window.skyleap.state === 'ended');
+  assert.deepEqual(second.errors, []);
+  await second.close();
+});
+
+test('letters of code page 437 typed on the keyboard reach the game', async () => {
+  const page = await openPage();
+  await answer(page, '4');
+  await waitForScreen(page, /plain ENTER stops/);
+  // As a Finnish or German keyboard types them: keys whose DOM key is the letter itself.
+  const input = await page.context().newCDPSession(page);
+  for (const [letter, code] of [['J', 'KeyJ'], ['ä', 'Quote'], ['r', 'KeyR'], ['ö', 'Semicolon']]) {
+    await input.send('Input.dispatchKeyEvent', { type: 'keyDown', key: letter, code, text: letter });
+    await input.send('Input.dispatchKeyEvent', { type: 'keyUp', key: letter, code });
+  }
+  await waitForScreen(page, /1\. Järö/);
+  await page.close({ runBeforeUnload: false });
+});
+
+test('without IndexedDB the game runs on the supplied files and says records are not kept', async () => {
+  const context = await browser.context.browser()?.newContext() ?? browser.context;
+  const page = await context.newPage();
+  await page.addInitScript(() => {
+    Object.defineProperty(window, 'indexedDB', { get() { throw new DOMException('no storage', 'SecurityError'); } });
+  });
+  const errors = [];
+  page.on('pageerror', (error) => errors.push(error.message));
+  await page.goto(server.url);
+  await waitForScreen(page, /Your choice:/);
+  assert.match(await page.locator('#notice').textContent(), /Records will not be kept/);
+  await answer(page, '8');
+  await page.waitForFunction(() => window.skyleap.state === 'ended');
+  assert.equal(await page.evaluate(() => window.skyleap.exitCode), 0);
+  assert.deepEqual(errors, []);
+  await page.close();
+});

@@ -1,0 +1,19 @@
+#!/usr/bin/env bash
+# Runs the browser tests (node's test runner) on build/web in Debian's Chromium; skips them,
+# saying why, with exit code 77 (ctest's "skipped") when Chromium, playwright-core or the
+# browser build is missing.
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+repository=$(cd "$here/../.." && pwd)
+web_dir=${SKYLEAP_WEB_DIR:-$repository/build/web}
+npm_dir=${SKYLEAP_NPM_DIR:-$repository/build/npm}
+skip() {
+  echo "browser tests skipped: $1"
+  exit 77
+}
+[ -x "${SKYLEAP_CHROMIUM:-/usr/bin/chromium}" ] || skip "Chromium is missing (scripts/setup.sh --test installs it)"
+[ -f "$npm_dir/node_modules/playwright-core/package.json" ] ||
+  skip "playwright-core is missing (scripts/setup.sh --test installs it)"
+[ -f "$web_dir/skyleap.wasm" ] || skip "the browser game is not built (make web)"
+export SKYLEAP_WEB_DIR=$web_dir SKYLEAP_NPM_DIR=$npm_dir
+exec node --test --test-reporter=spec "$here/page_test.mjs"
