@@ -22,9 +22,7 @@ namespace {
 
 using wallclock::Clock;
 constexpr int64_t kFrameMicroseconds = 1000000 / kFramesPerSecond;
-// The screen's text is read off a graphics screen this often at most; a wait for a key reads
-// it at once.
-constexpr int64_t kGraphicsTextMicroseconds = 250000;
+constexpr int64_t kLongestSleepMicroseconds = 1000000;
 
 // The canvas takes bytes red, green, blue, alpha: 0xRRGGBB as a little-endian word so.
 constexpr uint32_t CanvasPixel(uint32_t rgb) {
@@ -57,7 +55,8 @@ class BrowserDevice final : public Device {
     RefreshText();
   }
 
-  int64_t WaitInput(int64_t now, int64_t deadline, bool, KeyBuffer& keys) override {
+  int64_t WaitInput(int64_t now, int64_t deadline, bool programWaitsForKey,
+                    KeyBuffer& keys) override {
     typed_ = false;
     return wallclock::WaitForInput(
         now, deadline,
@@ -66,7 +65,11 @@ class BrowserDevice final : public Device {
           return typed_ || broken_;
         },
         [&](int64_t left) {
-          page::Sleep(static_cast<double>(std::min(left, WakeForDisplay())) / 1000.0);
+          // While the program is blocked on the keyboard, only the display would notice the
+          // retraces: the page sleeps until a key, a blink or a key repeat is due (the clock
+          // catches up with the wall clock after the wait).
+          const int64_t wait = programWaitsForKey ? WakeForDisplay() : std::min(left, WakeForDisplay());
+          page::Sleep(static_cast<double>(std::min(wait, kLongestSleepMicroseconds)) / 1000.0);
           return true;
         });
   }
@@ -90,9 +93,14 @@ class BrowserDevice final : public Device {
  private:
   int64_t DeviceTime() const { return wallclock::MicrosSince(start_); }
 
-  screen::BlinkPhase PhaseNow() const {
-    const int64_t t = DeviceTime();
-    return {screen::TextBlinkPhaseOn(t), screen::CursorPhaseOn(t)};
+  // The cursor is not drawn into the picture: the page blinks it over the canvas by itself, so
+  // that a screen waiting for a key costs the browser nothing.
+  screen::BlinkPhase PhaseNow() const { return {screen::TextBlinkPhaseOn(DeviceTime()), false}; }
+
+  static bool CellsBlink(const DisplayState& display) {
+    DisplayState withoutCursor = display;
+    withoutCursor.cursorVisible = false;
+    return screen::TextScreenBlinks(withoutCursor);
   }
 
   // Returns false once the program has been interrupted.
@@ -140,20 +148,29 @@ class BrowserDevice final : public Device {
     const int width = graphics ? vga::kScreenWidth : screen::kTextWidth;
     const int height = graphics ? vga::kScreenHeight : screen::kTextHeight;
     const bool all = !shownValid_ || shown_.graphicsMode != graphics;
-    if (graphics) {
-      DrawGraphics(now, all);
-    } else {
-      DrawText(now, all);
-    }
-    page::Picture(canvas_.data(), width, height);
+    const Rows changed = graphics ? DrawGraphics(now, all) : DrawText(now, all);
+    page::Picture(canvas_.data(), width, height, changed.first, changed.end);
+    ShowCursor(now);
     shown_ = screen_;
     shownValid_ = true;
     lastShown_ = DeviceTime();
     dirty_ = false;
-    if (!graphics || DeviceTime() - lastText_ >= kGraphicsTextMicroseconds) ShowText();
+    // Reading the characters off a graphics screen takes a frame's worth of time: it is done
+    // when the program waits for a key, the screen then standing still.
+    if (!graphics) ShowText();
   }
 
-  void DrawGraphics(const DisplayState& now, bool all) {
+  // The rows of the picture that changed: [first, end).
+  struct Rows {
+    int first = INT32_MAX, end = 0;
+    void Add(int firstRow, int endRow) {
+      first = std::min(first, firstRow);
+      end = std::max(end, endRow);
+    }
+  };
+
+  Rows DrawGraphics(const DisplayState& now, bool all) {
+    Rows changed;
     const bool paletteChanged = all || screen_.palette != shown_.palette;
     if (paletteChanged) {
       colours_ = screen::PaletteColours(now.palette);
@@ -167,10 +184,13 @@ class BrowserDevice final : public Device {
         continue;
       }
       screen::DrawGraphicsRows(now.frameBuffer, colours_, row, row + 1, canvas_.data());
+      changed.Add(row, row + 1);
     }
+    return changed;
   }
 
-  void DrawText(const DisplayState& now, bool all) {
+  Rows DrawText(const DisplayState& now, bool all) {
+    Rows changed;
     const DisplayState before = shown_.View();
     const screen::BlinkPhase phase = PhaseNow();
     for (int row = 0; row < screen::kTextRows; ++row) {
@@ -182,9 +202,11 @@ class BrowserDevice final : public Device {
                             column * screen::kGlyphWidth;
           for (int x = 0; x < screen::kGlyphWidth; ++x) canvas_[at + x] = CanvasPixel(text_[at + x]);
         }
+        changed.Add(row * screen::kGlyphHeight, (row + 1) * screen::kGlyphHeight);
       }
     }
     shownPhase_ = phase;
+    return changed;
   }
 
   // The screen's rows as text on the page, for screen readers, copying and tests; handed over
@@ -195,25 +217,33 @@ class BrowserDevice final : public Device {
       text += detail::TrimRight(row);
       text += '\n';
     }
-    lastText_ = DeviceTime();
     if (text == pageText_) return;
     page::ScreenText(text);
     pageText_ = std::move(text);
   }
 
-  // Text is shown again when it changed, and when its blink or the cursor turned.
-  void RefreshText() {
-    if (screen_.graphicsMode) return;
-    const screen::BlinkPhase phase = PhaseNow();
-    const bool turned = phase.textOn != shownPhase_.textOn || phase.cursorOn != shownPhase_.cursorOn;
-    if (dirty_ || (turned && screen::TextScreenBlinks(screen_.View()))) Show();
+  void ShowCursor(const DisplayState& now) {
+    const bool visible = !now.graphicsMode && now.cursorVisible;
+    const TextCell& cell = now.cells[now.cursorRow * screen::kTextColumns + now.cursorColumn];
+    const uint32_t colour = screen::kPcColours[cell.attribute & 0x0F];
+    const Cursor cursor{visible, now.cursorColumn, now.cursorRow, colour};
+    if (cursor == cursor_) return;
+    page::Cursor(visible, now.cursorColumn, now.cursorRow, colour);
+    cursor_ = cursor;
   }
 
-  // How long the page may be left alone: until the next blink turn or key repeat.
+  // Text is shown again when it changed, and when blinking cells turned.
+  void RefreshText() {
+    if (screen_.graphicsMode) return;
+    const bool turned = PhaseNow().textOn != shownPhase_.textOn;
+    if (dirty_ || (turned && CellsBlink(screen_.View()))) Show();
+  }
+
+  // How long the page may be left alone: until blinking cells turn or a key repeats.
   int64_t WakeForDisplay() const {
     const int64_t t = DeviceTime();
     int64_t wake = repeater_.NextDue() == INT64_MAX ? INT64_MAX : repeater_.NextDue() - t;
-    if (!screen_.graphicsMode && screen::TextScreenBlinks(screen_.View())) {
+    if (!screen_.graphicsMode && CellsBlink(screen_.View())) {
       wake = std::min(wake, screen::NextBlinkTurn(t) - t);
     }
     return std::max<int64_t>(wake, 0);
@@ -224,12 +254,18 @@ class BrowserDevice final : public Device {
   screen::ScreenCopy screen_;  // what the machine presented last
   screen::ScreenCopy shown_;   // what the canvas shows
   screen::BlinkPhase shownPhase_;
+  struct Cursor {
+    bool visible = false;
+    int column = -1, row = -1;
+    uint32_t colour = 0;
+    bool operator==(const Cursor&) const = default;
+  };
+  Cursor cursor_;  // as the page shows it
   bool shownValid_ = false;
   bool dirty_ = false;
   bool typed_ = false;
   bool broken_ = false;
   int64_t lastShown_ = INT64_MIN / 2;
-  int64_t lastText_ = INT64_MIN / 2;
   std::string pageText_;
   screen::Colours colours_{};
   std::vector<uint32_t> text_ = std::vector<uint32_t>(screen::kTextWidth * screen::kTextHeight);

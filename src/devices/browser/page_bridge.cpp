@@ -10,8 +10,11 @@ EM_JS(int, skyleap_next_key, (int32_t* event), { return Module.page.nextKey(HEAP
 EM_ASYNC_JS(void, skyleap_sleep, (double milliseconds), {
   await Module.page.sleep(milliseconds);
 });
-EM_JS(void, skyleap_picture, (const void* pixels, int width, int height), {
-  Module.page.picture(HEAPU8, pixels, width, height);
+EM_JS(void, skyleap_picture, (const void* pixels, int width, int height, int first, int end), {
+  Module.page.picture(HEAPU8, pixels, width, height, first, end);
+});
+EM_JS(void, skyleap_cursor, (int visible, int column, int row, uint32_t colour), {
+  Module.page.cursor(visible != 0, column, row, colour >>> 0);
 });
 EM_JS(void, skyleap_screen_text, (const char* utf8, int length), {
   Module.page.screenText(UTF8ToString(utf8, length));
@@ -25,7 +28,12 @@ namespace platform::page {
 
 bool NextKey(KeyEvent& event) { return skyleap_next_key(&event.kind) != 0; }
 void Sleep(double milliseconds) { skyleap_sleep(milliseconds); }
-void Picture(const uint32_t* pixels, int width, int height) { skyleap_picture(pixels, width, height); }
+void Picture(const uint32_t* pixels, int width, int height, int firstRow, int endRow) {
+  skyleap_picture(pixels, width, height, firstRow, endRow);
+}
+void Cursor(bool visible, int column, int row, uint32_t colour) {
+  skyleap_cursor(visible ? 1 : 0, column, row, colour);
+}
 void ScreenText(const std::string& utf8) {
   skyleap_screen_text(utf8.data(), static_cast<int>(utf8.size()));
 }

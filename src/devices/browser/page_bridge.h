@@ -18,8 +18,12 @@ struct KeyEvent {
 bool NextKey(KeyEvent& event);
 // Gives the browser its event loop back for `milliseconds`, or until a key arrives.
 void Sleep(double milliseconds);
-// The new picture: `pixels` in the canvas's byte order (red, green, blue, alpha).
-void Picture(const uint32_t* pixels, int width, int height);
+// The picture of a retrace: `pixels` in the canvas's byte order (red, green, blue, alpha), of
+// which the rows [firstRow, endRow) changed.
+void Picture(const uint32_t* pixels, int width, int height, int firstRow, int endRow);
+// The text screen's cursor: the underline the page blinks over cell (column, row), 0-based, in
+// its colour 0xRRGGBB.
+void Cursor(bool visible, int column, int row, uint32_t colour);
 // The screen's 25 rows in UTF-8, one line each.
 void ScreenText(const std::string& utf8);
 // Speaker: hertz > 0 sounds, 0 is silence.

@@ -20,6 +20,8 @@
 
   const element = (id) => document.getElementById(id);
   const canvas = element('screen');
+  const display = element('display');
+  const cursor = element('cursor');
   const context = canvas.getContext('2d', { alpha: false });
   const stage = element('stage');
   const screenText = element('screen-text');
@@ -198,24 +200,43 @@
   let pictureDue = false;
 
   function fitCanvas() {
-    // The largest 4:3 rectangle that fits, centred; its width (in device pixels) a whole
-    // multiple of the picture's whenever there is room, so every column is equally wide.
+    // As large as fits, 4:3 and centred. Nearest-neighbour scaling by a whole number keeps
+    // every column equally wide: the picture shrinks to such a size when that costs it less
+    // than a tenth of its width.
     const ratio = window.devicePixelRatio || 1;
     const room = { width: stage.clientWidth * ratio, height: stage.clientHeight * ratio };
     let width = Math.floor(Math.min(room.width, room.height * 4 / 3));
-    if (width >= canvas.width) width -= width % canvas.width;
+    const whole = width - width % canvas.width;
+    if (whole >= width * 0.9) width = whole;
     width = Math.max(4, width - width % 4);
     const height = width * 3 / 4;
-    Object.assign(canvas.style, {
+    Object.assign(display.style, {
       width: `${width / ratio}px`, height: `${height / ratio}px`,
       left: `${(room.width - width) / 2 / ratio}px`, top: `${(room.height - height) / 2 / ratio}px`,
     });
   }
   window.addEventListener('resize', fitCanvas);
 
+  const changedRows = { first: Infinity, end: 0 };
+
   function paint() {
     pictureDue = false;
-    context.putImageData(image, 0, 0);
+    const { first, end } = changedRows;
+    context.putImageData(image, 0, 0, 0, first, image.width, end - first);
+    changedRows.first = Infinity;
+    changedRows.end = 0;
+  }
+
+  // Calls `callback` after `milliseconds`; returns what cancels it. The scheduler's delayed
+  // tasks, where there are any, are not held to the 4 ms that a chain of timeouts gets.
+  function later(callback, milliseconds) {
+    if (window.scheduler && window.scheduler.postTask && window.TaskController) {
+      const controller = new TaskController();
+      scheduler.postTask(callback, { delay: milliseconds, signal: controller.signal }).catch(() => {});
+      return () => controller.abort();
+    }
+    const timer = setTimeout(callback, milliseconds);
+    return () => clearTimeout(timer);
   }
 
   // ---- One run of the game.
@@ -231,16 +252,17 @@
     sleep(milliseconds) {
       if (keyQueue.length) return Promise.resolve();
       return new Promise((resolve) => {
+        const cancel = later(() => done(), milliseconds);
         const done = () => {
-          clearTimeout(timer);
+          cancel();
           wake = null;
           resolve();
         };
-        const timer = setTimeout(done, milliseconds);
         wake = done;
       });
     },
-    picture(heap, pixels, width, height) {
+    // Rows [firstRow, endRow) of the picture changed.
+    picture(heap, pixels, width, height, firstRow, endRow) {
       watch.pictureTimes.push(performance.now());
       if (watch.pictureTimes.length > 20000) watch.pictureTimes.splice(0, 10000);
       if (canvas.width !== width || canvas.height !== height) {
@@ -249,12 +271,26 @@
         image = context.createImageData(width, height);
         fitCanvas();
       }
-      image.data.set(heap.subarray(pixels, pixels + width * height * 4));
+      if (endRow <= firstRow) return;
+      const rowBytes = width * 4;
+      image.data.set(heap.subarray(pixels + firstRow * rowBytes, pixels + endRow * rowBytes),
+                     firstRow * rowBytes);
+      changedRows.first = Math.min(changedRows.first, firstRow);
+      changedRows.end = Math.max(changedRows.end, endRow);
       if (!pictureDue) {
         pictureDue = true;
         requestAnimationFrame(paint);
       }
       if (watch.state === 'loading') begin();
+    },
+    cursor(visible, column, row, colour) {
+      // The VGA's underline cursor: the cell's last two lines of sixteen.
+      Object.assign(cursor.style, {
+        display: visible ? 'block' : 'none',
+        left: `${column * 100 / 80}%`, top: `${(row * 16 + 14) * 100 / 400}%`,
+        width: `${100 / 80}%`, height: `${2 * 100 / 400}%`,
+        background: `#${colour.toString(16).padStart(6, '0')}`,
+      });
     },
     screenText(text) {
       screenText.textContent = text;
@@ -301,7 +337,7 @@
     const finalText = [];
     keyQueue.length = 0;
     element('ending').style.display = 'none';
-    canvas.style.display = '';
+    display.style.display = '';
     watch.state = 'loading';
     watch.exitCode = null;
     const kept = await records.read();
@@ -328,7 +364,7 @@
     speaker.tone(0);
     element('final-text').textContent = finalText.join('\n');
     screenText.textContent = finalText.join('\n');
-    canvas.style.display = 'none';
+    display.style.display = 'none';
     element('ending').style.display = 'flex';
     status.textContent = code === 0 ? 'The game has ended.' : `The game has ended (exit code ${code}).`;
     element('again').focus();
