@@ -5,9 +5,7 @@ set(SKYLEAP_PAGE_DIR ${CMAKE_SOURCE_DIR}/src/devices/browser/page)
 
 # C++ exceptions end the game's every run (Halt, run-time errors); Asyncify lets a wait for a
 # key, a delay or a retrace sleep in the browser's event loop.
-target_compile_options(skyleap_platform PUBLIC -fexceptions)
-target_compile_options(skyleap_game PUBLIC -fexceptions)
-target_compile_options(skyleap PRIVATE -fexceptions)
+target_compile_options(skyleap_pc PUBLIC -fexceptions)  # and so everything built on the PC
 file(GLOB SKYLEAP_WEB_ASSETS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/*)
 target_link_options(skyleap PRIVATE
   -fexceptions -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536 -sALLOW_MEMORY_GROWTH

@@ -15,15 +15,23 @@
 #include <utility>
 #include <vector>
 
-#include "devices/headless/headless_device.h"
 #include "devices/recorder/recorder.h"
 #include "devices/screen_text.h"
+#ifdef __EMSCRIPTEN__
+#include "devices/browser/browser_device.h"
+#else
+#include "devices/headless/headless_device.h"
 #include "devices/terminal/terminal_capability.h"
 #include "devices/terminal/terminal_device.h"
 #include "devices/window/window_device.h"
+#endif
 
 namespace devices {
 
+#ifdef __EMSCRIPTEN__
+// The browser build has one device, the page: there is nothing to choose.
+std::unique_ptr<pc::Device> ChooseDevice() { return CreateBrowserDevice(); }
+#else
 namespace {
 
 struct DeviceRow {
@@ -98,6 +106,7 @@ std::unique_ptr<pc::Device> ChooseDevice() {
   if (named) std::cerr << "skyleap: the " << video << " display cannot be opened; running headless\n";
   return CreateHeadlessDevice();
 }
+#endif
 
 namespace {
 

@@ -8,20 +8,26 @@
 #include <vector>
 
 #include "devices/browser/page_bridge.h"
-#include "platform/cp437.h"
-#include "platform/device.h"
-#include "platform/screen_text.h"
-#include "platform/sdl_screen.h"
-#include "platform/typematic.h"
-#include "platform/vga.h"
-#include "platform/wall_clock_wait.h"
+#include "devices/cp437.h"
+#include "devices/browser/browser_device.h"
+#include "devices/screen_picture.h"
+#include "devices/screen_text.h"
+#include "devices/typematic.h"
+#include "devices/wall_clock_wait.h"
+#include "pc/device.h"
+#include "pc/vga.h"
 
-namespace platform {
+namespace devices {
 
 namespace {
 
+using pc::DisplayState;
+using pc::KeyBuffer;
+using pc::TextCell;
+namespace vga = pc::vga;
+
 using wallclock::Clock;
-constexpr int64_t kFrameMicroseconds = 1000000 / kFramesPerSecond;
+constexpr int64_t kFrameMicroseconds = 1000000 / pc::kFramesPerSecond;
 constexpr int64_t kLongestSleepMicroseconds = 1000000;
 
 // The canvas takes bytes red, green, blue, alpha: 0xRRGGBB as a little-endian word so.
@@ -29,7 +35,7 @@ constexpr uint32_t CanvasPixel(uint32_t rgb) {
   return 0xFF000000u | (rgb & 0xFF) << 16 | (rgb & 0xFF00) | (rgb >> 16 & 0xFF);
 }
 
-class BrowserDevice final : public Device {
+class BrowserDevice final : public pc::Device {
  public:
   BrowserDevice() : start_(Clock::now()) {}
 
@@ -74,7 +80,7 @@ class BrowserDevice final : public Device {
         });
   }
 
-  void WaitBegins(WaitKind, const DisplayState& display) override {
+  void WaitBegins(pc::WaitKind, const DisplayState& display) override {
     screen_.Take(display);
     dirty_ = true;
     Show();
@@ -95,12 +101,12 @@ class BrowserDevice final : public Device {
 
   // The cursor is not drawn into the picture: the page blinks it over the canvas by itself, so
   // that a screen waiting for a key costs the browser nothing.
-  screen::BlinkPhase PhaseNow() const { return {screen::TextBlinkPhaseOn(DeviceTime()), false}; }
+  picture::BlinkPhase PhaseNow() const { return {picture::TextBlinkPhaseOn(DeviceTime()), false}; }
 
   static bool CellsBlink(const DisplayState& display) {
     DisplayState withoutCursor = display;
     withoutCursor.cursorVisible = false;
-    return screen::TextScreenBlinks(withoutCursor);
+    return picture::TextScreenBlinks(withoutCursor);
   }
 
   // Returns false once the program has been interrupted.
@@ -145,8 +151,8 @@ class BrowserDevice final : public Device {
   void Show() {
     const DisplayState now = screen_.View();
     const bool graphics = now.graphicsMode;
-    const int width = graphics ? vga::kScreenWidth : screen::kTextWidth;
-    const int height = graphics ? vga::kScreenHeight : screen::kTextHeight;
+    const int width = graphics ? vga::kScreenWidth : picture::kTextWidth;
+    const int height = graphics ? vga::kScreenHeight : picture::kTextHeight;
     const bool all = !shownValid_ || shown_.graphicsMode != graphics;
     const Rows changed = graphics ? DrawGraphics(now, all) : DrawText(now, all);
     page::Picture(canvas_.data(), width, height, changed.first, changed.end);
@@ -173,7 +179,7 @@ class BrowserDevice final : public Device {
     Rows changed;
     const bool paletteChanged = all || screen_.palette != shown_.palette;
     if (paletteChanged) {
-      colours_ = screen::PaletteColours(now.palette);
+      colours_ = picture::PaletteColours(now.palette);
       for (uint32_t& colour : colours_) colour = CanvasPixel(colour);
     }
     const DisplayState before = shown_.View();
@@ -183,7 +189,7 @@ class BrowserDevice final : public Device {
                                         before.frameBuffer + at)) {
         continue;
       }
-      screen::DrawGraphicsRows(now.frameBuffer, colours_, row, row + 1, canvas_.data());
+      picture::DrawGraphicsRows(now.frameBuffer, colours_, row, row + 1, canvas_.data());
       changed.Add(row, row + 1);
     }
     return changed;
@@ -192,17 +198,17 @@ class BrowserDevice final : public Device {
   Rows DrawText(const DisplayState& now, bool all) {
     Rows changed;
     const DisplayState before = shown_.View();
-    const screen::BlinkPhase phase = PhaseNow();
-    for (int row = 0; row < screen::kTextRows; ++row) {
-      for (int column = 0; column < screen::kTextColumns; ++column) {
-        if (!all && !screen::CellChanged(before, shownPhase_, now, phase, row, column)) continue;
-        screen::DrawTextCell(now, phase, row, column, text_.data());
-        for (int line = 0; line < screen::kGlyphHeight; ++line) {
-          const size_t at = static_cast<size_t>(row * screen::kGlyphHeight + line) * screen::kTextWidth +
-                            column * screen::kGlyphWidth;
-          for (int x = 0; x < screen::kGlyphWidth; ++x) canvas_[at + x] = CanvasPixel(text_[at + x]);
+    const picture::BlinkPhase phase = PhaseNow();
+    for (int row = 0; row < picture::kTextRows; ++row) {
+      for (int column = 0; column < picture::kTextColumns; ++column) {
+        if (!all && !picture::CellChanged(before, shownPhase_, now, phase, row, column)) continue;
+        picture::DrawTextCell(now, phase, row, column, text_.data());
+        for (int line = 0; line < picture::kGlyphHeight; ++line) {
+          const size_t at = static_cast<size_t>(row * picture::kGlyphHeight + line) * picture::kTextWidth +
+                            column * picture::kGlyphWidth;
+          for (int x = 0; x < picture::kGlyphWidth; ++x) canvas_[at + x] = CanvasPixel(text_[at + x]);
         }
-        changed.Add(row * screen::kGlyphHeight, (row + 1) * screen::kGlyphHeight);
+        changed.Add(row * picture::kGlyphHeight, (row + 1) * picture::kGlyphHeight);
       }
     }
     shownPhase_ = phase;
@@ -213,8 +219,8 @@ class BrowserDevice final : public Device {
   // only when it reads differently.
   void ShowText() {
     std::string text;
-    for (const std::string& row : detail::ScreenRows(screen_.View())) {
-      text += detail::TrimRight(row);
+    for (const std::string& row : text::ScreenRows(screen_.View())) {
+      text += text::TrimRight(row);
       text += '\n';
     }
     if (text == pageText_) return;
@@ -224,8 +230,8 @@ class BrowserDevice final : public Device {
 
   void ShowCursor(const DisplayState& now) {
     const bool visible = !now.graphicsMode && now.cursorVisible;
-    const TextCell& cell = now.cells[now.cursorRow * screen::kTextColumns + now.cursorColumn];
-    const uint32_t colour = screen::kPcColours[cell.attribute & 0x0F];
+    const TextCell& cell = now.cells[now.cursorRow * picture::kTextColumns + now.cursorColumn];
+    const uint32_t colour = picture::kPcColours[cell.attribute & 0x0F];
     const Cursor cursor{visible, now.cursorColumn, now.cursorRow, colour};
     if (cursor == cursor_) return;
     page::Cursor(visible, now.cursorColumn, now.cursorRow, colour);
@@ -244,16 +250,16 @@ class BrowserDevice final : public Device {
     const int64_t t = DeviceTime();
     int64_t wake = repeater_.NextDue() == INT64_MAX ? INT64_MAX : repeater_.NextDue() - t;
     if (!screen_.graphicsMode && CellsBlink(screen_.View())) {
-      wake = std::min(wake, screen::NextBlinkTurn(t) - t);
+      wake = std::min(wake, picture::NextBlinkTurn(t) - t);
     }
     return std::max<int64_t>(wake, 0);
   }
 
   Clock::time_point start_;
   typematic::KeyRepeater repeater_;
-  screen::ScreenCopy screen_;  // what the machine presented last
-  screen::ScreenCopy shown_;   // what the canvas shows
-  screen::BlinkPhase shownPhase_;
+  picture::ScreenCopy screen_;  // what the machine presented last
+  picture::ScreenCopy shown_;   // what the canvas shows
+  picture::BlinkPhase shownPhase_;
   struct Cursor {
     bool visible = false;
     int column = -1, row = -1;
@@ -267,14 +273,13 @@ class BrowserDevice final : public Device {
   bool broken_ = false;
   int64_t lastShown_ = INT64_MIN / 2;
   std::string pageText_;
-  screen::Colours colours_{};
-  std::vector<uint32_t> text_ = std::vector<uint32_t>(screen::kTextWidth * screen::kTextHeight);
-  std::vector<uint32_t> canvas_ = std::vector<uint32_t>(screen::kTextWidth * screen::kTextHeight);
+  picture::Colours colours_{};
+  std::vector<uint32_t> text_ = std::vector<uint32_t>(picture::kTextWidth * picture::kTextHeight);
+  std::vector<uint32_t> canvas_ = std::vector<uint32_t>(picture::kTextWidth * picture::kTextHeight);
 };
 
 }  // namespace
 
-// In the browser there is one way to show the PC: the page.
-std::unique_ptr<Device> CreateDevice() { return std::make_unique<BrowserDevice>(); }
+std::unique_ptr<pc::Device> CreateBrowserDevice() { return std::make_unique<BrowserDevice>(); }
 
-}  // namespace platform
+}  // namespace devices

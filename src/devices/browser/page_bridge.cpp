@@ -24,7 +24,7 @@ EM_ASYNC_JS(void, skyleap_finished, (), { await Module.page.finished(Module.FS);
 
 }  // namespace
 
-namespace platform::page {
+namespace devices::page {
 
 bool NextKey(KeyEvent& event) { return skyleap_next_key(&event.kind) != 0; }
 void Sleep(double milliseconds) { skyleap_sleep(milliseconds); }
@@ -40,4 +40,4 @@ void ScreenText(const std::string& utf8) {
 void Tone(int hertz) { skyleap_tone(hertz); }
 void Finished() { skyleap_finished(); }
 
-}  // namespace platform::page
+}  // namespace devices::page

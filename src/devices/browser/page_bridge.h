@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-namespace platform::page {
+namespace devices::page {
 
 // What the page saw of the keyboard, in order.
 struct KeyEvent {
@@ -31,4 +31,4 @@ void Tone(int hertz);
 // The program ends: returns once the page has kept the records the game saved.
 void Finished();
 
-}  // namespace platform::page
+}  // namespace devices::page
