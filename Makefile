@@ -66,13 +66,14 @@ build-fuzz:
 # Builds the Release game and its benchmarks, then takes every measurement of
 # docs/PERFORMANCE.md (about two minutes; Google Benchmark comes from libbenchmark-dev).
 .PHONY: bench
-bench: setup-test build-release
+bench: setup-test build-release web
 	bench/perf_bench.sh $(RELEASE_DIR)
 	bench/perf_startup.sh $(RELEASE_DIR)/skyleap
 	bench/competition_bench.sh $(RELEASE_DIR)/skyleap
 	bench/perf_cup.sh $(RELEASE_DIR)/skyleap
 	bench/perf_window.sh $(RELEASE_DIR)/skyleap
 	bench/key_script_bench.sh $(RELEASE_DIR)/skyleap
+	bench/perf_web.mjs
 
 # The browser game: the same program compiled by Debian's Emscripten into build/web (a page,
 # the program's .js and .wasm, every game file inside the .wasm); `make web-play` serves it.

@@ -141,6 +141,19 @@ test('Ctrl+Pause interrupts the game, the page asks before leaving a run, and it
   await second.close();
 });
 
+test('the keys the game does not use stay with the browser', async () => {
+  const page = await openPage();
+  const taken = await page.evaluate(() => [
+    ['F5'], ['F11'], ['F12'], ['Tab'], ['r', { ctrlKey: true }], ['ArrowUp'], ['F10'], ['a'], ['Escape'],
+  ].map(([key, modifiers]) => {
+    const event = new KeyboardEvent('keydown', { key, cancelable: true, ...modifiers });
+    window.dispatchEvent(event);
+    return event.defaultPrevented;
+  }));
+  assert.deepEqual(taken, [false, false, false, false, false, true, true, true, true]);
+  await page.close({ runBeforeUnload: false });
+});
+
 test('letters of code page 437 typed on the keyboard reach the game', async () => {
   const page = await openPage();
   await answer(page, '4');
