@@ -1,8 +1,6 @@
 // The browser device: the emulated PC shown on the page's canvas, its keys taken from the page's
 // keyboard events and its speaker played through Web Audio. Emulated time follows the wall
 // clock; every wait sleeps in the browser's event loop (Asyncify), so the page stays alive.
-#include <emscripten.h>
-
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -74,7 +72,8 @@ class BrowserDevice final : public pc::Device {
           // While the program is blocked on the keyboard, only the display would notice the
           // retraces: the page sleeps until a key, a blink or a key repeat is due (the clock
           // catches up with the wall clock after the wait).
-          const int64_t wait = programWaitsForKey ? WakeForDisplay() : std::min(left, WakeForDisplay());
+          const int64_t wait =
+              programWaitsForKey ? WakeForDisplay() : std::min(left, WakeForDisplay());
           page::Sleep(static_cast<double>(std::min(wait, kLongestSleepMicroseconds)) / 1000.0);
           return true;
         });
@@ -185,8 +184,9 @@ class BrowserDevice final : public pc::Device {
     const DisplayState before = shown_.View();
     for (int row = 0; row < vga::kScreenHeight; ++row) {
       const size_t at = static_cast<size_t>(row) * vga::kScreenWidth;
-      if (!paletteChanged && std::equal(now.frameBuffer + at, now.frameBuffer + at + vga::kScreenWidth,
-                                        before.frameBuffer + at)) {
+      if (!paletteChanged &&
+          std::equal(now.frameBuffer + at, now.frameBuffer + at + vga::kScreenWidth,
+                     before.frameBuffer + at)) {
         continue;
       }
       picture::DrawGraphicsRows(now.frameBuffer, colours_, row, row + 1, canvas_.data());
@@ -204,9 +204,11 @@ class BrowserDevice final : public pc::Device {
         if (!all && !picture::CellChanged(before, shownPhase_, now, phase, row, column)) continue;
         picture::DrawTextCell(now, phase, row, column, text_.data());
         for (int line = 0; line < picture::kGlyphHeight; ++line) {
-          const size_t at = static_cast<size_t>(row * picture::kGlyphHeight + line) * picture::kTextWidth +
-                            column * picture::kGlyphWidth;
-          for (int x = 0; x < picture::kGlyphWidth; ++x) canvas_[at + x] = CanvasPixel(text_[at + x]);
+          const size_t at =
+              static_cast<size_t>(row * picture::kGlyphHeight + line) * picture::kTextWidth +
+              column * picture::kGlyphWidth;
+          for (int x = 0; x < picture::kGlyphWidth; ++x)
+            canvas_[at + x] = CanvasPixel(text_[at + x]);
         }
         changed.Add(row * picture::kGlyphHeight, (row + 1) * picture::kGlyphHeight);
       }
