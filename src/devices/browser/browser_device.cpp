@@ -1,18 +1,18 @@
 // The browser device: the emulated PC shown on the page's canvas, its keys taken from the page's
 // keyboard events and its speaker played through Web Audio. Emulated time follows the wall
 // clock; every wait sleeps in the browser's event loop (Asyncify), so the page stays alive.
+#include "devices/browser/browser_device.h"
+
 #include <algorithm>
 #include <string>
 #include <vector>
 
 #include "devices/browser/page_bridge.h"
 #include "devices/cp437.h"
-#include "devices/browser/browser_device.h"
+#include "devices/real_time_input.h"
 #include "devices/screen_picture.h"
 #include "devices/screen_text.h"
 #include "devices/typematic.h"
-#include "devices/wall_clock_wait.h"
-#include "pc/device.h"
 #include "pc/vga.h"
 
 namespace devices {
@@ -24,8 +24,7 @@ using pc::KeyBuffer;
 using pc::TextCell;
 namespace vga = pc::vga;
 
-using wallclock::Clock;
-constexpr int64_t kFrameMicroseconds = 1000000 / pc::kFramesPerSecond;
+using pc::kFrameMicroseconds;
 constexpr int64_t kLongestSleepMicroseconds = 1000000;
 
 // The canvas takes bytes red, green, blue, alpha: 0xRRGGBB as a little-endian word so.
@@ -35,8 +34,6 @@ constexpr uint32_t CanvasPixel(uint32_t rgb) {
 
 class BrowserDevice final : public pc::Device {
  public:
-  BrowserDevice() : start_(Clock::now()) {}
-
   bool RealTime() const override { return true; }
 
   void Present(const DisplayState& display) override {
@@ -55,19 +52,14 @@ class BrowserDevice final : public pc::Device {
     while (page::NextKey(event)) {
       if (!Handle(event, keys)) return;
     }
-    for (uint16_t key : repeater_.Due(DeviceTime())) Type(key, keys);
+    for (uint16_t key : repeater_.Due(DeviceTime())) realTime_.Type(keys, key);
     RefreshText();
   }
 
   int64_t WaitInput(int64_t now, int64_t deadline, bool programWaitsForKey,
                     KeyBuffer& keys) override {
-    typed_ = false;
-    return wallclock::WaitForInput(
-        now, deadline,
-        [&] {
-          PollInput(now, keys);
-          return typed_ || broken_;
-        },
+    return realTime_.WaitForInput(
+        now, deadline, [&] { PollInput(now, keys); },
         [&](int64_t left) {
           // While the program is blocked on the keyboard, only the display would notice the
           // retraces: the page sleeps until a key, a blink or a key repeat is due (the clock
@@ -96,7 +88,7 @@ class BrowserDevice final : public pc::Device {
   }
 
  private:
-  int64_t DeviceTime() const { return wallclock::MicrosSince(start_); }
+  int64_t DeviceTime() const { return realTime_.Now(); }
 
   // The cursor is not drawn into the picture: the page blinks it over the canvas by itself, so
   // that a screen waiting for a key costs the browser nothing.
@@ -128,8 +120,7 @@ class BrowserDevice final : public pc::Device {
         repeater_.ReleaseAll();
         return true;
       case Kind::Break:
-        broken_ = true;
-        keys.Break();
+        realTime_.Break(keys);
         return false;
       default:
         return true;
@@ -137,13 +128,8 @@ class BrowserDevice final : public pc::Device {
   }
 
   void Press(int physicalKey, uint16_t key, KeyBuffer& keys) {
-    Type(key, keys);
+    realTime_.Type(keys, key);
     repeater_.Press(physicalKey, key, DeviceTime());
-  }
-
-  void Type(uint16_t key, KeyBuffer& keys) {
-    keys.Type(key);
-    typed_ = true;
   }
 
   // Draws what changed since the last picture and hands it to the page.
@@ -257,7 +243,7 @@ class BrowserDevice final : public pc::Device {
     return std::max<int64_t>(wake, 0);
   }
 
-  Clock::time_point start_;
+  RealTimeInput realTime_;
   typematic::KeyRepeater repeater_;
   picture::ScreenCopy screen_;  // what the machine presented last
   picture::ScreenCopy shown_;   // what the canvas shows
@@ -271,8 +257,6 @@ class BrowserDevice final : public pc::Device {
   Cursor cursor_;  // as the page shows it
   bool shownValid_ = false;
   bool dirty_ = false;
-  bool typed_ = false;
-  bool broken_ = false;
   int64_t lastShown_ = INT64_MIN / 2;
   std::string pageText_;
   picture::Colours colours_{};
