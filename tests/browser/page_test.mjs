@@ -93,7 +93,7 @@ test('the main menu in the PC colours, a practice jump on its hill picture, and 
   await page.close({ runBeforeUnload: false });
 });
 
-test('a setting changed and left with choice 8 is there after a reload', async () => {
+test('a setting and a player entered, left with choice 8, are there after a reload', async () => {
   const page = await openPage();
   await answer(page, '5');
   const before = await waitForScreen(page, /leaves a trail during flight\.+ (On|Off)/);
@@ -102,6 +102,11 @@ test('a setting changed and left with choice 8 is there after a reload', async (
   await waitForScreen(page, new RegExp(`leaves a trail during flight\\.+ ${changed}`));
   await answer(page, '');
   await waitForScreen(page, /Your choice:/);
+  await answer(page, '4');
+  await waitForScreen(page, /plain ENTER stops/);
+  await answer(page, 'Anneli');
+  await answer(page, '');
+  await waitForScreen(page, /1\. Anneli[^]*Your choice:/);
   await answer(page, '8');
   await page.waitForFunction(() => window.skyleap.state === 'ended');
   assert.equal(await page.evaluate(() => window.skyleap.exitCode), 0);
@@ -110,7 +115,7 @@ test('a setting changed and left with choice 8 is there after a reload', async (
   assert.ok(await page.locator('#again').isVisible(), 'a new start is offered');
 
   await page.reload();
-  await waitForScreen(page, /Your choice:/);
+  await waitForScreen(page, /1\. Anneli[^]*Your choice:/);
   await answer(page, '5');
   await waitForScreen(page, new RegExp(`leaves a trail during flight\\.+ ${changed}`));
   assert.deepEqual(page.errors, []);
