@@ -159,7 +159,7 @@ test('the keys the game does not use stay with the browser', async () => {
   await page.close({ runBeforeUnload: false });
 });
 
-test('letters of code page 437 typed on the keyboard reach the game', async () => {
+test('letters of code page 437 typed on the keyboard reach the game, and a held key repeats', async () => {
   const page = await openPage();
   await answer(page, '4');
   await waitForScreen(page, /plain ENTER stops/);
@@ -170,6 +170,16 @@ test('letters of code page 437 typed on the keyboard reach the game', async () =
     await input.send('Input.dispatchKeyEvent', { type: 'keyUp', key: letter, code });
   }
   await waitForScreen(page, /1\. Järö/);
+  // A held key repeats at the PC's rate (after 0.5 s, 10.9 a second), and stops when let go.
+  await page.keyboard.down('x');
+  await new Promise((done) => setTimeout(done, 1000));
+  await page.keyboard.up('x');
+  await new Promise((done) => setTimeout(done, 300));
+  const held = (await waitForScreen(page, /1\. Järö(x+)/))[1].length;
+  await new Promise((done) => setTimeout(done, 300));
+  const after = (await waitForScreen(page, /1\. Järö(x+)/))[1].length;
+  assert.ok(held >= 3 && held <= 9, `a key held for 1 s types 1 + about 5 repeats (${held})`);
+  assert.equal(after, held, 'no repeat after the key is let go');
   await page.close({ runBeforeUnload: false });
 });
 
