@@ -200,3 +200,15 @@ test('without IndexedDB the game runs on the supplied files and says records are
   assert.deepEqual(errors, []);
   await page.close();
 });
+
+test('a program that cannot be fetched is said on the page, with a new start', async () => {
+  const page = await browser.context.newPage();
+  await page.route('**/skyleap.wasm', (route) => route.fulfill({ status: 404, body: '' }));
+  await page.goto(server.url);
+  await page.waitForFunction(() => window.skyleap.state === 'failed');
+  assert.match(await page.locator('#status').textContent(), /The game stopped: .*skyleap\.wasm: 404/);
+  await page.unroute('**/skyleap.wasm');
+  await page.locator('#again').click();
+  await waitForScreen(page, /Your choice:/);
+  await page.close({ runBeforeUnload: false });
+});

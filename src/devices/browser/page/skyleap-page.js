@@ -327,7 +327,10 @@
     }
     compiled.then((module) => WebAssembly.instantiate(module, imports)
       .then((instance) => receive(instance, module)))
-      .catch((error) => failed(error));
+      .catch((error) => {
+        compiled = null;  // a new start fetches it again
+        failed(error);
+      });
     return {};
   }
 
@@ -370,9 +373,15 @@
     element('again').focus();
   }
 
+  // The program could not be loaded or stopped on an error of its own: said, with a new start.
   function failed(error) {
+    if (watch.state === 'failed') return;
     watch.state = 'failed';
+    speaker.tone(0);
     status.textContent = `The game stopped: ${error}`;
+    element('final-text').textContent = `The game stopped: ${error}`;
+    display.style.display = 'none';
+    element('ending').style.display = 'flex';
   }
 
   element('again').addEventListener('click', (event) => {
