@@ -159,10 +159,17 @@ test('the keys the game does not use stay with the browser', async () => {
   await page.close({ runBeforeUnload: false });
 });
 
-test('letters of code page 437 typed on the keyboard reach the game, and a held key repeats', async () => {
+test('the speaker beeps, letters of code page 437 reach the game, and a held key repeats', async () => {
   const page = await openPage();
   await answer(page, '4');
   await waitForScreen(page, /plain ENTER stops/);
+  // No first name: the game beeps (2000 Hz, a square wave once a key has allowed sound).
+  await page.evaluate(() => { window.skyleap.tones.length = 0; });
+  await page.keyboard.press('Enter');
+  await page.waitForFunction(() => window.skyleap.tones.join() === '2000,0');
+  assert.deepEqual(await page.evaluate(() => [window.skyleap.speaker.oscillator.type,
+                                              window.skyleap.speaker.audio.state]),
+                   ['square', 'running']);
   // As a Finnish or German keyboard types them: keys whose DOM key is the letter itself.
   const input = await page.context().newCDPSession(page);
   for (const [letter, code] of [['J', 'KeyJ'], ['ä', 'Quote'], ['r', 'KeyR'], ['ö', 'Semicolon']]) {

@@ -28,8 +28,9 @@
   const status = element('status');
   const notice = element('notice');
 
-  // What tests and the benchmark read: the state of the run and the times of the pictures.
-  const watch = window.skyleap = { state: 'loading', exitCode: null, pictureTimes: [] };
+  // What tests and the benchmark read: the state of the run, the times of the pictures, the
+  // speaker's tones in order and the speaker itself.
+  const watch = window.skyleap = { state: 'loading', exitCode: null, pictureTimes: [], tones: [] };
 
   // ---- Records: the game's two data files in IndexedDB, both written in one transaction.
   const records = {
@@ -188,12 +189,16 @@
     },
     tone(hertz) {
       this.hertz = hertz;
+      watch.tones.push(hertz);
+      if (watch.tones.length > 1000) watch.tones.splice(0, 500);
       if (!this.audio) return;
       const now = this.audio.currentTime;
       if (hertz > 0) this.oscillator.frequency.setValueAtTime(hertz, now);
       this.gain.gain.setValueAtTime(hertz > 0 ? 0.06 : 0, now);
     },
   };
+
+  watch.speaker = speaker;
 
   // ---- Picture: the device's pixels, put on the canvas at the next display frame.
   let image = context.createImageData(640, 400);
