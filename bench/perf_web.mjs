@@ -4,7 +4,8 @@
 // idle at the menu and during a jump (Chromium's own TaskDuration metric), and the pacing of
 // the jump's frames. Needs `make web` and scripts/setup.sh --test.
 // Usage: bench/perf_web.mjs [IDLE_SECONDS]
-import { launchChromium, practiceJump, startServer, waitForScreen } from '../tests/browser/support.mjs';
+import { flyJump, launchChromium, shownLength, sleep, startPractice, startServer, waitForScreen }
+  from '../tests/browser/support.mjs';
 
 const idleSeconds = Number(process.argv[2] || 20);
 const loads = 5;
@@ -79,12 +80,17 @@ try {
     const step = (t) => (times.push(t) < 61 ? requestAnimationFrame(step) : done((t - times[0]) / 60));
     requestAnimationFrame(step);
   }));
+  await startPractice(page);
   await page.evaluate(() => { window.skyleap.pictureTimes.length = 0; });
-  let length = 0;
-  const jump = await busyShare(cdp, async () => { length = await practiceJump(page); });
+  // From the in-run's start to a second after the landing key: the jump's frames alone.
+  const jump = await busyShare(cdp, async () => {
+    await flyJump(page);
+    await sleep(1000);
+  });
   const times = await page.evaluate(() => window.skyleap.pictureTimes);
+  const length = await shownLength(page);
   const gaps = times.slice(1).map((t, i) => t - times[i]).filter((gap) => gap < 100);
-  console.log(`main thread busy during a jump (${length} m): ${(jump * 100).toFixed(2)} %`);
+  console.log(`main thread busy during a jump (${length} m, 3 s from the in-run to after the landing): ${(jump * 100).toFixed(2)} %`);
   console.log(`jump frames: ${gaps.length + 1}, between them median ${median(gaps).toFixed(2)} ms, ` +
               `99th pct. ${percentile(gaps, 99).toFixed(2)} ms, max ${Math.max(...gaps).toFixed(2)} ms ` +
               `(display frame ${displayFrame.toFixed(2)} ms)`);

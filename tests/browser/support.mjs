@@ -58,11 +58,12 @@ export function screenText(page) {
   return page.locator('#screen-text').textContent();
 }
 
-// Waits until the screen's text matches `pattern`; returns the match.
-export async function waitForScreen(page, pattern, timeout = 15000) {
+// Waits until the screen's text matches `pattern`; returns the match. Each look runs on the
+// page's main thread: looking less often (`polling`, ms) disturbs the game's timing less.
+export async function waitForScreen(page, pattern, { timeout = 15000, polling = 20 } = {}) {
   const handle = await page.waitForFunction(
     ([source, flags]) => document.getElementById('screen-text').textContent.match(new RegExp(source, flags)),
-    [pattern.source, pattern.flags], { timeout, polling: 20 });
+    [pattern.source, pattern.flags], { timeout, polling });
   return handle.jsonValue();
 }
 
@@ -75,18 +76,33 @@ export async function answer(page, text) {
 export const sleep = (milliseconds) => new Promise((done) => setTimeout(done, milliseconds));
 export const RETRACE_MS = 1000 / 70;
 
-// A free-practice jump on the first hill: Up starts the in-run, Up after `frames` retraces
-// takes off, T lands in telemark. Returns the length the screen shows.
-export async function practiceJump(page, frames = 45) {
+// Free practice on the first hill, up to its "Ready..." screen.
+export async function startPractice(page) {
   await answer(page, '3');
   await waitForScreen(page, /FREE PRACTICE/);
   await page.keyboard.press('Enter');  // nothing ticked: the cursor's hill alone
   await waitForScreen(page, /Ready\.\.\./);
+}
+
+// The jump itself, its keys timed by the wall clock: Up starts the in-run, Up after `frames`
+// retraces takes off, T lands in telemark. Nothing looks at the page meanwhile.
+export async function flyJump(page, frames = 45) {
   await page.keyboard.press('ArrowUp');
   await sleep(frames * RETRACE_MS);
   await page.keyboard.press('ArrowUp');
   await sleep(100 * RETRACE_MS);
   await page.keyboard.press('t');
-  const shown = await waitForScreen(page, /Length: (\d+)/);
+}
+
+// The length the jump's closing screen shows.
+export async function shownLength(page) {
+  const shown = await waitForScreen(page, /Length: (\d+)/, { polling: 250 });
   return Number(shown[1]);
+}
+
+// A whole free-practice jump; returns its length.
+export async function practiceJump(page, frames = 45) {
+  await startPractice(page);
+  await flyJump(page, frames);
+  return shownLength(page);
 }
