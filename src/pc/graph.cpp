@@ -2,11 +2,14 @@
 // file, switching the emulated VGA into 320x200x256 and back to the saved text screen.
 #include "pc/graph.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <vector>
 
 #include "pc/driver_file.h"
@@ -49,12 +52,41 @@ std::filesystem::path FindDriverFile(const std::string& directory) {
   std::filesystem::path exact = base / kDriverFileName;
   std::error_code error;
   if (std::filesystem::is_regular_file(exact, error)) return exact;
-  for (const auto& entry : std::filesystem::directory_iterator(base, error)) {
-    if (Upper(entry.path().filename().string()) == kDriverFileName &&
-        entry.is_regular_file(error))
-      return entry.path();
+  // Stepped with error codes: a directory that fails half-way is one without the driver.
+  std::filesystem::directory_iterator entry(base, error), end;
+  for (; !error && entry != end; entry.increment(error)) {
+    if (Upper(entry->path().filename().string()) == kDriverFileName && entry->is_regular_file(error))
+      return entry->path();
   }
   return {};
+}
+
+// Reads up to `limit` bytes of the file into `bytes`; false when a read fails.
+bool ReadAtMost(int fd, size_t limit, std::vector<uint8_t>& bytes) {
+  bytes.resize(limit);
+  size_t filled = 0;
+  while (filled < limit) {
+    const ssize_t got = ::read(fd, bytes.data() + filled, limit - filled);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) return false;
+    if (got == 0) break;
+    filled += static_cast<size_t>(got);
+  }
+  bytes.resize(filled);
+  return true;
+}
+
+// The driver file is read only as far as its size and one byte more, which is enough to tell
+// a longer file from the right one: a file of any size costs the same.
+int16_t ReadDriverFile(const std::filesystem::path& file, std::vector<uint8_t>& bytes) {
+  const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return errno == ENOENT ? grFileNotFound : grIoError;
+  struct stat info {};
+  const bool plain = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+  const bool read = plain && ReadAtMost(fd, driver_file::kFileSize + 1, bytes);
+  ::close(fd);
+  if (!plain) return grFileNotFound;
+  return read ? grOk : grIoError;
 }
 
 // Asks the registered drivers in turn; the first that finds its hardware is used.
@@ -73,9 +105,8 @@ bool Detect(int16_t& driver, int16_t& mode) {
 int16_t LoadDriver(const std::string& path, driver_file::Palette& palette) {
   std::filesystem::path file = FindDriverFile(path);
   if (file.empty()) return grFileNotFound;
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return grFileNotFound;
-  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::vector<uint8_t> bytes;
+  if (int16_t result = ReadDriverFile(file, bytes); result != grOk) return result;
   return driver_file::Parse(bytes, palette) ? grOk : grInvalidDriver;
 }
 
@@ -134,6 +165,7 @@ std::string GraphErrorMsg(int16_t code) {
     case -5: return "Not enough memory to load the driver";
     case -10: return "Invalid graphics mode";
     case grError: return "Graphics error";
+    case grIoError: return "VGA256.BGI cannot be read (graphics I/O error)";
     default: return "Graphics error (" + std::to_string(code) + ")";
   }
 }

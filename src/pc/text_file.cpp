@@ -1,4 +1,4 @@
-// Text files in the PC's manner (whole file read at open, CR LF or LF lines, Ctrl-Z ends the
+// Text files in the PC's manner (read a buffer at a time, CR LF or LF lines, Ctrl-Z ends the
 // file, checked integers) and the picture's untyped block file. Written files go to a
 // temporary file beside the target, renamed over it at Close, so an old file stays whole
 // (in place only where the directory takes no new file).
@@ -70,15 +70,53 @@ void ForgetTemporary(TextFile& file) {
 }
 
 bool IsLineEnd(char c) { return c == '\r' || c == '\n'; }
+bool EndsLine(char c) { return c == kCtrlZ || IsLineEnd(c); }
+bool IsBlank(char c) { return static_cast<unsigned char>(c) <= 32; }
+
+// True when the buffer holds an unread byte, reading the next part of the file if need be.
+// A read that fails stops the program, as every failing file operation does.
+bool Refill(TextFile& file) {
+  if (file.position < file.filled) return true;
+  if (file.drained) return false;
+  ssize_t got = 0;
+  do got = ::read(file.in.fd(), file.buffer.data(), file.buffer.size());
+  while (got < 0 && errno == EINTR);
+  if (got < 0) RunError(ErrorNumber(errno, Operation::Read));
+  file.position = 0;
+  file.filled = static_cast<size_t>(got);
+  file.drained = got == 0;
+  return got > 0;
+}
+
+// The next byte without taking it; past the end of the file a Ctrl-Z, which ends it.
+char Peek(TextFile& file) { return Refill(file) ? file.buffer[file.position] : kCtrlZ; }
+
+// Takes the bytes before the first one that `stops` (or the end of the file) and keeps the
+// first `limit` of them in `kept`: a line of any length costs one pass and no more memory.
+template <typename Stops>
+void TakeUntil(TextFile& file, std::string& kept, size_t limit, Stops stops) {
+  while (Refill(file)) {
+    const char* begin = file.buffer.data() + file.position;
+    const char* end = file.buffer.data() + file.filled;
+    const char* stop = std::find_if(begin, end, stops);
+    const size_t taken = static_cast<size_t>(stop - begin);
+    kept.append(begin, std::min(taken, limit - std::min(limit, kept.size())));
+    file.position += taken;
+    if (stop != end) return;
+  }
+}
+
+template <typename Stops>
+void PassOver(TextFile& file, Stops stops) {
+  std::string nothing;
+  TakeUntil(file, nothing, 0, stops);
+}
 
 // Past one line end: CR LF, a lone LF or a lone CR.
 void SkipLineEnd(TextFile& file) {
-  const std::vector<char>& d = file.data;
-  if (file.position < d.size() && d[file.position] == '\r') ++file.position;
-  if (file.position < d.size() && d[file.position] == '\n') ++file.position;
+  if (Peek(file) == '\r') ++file.position;
+  if (Peek(file) == '\n') ++file.position;
 }
-
-char Peek(const TextFile& file) { return file.position < file.data.size() ? file.data[file.position] : kCtrlZ; }
 
 void RequireReading(const TextFile& file) {
   if (!file.reading) RunError(file.writing ? 104 : kFileNotOpen);
@@ -196,17 +234,6 @@ void SyncDirectoryOf(const std::string& name) {
   ::close(fd);
 }
 
-int ReadWhole(int fd, std::vector<char>& data) {
-  char chunk[65536];
-  for (;;) {
-    ssize_t got = ::read(fd, chunk, sizeof chunk);
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0) return ErrorNumber(errno, Operation::Read);
-    if (got == 0) return 0;
-    data.insert(data.end(), chunk, chunk + got);
-  }
-}
-
 void CloseIfOpen(TextFile& file) {
   if (file.reading || file.writing) Close(file);
 }
@@ -231,6 +258,10 @@ int OpenRegularFile(const std::string& name, int& error) {
 
 }  // namespace
 
+ReadHandle::~ReadHandle() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
 int OpenRead(TextFile& file, const std::string& name) {
   CloseIfOpen(file);
   file = TextFile{};
@@ -238,12 +269,7 @@ int OpenRead(TextFile& file, const std::string& name) {
   int result = 0;
   int fd = OpenRegularFile(name, result);
   if (fd < 0) return result;
-  result = ReadWhole(fd, file.data);
-  ::close(fd);
-  if (result != 0) {
-    file.data.clear();
-    return result;
-  }
+  file.in = ReadHandle(fd);
   file.reading = true;
   return 0;
 }
@@ -267,43 +293,30 @@ void OpenWrite(TextFile& file, const std::string& name) {
 std::string ReadLine(TextFile& file) {
   RequireReading(file);
   std::string line;
-  while (file.position < file.data.size()) {
-    char c = file.data[file.position];
-    if (c == kCtrlZ) return line;  // stays at the Ctrl-Z: the file has ended
-    if (IsLineEnd(c)) break;
-    line.push_back(c);
-    ++file.position;
-  }
-  SkipLineEnd(file);
+  TakeUntil(file, line, kMaxLineLength, EndsLine);
+  SkipLineEnd(file);  // a Ctrl-Z stays: the file has ended
   return line;
 }
 
 long ReadInteger(TextFile& file) {
   RequireReading(file);
-  while (file.position < file.data.size() && Peek(file) != kCtrlZ &&
-         static_cast<unsigned char>(Peek(file)) <= 32)
-    ++file.position;
-  size_t start = file.position;
-  while (file.position < file.data.size() && static_cast<unsigned char>(Peek(file)) > 32)
-    ++file.position;
-  if (start == file.position) return 0;  // end of file
+  PassOver(file, [](char c) { return c == kCtrlZ || !IsBlank(c); });
+  // One character more than a string holds tells a token too long to be a number.
+  std::string token;
+  TakeUntil(file, token, kMaxLineLength + 1, IsBlank);
+  if (token.empty()) return 0;  // end of file
   long value = 0;
-  std::string_view token(file.data.data() + start, file.position - start);
-  if (!ParseInteger(token, value)) RunError(kInvalidNumericFormat);
+  if (token.size() > kMaxLineLength || !ParseInteger(token, value)) RunError(kInvalidNumericFormat);
   return value;
 }
 
 void SkipLine(TextFile& file) {
   RequireReading(file);
-  while (file.position < file.data.size() && Peek(file) != kCtrlZ && !IsLineEnd(Peek(file)))
-    ++file.position;
+  PassOver(file, EndsLine);
   SkipLineEnd(file);
 }
 
-bool AtEof(const TextFile& file) {
-  if (!file.reading) return true;
-  return file.position >= file.data.size() || file.data[file.position] == kCtrlZ;
-}
+bool AtEof(TextFile& file) { return !file.reading || Peek(file) == kCtrlZ; }
 
 void WriteText(TextFile& file, std::string_view text) {
   RequireWriting(file);
@@ -318,9 +331,9 @@ void WriteLineEnd(TextFile& file) { WriteText(file, "\r\n"); }
 void Close(TextFile& file) {
   if (file.reading) {
     file.reading = false;
-    file.data.clear();
-    file.data.shrink_to_fit();
-    file.position = 0;
+    file.in = ReadHandle();
+    file.filled = file.position = 0;
+    file.drained = false;
     return;
   }
   RequireWriting(file);

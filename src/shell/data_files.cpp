@@ -22,18 +22,14 @@ constexpr const char* kMissingTopTen =
     "Error #92A: Kuka on hukannut TOPTEN.HOB:n? Perkeleen Tulpo, oliko se sin\x84?!";
 constexpr const char* kMissingConfig =
     "Error #345: Kuka on hukannut CONFIG.HOB:n? Perkeleen Tulpo, oliko se sin\x84?!";
-constexpr size_t kMaxStringLength = 255;
 constexpr int kTopTenEntries = 10;
 constexpr int kFirstTeamEntry = 11;
 constexpr int kLastTeamEntry = 15;
 constexpr int kMaxPlayers = 4;
 
-// A name runs up to the line end; like every string of the game it keeps at most 255 characters.
-std::string ReadName(rt::TextFile& file) {
-  std::string name = rt::ReadLine(file);
-  if (name.size() > kMaxStringLength) name.resize(kMaxStringLength);
-  return name;
-}
+// A name runs up to the line end; like every string of the game it keeps at most 255 characters,
+// which the run time's line read sees to.
+std::string ReadName(rt::TextFile& file) { return rt::ReadLine(file); }
 
 // The number may follow empty lines; whatever stands behind it on its line is ignored.
 long ReadNumber(rt::TextFile& file) {

@@ -90,6 +90,18 @@ TEST_F(Graph, AFileThatIsNoValidDriverIsMinus4) {
   }
 }
 
+// Only the driver's size and one byte more are read: a file of gigabytes is refused as soon
+// as that byte is there, and costs no more memory than the right file.
+TEST_F(Graph, AGiantDriverFileIsRefusedWithoutBeingReadWhole) {
+  const std::vector<uint8_t> good = df::Build();
+  const std::string path = (dir_ / graph::kDriverFileName).string();
+  platform_test::WriteSparseFile(path, std::string(good.begin(), good.end()), off_t{2} << 30, "x");
+  const long before = platform_test::PeakMemoryMiB();
+  EXPECT_EQ(Init(dir_.string()), graph::grInvalidDriver);
+  EXPECT_LT(platform_test::PeakMemoryMiB() - before, 16) << "the driver file was read whole";
+  EXPECT_FALSE(graph::GraphicsActive());
+}
+
 TEST_F(Graph, InitialisingClearsTheScreenAndSetsTheDefaultColours) {
   PutDriver(df::Build());
   pc::vga::FrameBuffer()[100] = 5;
@@ -134,8 +146,10 @@ TEST_F(Graph, RegisteringAgainKeepsTheDriverNumber) {
 
 TEST_F(Graph, ErrorMessagesAndTheAdapter) {
   EXPECT_EQ(graph::DetectAdapter(), graph::kAdapterVga);
-  for (int16_t code : {graph::grNotDetected, graph::grFileNotFound, graph::grInvalidDriver, graph::grError})
+  for (int16_t code :
+       {graph::grNotDetected, graph::grFileNotFound, graph::grInvalidDriver, graph::grError, graph::grIoError})
     EXPECT_FALSE(graph::GraphErrorMsg(code).empty());
+  EXPECT_NE(graph::GraphErrorMsg(graph::grIoError), graph::GraphErrorMsg(graph::grInvalidDriver));
   EXPECT_NE(graph::GraphErrorMsg(graph::grFileNotFound), graph::GraphErrorMsg(graph::grInvalidDriver));
 }
 

@@ -102,6 +102,59 @@ TEST_F(TextFiles, ANumberLineIsReadThenTheRestOfItsLineSkipped) {
   EXPECT_EQ(rt::ReadLine(file), "next line");
 }
 
+// A line is read a buffer at a time: its line end may fall on the seam of two buffers, and a
+// line of any length gives its first 255 characters and is passed over to its end.
+TEST_F(TextFiles, LinesLongerThanAStringAreCutAndTheRestPassedOver) {
+  const size_t buffer = rt::kTextBufferSize;
+  const struct {
+    const char* what;
+    std::string line;
+  } cases[] = {
+      {"255 characters", std::string(255, 'a')},
+      {"256 characters", std::string(256, 'b')},
+      {"longer than three buffers", std::string(3 * buffer + 7, 'c')},
+      {"its CR the last byte of a buffer", std::string(buffer - 1, 'd')},
+      {"its LF the first byte of a buffer", std::string(buffer - 2, 'e')},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    rt::TextFile file = Opened(c.line + "\r\nnext\r\n");
+    EXPECT_EQ(rt::ReadLine(file), c.line.substr(0, rt::kMaxLineLength));
+    EXPECT_EQ(rt::ReadLine(file), "next");
+    EXPECT_TRUE(rt::AtEof(file));
+  }
+}
+
+TEST_F(TextFiles, NumbersAreReadAcrossTheSeamOfTwoBuffersAndATokenLongerThanAStringIs106) {
+  const size_t buffer = rt::kTextBufferSize;
+  rt::TextFile file = Opened(std::string(buffer - 1, ' ') + "12 words" + std::string(buffer, 'w') + "\r\nname");
+  EXPECT_EQ(rt::ReadInteger(file), 12);
+  rt::SkipLine(file);
+  EXPECT_EQ(rt::ReadLine(file), "name");
+  file = Opened(std::string(254, '0') + "1");  // 255 characters: still a number
+  EXPECT_EQ(rt::ReadInteger(file), 1);
+  file = Opened(std::string(255, '0') + "1");
+  EXPECT_EQ(EndCode([&] { rt::ReadInteger(file); }), rt::kInvalidNumericFormat);
+}
+
+// A file of hundreds of megabytes that is one line, or one run of blanks before a number, is
+// read through once, and what is kept of it is no more than a string.
+TEST_F(TextFiles, AGiganticLineOrRunOfBlanksIsPassedOverWithoutBeingKept) {
+  constexpr off_t kSize = off_t{64} << 20;
+  platform_test::WriteSparseFile(Path("line"), "Jumper", kSize, "\r\n12\r\n");
+  platform_test::WriteSparseFile(Path("blanks"), "", kSize, "34\r\nname\r\n");
+  const long before = platform_test::PeakMemoryMiB();
+  rt::TextFile file;
+  ASSERT_EQ(rt::OpenRead(file, Path("line")), 0);
+  EXPECT_EQ(rt::ReadLine(file), "Jumper" + std::string(rt::kMaxLineLength - 6, '\0'));
+  EXPECT_EQ(rt::ReadInteger(file), 12);
+  ASSERT_EQ(rt::OpenRead(file, Path("blanks")), 0);
+  EXPECT_EQ(rt::ReadInteger(file), 34);
+  rt::SkipLine(file);
+  EXPECT_EQ(rt::ReadLine(file), "name");
+  EXPECT_LT(platform_test::PeakMemoryMiB() - before, 32) << "a file was kept whole";
+}
+
 TEST_F(TextFiles, OpenReadFailsWithAnErrorNumber) {
   rt::TextFile file;
   EXPECT_EQ(rt::OpenRead(file, Path("missing")), rt::kFileNotFound);
