@@ -48,9 +48,8 @@ pictures:
 	cmake --build build/pictures --target hillgen -j $(JOBS)
 	build/pictures/tools/hillgen/hillgen assets
 
-# libFuzzer on the hill picture loader, the data-file loader, the key-script parser and the
-# recording reader (clang):
-# the inputs that once failed first, then each target for FUZZ_SECONDS (FUZZ_WORKERS processes
+# libFuzzer on every reader of outside input listed in tests/fuzz/targets.txt (clang): the
+# inputs that once failed first, then each target for FUZZ_SECONDS (FUZZ_WORKERS processes
 # each). `make test` runs them for FUZZ_SMOKE_SECONDS.
 fuzz: setup-test build-fuzz
 	tests/fuzz/run.sh $(FUZZ_DIR) $(FUZZ_SECONDS) $(FUZZ_WORKERS)
@@ -61,7 +60,7 @@ fuzz-smoke: setup-test build-fuzz
 build-fuzz:
 	cmake -S . -B $(FUZZ_DIR) -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	  -DSKYLEAP_SANITIZE=ON -DSKYLEAP_TESTS=OFF -DCMAKE_PROJECT_skyleap_INCLUDE=$(CURDIR)/cmake/Fuzz.cmake
-	cmake --build $(FUZZ_DIR) -j $(JOBS) --target fuzz_hill_picture fuzz_data_files fuzz_key_script fuzz_recording
+	cmake --build $(FUZZ_DIR) -j $(JOBS) --target fuzz_all
 
 # Builds the Release game and its benchmarks, then takes every measurement of
 # docs/PERFORMANCE.md (about two minutes; Google Benchmark comes from libbenchmark-dev).

@@ -26,6 +26,7 @@
 #include "devices/recorder/recording.h"
 #include "pc/keyboard.h"
 #include "pc/runtime.h"
+#include "pc/vga.h"
 #include "shell/data_files.h"
 #include "shell/game_state.h"
 #include "testing/test_hooks.h"
@@ -51,6 +52,15 @@ inline void WriteFile(const std::string& name, std::string_view bytes) {
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
+// The bytes, then a hole of a gigabyte (no room on disk): a reader that takes in more of a file
+// than it needs shows itself by allocating that gigabyte, which the fuzz programs' malloc limit
+// reports, where one that stops where it should costs nothing.
+inline constexpr uintmax_t kStretch = uintmax_t{1} << 30;
+inline void WriteStretched(const std::string& name, std::string_view bytes) {
+  WriteFile(name, bytes);
+  fs::resize_file(name, bytes.size() + kStretch);
+}
+
 inline std::string ReadFile(const std::string& name) {
   std::ifstream in(name, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
@@ -74,9 +84,10 @@ int EndOf(Body body) {
   return -1;
 }
 
-// ---- The hill picture: any file in place of hill00.pcx is shown or refused, never more.
+// ---- The hill picture: any file in place of hill00.pcx is shown or refused, never more; and
+// the same file stretched by a hole is read no further than the picture buffer.
 
-inline std::string CheckHillPicture(std::string_view file) {
+inline std::string LoadHillPictureFile() {
   pc::test::ResetMachine();
   pc::runtime::SetExitProc(nullptr);
   gfx::pictureBuffer = nullptr;  // the loader allocates it as at the first jump
@@ -84,7 +95,6 @@ inline std::string CheckHillPicture(std::string_view file) {
     const std::vector<uint8_t> driver = pc::driver_file::Build();
     WriteFile(pc::graph::kDriverFileName, std::string(driver.begin(), driver.end()));
   }
-  WriteFile("hill00.pcx", file);
   competition::state.currentHill = 0;
   int entered = EndOf([] { gfx::EnterGraphics(); });
   if (entered != -1) return "the graphics screen did not come up: exit code " + std::to_string(entered);
@@ -95,6 +105,14 @@ inline std::string CheckHillPicture(std::string_view file) {
   gfx::LeaveGraphics();
   gfx::pictureBuffer = nullptr;
   return problem;
+}
+
+inline std::string CheckHillPicture(std::string_view file) {
+  WriteFile("hill00.pcx", file);
+  if (std::string problem = LoadHillPictureFile(); !problem.empty()) return problem;
+  WriteStretched("hill00.pcx", file);
+  if (std::string problem = LoadHillPictureFile(); !problem.empty()) return "stretched: " + problem;
+  return {};
 }
 
 // ---- The data files: whatever they hold, loading gives a sound game state or error 106, and
@@ -135,10 +153,13 @@ inline int LoadFresh() {
   return EndOf([] { shell::LoadDataFiles(); });
 }
 
+// Each file ends in a Ctrl-Z, which ends it for the reader as the end of the file does, and
+// then a hole that only a reader taking in more than it reads would notice.
 inline std::string CheckDataFiles(std::string_view input) {
   const size_t split = input.find(kFileSeparator);
-  WriteFile("topten.hob", input.substr(0, split));
-  WriteFile("config.hob", split == std::string_view::npos ? std::string_view() : input.substr(split + 1));
+  WriteStretched("topten.hob", std::string(input.substr(0, split)) + '\x1a');
+  WriteStretched("config.hob",
+                 std::string(split == std::string_view::npos ? std::string_view() : input.substr(split + 1)) + '\x1a');
   const std::vector<std::string> before = FileNames();
   const int code = LoadFresh();
   if (FileNames() != before) return "loading changed the directory";
@@ -158,6 +179,39 @@ inline std::string CheckDataFiles(std::string_view input) {
     return "saving again ended the program with exit code " + std::to_string(saved);
   if (ReadFile("topten.hob") != topTen || ReadFile("config.hob") != config)
     return "the normalised files change when saved again";
+  return {};
+}
+
+// ---- The driver file: any file in place of VGA256.BGI brings the graphics screen up with its
+// colour table when it is a driver file for the mode, and is refused as an invalid driver
+// otherwise; the same file stretched by a hole is refused, read no further than it needs.
+
+inline int16_t InitDriverFile() {
+  pc::test::ResetMachine();
+  pc::graph::InstallUserDriver("VGA256", gfx::DetectVga256);
+  int16_t driver = 0, mode = 0;
+  pc::graph::InitGraph(driver, mode, "");
+  return pc::graph::GraphResult();
+}
+
+inline std::string CheckDriverFile(std::string_view file) {
+  pc::driver_file::Palette palette{};
+  const bool valid = pc::driver_file::Parse(std::vector<uint8_t>(file.begin(), file.end()), palette);
+  WriteFile(pc::graph::kDriverFileName, file);
+  const int16_t result = InitDriverFile();
+  std::string problem;
+  if (result != (valid ? pc::graph::grOk : pc::graph::grInvalidDriver))
+    problem = "the library answered " + std::to_string(result) + " for a file that is " + (valid ? "" : "not ") +
+              "a driver file";
+  else if (valid && file.size() != pc::driver_file::kFileSize)
+    problem = "a file of " + std::to_string(file.size()) + " bytes was taken for a driver";
+  else if (valid && !std::equal(palette.begin(), palette.end(), pc::vga::Palette()))
+    problem = "the colour table is not the driver file's";
+  pc::graph::CloseGraph();
+  if (!problem.empty()) return problem;
+  WriteStretched(pc::graph::kDriverFileName, file);
+  if (const int16_t stretched = InitDriverFile(); stretched != pc::graph::grInvalidDriver)
+    return "a driver file stretched by a hole was answered with " + std::to_string(stretched);
   return {};
 }
 

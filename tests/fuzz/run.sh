@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Runs the fuzz programs of a fuzz build: first every input that once went wrong
-# (tests/fuzz/regressions/<target>/), then each target for SECONDS on a corpus seeded from
-# assets/ and tests/fuzz/seeds/, all targets at once. Fails on any crash or failed check.
+# Runs the fuzz programs of a fuzz build, every one listed in tests/fuzz/targets.txt: first every
+# input that once went wrong (tests/fuzz/regressions/<target>/), then each target for SECONDS
+# on a corpus seeded from assets/ and tests/fuzz/seeds/, all targets at once. Fails on any
+# crash, failed check, or allocation of more than 256 MB (an input read whole).
 #   tests/fuzz/run.sh BUILD_DIR SECONDS [WORKERS_PER_TARGET]
 set -euo pipefail
 build=$(cd "$1" && pwd)  # the programs work in a scratch directory of their own
@@ -9,25 +10,33 @@ seconds=$2
 workers=${3:-1}
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
-targets=(hill_picture data_files key_script recording)
-
-declare -A max_len=([hill_picture]=16384 [data_files]=8192 [key_script]=1024 [recording]=16384)
+targets=()
+declare -A max_len seed_assets
+while read -r name _ longest assets; do
+  case $name in '' | '#'*) continue ;; esac
+  targets+=("$name")
+  max_len[$name]=$longest
+  seed_assets[$name]=$assets
+done < "$here/targets.txt"
 
 seed() {
   local target=$1 corpus=$2
   mkdir -p "$corpus"
   cp "$here/seeds/$target/"* "$corpus/" 2>/dev/null || true
-  case $target in
-    hill_picture) cp "$root"/assets/hill*.pcx "$corpus/" ;;
-    data_files) { cat "$root/assets/topten.hob"; printf '\036'; cat "$root/assets/config.hob"; } > "$corpus/supplied" ;;
-  esac
+  # shellcheck disable=SC2086  # the column is a glob
+  [ "${seed_assets[$target]}" = - ] || cp "$root"/assets/${seed_assets[$target]} "$corpus/"
+  # The data-file program takes both files in one input, split at byte 30.
+  if [ "$target" = data_files ]; then
+    { cat "$root/assets/topten.hob"; printf '\036'; cat "$root/assets/config.hob"; } > "$corpus/supplied"
+  fi
 }
 
+limits=(-timeout=10 -rss_limit_mb=2048 -malloc_limit_mb=256)
 status=0
 for target in "${targets[@]}"; do
   regressions=("$here/regressions/$target/"*)
   if [ -e "${regressions[0]}" ]; then
-    "$build/fuzz_$target" "${regressions[@]}" > "$build/fuzz-$target-regressions.log" 2>&1 \
+    "$build/fuzz_$target" "${limits[@]}" "${regressions[@]}" > "$build/fuzz-$target-regressions.log" 2>&1 \
       || { echo "fuzz_$target: a regression input fails again (see $build/fuzz-$target-regressions.log)"; status=1; }
   fi
 done
@@ -42,7 +51,7 @@ for target in "${targets[@]}"; do
   fork=()
   [ "$workers" -gt 1 ] && fork=(-fork="$workers")
   "$build/fuzz_$target" "${fork[@]}" -max_total_time="$seconds" -max_len="${max_len[$target]}" \
-    -timeout=10 -rss_limit_mb=4096 -print_final_stats=1 -artifact_prefix="$artifacts/" "$corpus" \
+    "${limits[@]}" -print_final_stats=1 -artifact_prefix="$artifacts/" "$corpus" \
     > "$build/fuzz-$target.log" 2>&1 &
   pids+=($!)
 done

@@ -146,9 +146,7 @@ TEST_F(FullDisk, RoomEnoughSavesBothFiles) {
 class FailingSystemCall : public testing::Test {
  protected:
   void SetUp() override {
-    if (!hardening::HaveProgram("strace")) GTEST_SKIP() << "strace is not installed (scripts/setup.sh --test)";
-    if (std::system("strace -qq -o /dev/null true > /dev/null 2>&1") != 0)
-      GTEST_SKIP() << "strace cannot trace here (ptrace not permitted)";
+    if (const std::string why = hardening::WhyStraceCannotRun(); !why.empty()) GTEST_SKIP() << why;
   }
 
   // The game exits through menu choice 8 under strace with these options.

@@ -52,11 +52,14 @@ TEST_F(FuzzInputs, HillPictures) { ReplayAll("hill_picture", fuzz_harness::Check
 TEST_F(FuzzInputs, DataFiles) { ReplayAll("data_files", fuzz_harness::CheckDataFiles); }
 TEST_F(FuzzInputs, KeyScripts) { ReplayAll("key_script", fuzz_harness::CheckKeyScript); }
 TEST_F(FuzzInputs, Recordings) { ReplayAll("recording", fuzz_harness::CheckRecording); }
+TEST_F(FuzzInputs, DriverFiles) { ReplayAll("driver_file", fuzz_harness::CheckDriverFile); }
 
 // The checks themselves notice what they are there to notice.
 TEST_F(FuzzInputs, TheChecksRejectWhatTheyShould) {
   EXPECT_EQ(fuzz_harness::CheckDataFiles("Jumper\r\n1\r\nnot a number\r\n"), "") << "error 106 is a sound end";
   EXPECT_EQ(fuzz_harness::CheckHillPicture(std::string(200, '\x01')), "") << "a refused picture is a sound end";
+  const std::vector<uint8_t> driver = pc::driver_file::Build();
+  EXPECT_EQ(fuzz_harness::CheckDriverFile(std::string(driver.begin(), driver.end())), "") << "the right driver file";
   const shell::GameState loaded = [] {
     fuzz_harness::WriteFile("topten.hob", "");
     fuzz_harness::WriteFile("config.hob", "2\r\n");

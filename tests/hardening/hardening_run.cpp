@@ -207,6 +207,13 @@ bool AsUnprivilegedPlayer(const e2e::GameDir& dir, const std::vector<std::string
   return true;
 }
 
+std::string WhyStraceCannotRun() {
+  if (!HaveProgram("strace")) return "strace is not installed (scripts/setup.sh --test)";
+  if (std::system("strace -qq -o /dev/null true > /dev/null 2>&1") != 0)
+    return "strace cannot trace here (ptrace not permitted)";
+  return {};
+}
+
 // Moves whatever the pipe holds into `sink`; false once it is closed.
 static bool Drain(int fd, std::string& sink) {
   char buffer[65536];

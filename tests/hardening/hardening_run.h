@@ -82,4 +82,7 @@ bool HaveProgram(const std::string& program);
 bool AsUnprivilegedPlayer(const e2e::GameDir& dir, const std::vector<std::string>& owned, WrappedRun& run,
                           std::string& why);
 
+// Why strace cannot inject faults here ("" when it can): not installed, or ptrace not allowed.
+std::string WhyStraceCannotRun();
+
 }  // namespace hardening
