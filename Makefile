@@ -72,6 +72,7 @@ bench: setup-test build-release web
 	bench/perf_cup.sh $(RELEASE_DIR)/skyleap
 	bench/perf_window.sh $(RELEASE_DIR)/skyleap
 	bench/key_script_bench.sh $(RELEASE_DIR)/skyleap
+	bench/perf_inputs.sh $(RELEASE_DIR)/skyleap
 	bench/perf_web.mjs
 
 # The browser game: the same program compiled by Debian's Emscripten into build/web (a page,

@@ -58,13 +58,19 @@ constexpr const char* kUsage =
     "  SKYLEAP_REPLAY_FILES=DIR  replay: copy the data files as the replay left them to DIR\n"
     "  XDG_DATA_HOME, HOME     where the player's own game directory is\n"
     "  COLORTERM=truecolor     terminal: 24-bit colours (else 256, unless terminfo says RGB)\n"
+    "A number setting that is not a number is ignored, with a line on standard error.\n"
     "\n"
-    "Exit codes: 0 normally; 1 when the game directory cannot be used, a bad option, or a\n"
-    "fatal graphics error; a run-time error number (2..106) after a failing file operation;\n"
-    "2 also for a key script or recording that cannot be used; 3 for a replay that ended\n"
-    "otherwise than its session; 203 when memory runs out; 69 when nothing can show the game\n"
-    "(no display for the window, and no terminal that can address the cursor); 255 for an\n"
-    "interruption.\n";
+    "Exit codes:\n"
+    "  0     the game ended, or a data file or hill picture is missing\n"
+    "  1     a fatal graphics error (the driver file is not valid or cannot be read), a bad\n"
+    "        option, or a game directory that cannot be used\n"
+    "  2..5, 100..106  a file operation failed, its run-time error: 100 a file cannot be read,\n"
+    "        101 written, 106 a data file holds a malformed number; 2 also a key script or\n"
+    "        recording that cannot be used, 3 a replay that ended otherwise than its session\n"
+    "  69    nothing can show the game (no display for the window, and no terminal that can\n"
+    "        address the cursor)\n"
+    "  203   out of memory\n"
+    "  255   interrupted (Ctrl-Break, closing the window, a signal); nothing is saved\n";
 
 struct Options {
   bool help = false;

@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cstdlib>
 #include <iostream>
+#include <limits>
 #include <new>
 #include <optional>
 #include <string>
@@ -25,6 +26,18 @@ namespace pc::detail {
 
 namespace {
 
+// A setting's value as a message shows it: its first 40 characters, each control character as
+// "?", so that no value can flood the line or steer the terminal.
+std::string Shown(std::string_view text) {
+  constexpr size_t kShownLength = 40;
+  std::string shown(text.substr(0, kShownLength));
+  for (char& c : shown)
+    if (static_cast<unsigned char>(c) < 32 || c == 127) c = '?';
+  if (text.size() > kShownLength) shown += "...";
+  return shown;
+}
+
+// A number setting from the environment; a value that is not one is ignored, with one line.
 template <typename Number>
 std::optional<Number> EnvironmentNumber(const char* name) {
   const char* text = std::getenv(name);
@@ -33,7 +46,8 @@ std::optional<Number> EnvironmentNumber(const char* name) {
   std::string_view view(text);
   auto [end, error] = std::from_chars(view.data(), view.data() + view.size(), value);
   if (error != std::errc() || end != view.data() + view.size()) {
-    std::cerr << "skyleap: " << name << "=" << text << " is not a number; ignored\n";
+    std::cerr << "skyleap: " << name << "=" << Shown(view) << " is not a whole number from 0 to "
+              << std::numeric_limits<Number>::max() << "; ignored\n";
     return std::nullopt;
   }
   return value;

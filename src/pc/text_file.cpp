@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
+#include <cstring>
 #include <filesystem>
 #include <set>
 
@@ -69,9 +70,24 @@ void ForgetTemporary(TextFile& file) {
   RunError(ErrorNumber(error, Operation::Write));
 }
 
-bool IsLineEnd(char c) { return c == '\r' || c == '\n'; }
-bool EndsLine(char c) { return c == kCtrlZ || IsLineEnd(c); }
 bool IsBlank(char c) { return static_cast<unsigned char>(c) <= 32; }
+
+// The first CR, LF or Ctrl-Z in [begin, end), or end. Three memchr calls: a gigantic line is
+// passed over at the speed of memory.
+const char* FindLineEnd(const char* begin, const char* end) {
+  for (char c : {'\r', '\n', kCtrlZ})
+    if (const void* found = std::memchr(begin, c, static_cast<size_t>(end - begin)))
+      end = static_cast<const char*>(found);
+  return end;
+}
+
+const char* FindBlank(const char* begin, const char* end) { return std::find_if(begin, end, IsBlank); }
+
+// Where a number may start: past blanks, tabs, line ends and the other controls, not past a
+// Ctrl-Z.
+const char* FindTokenStart(const char* begin, const char* end) {
+  return std::find_if(begin, end, [](char c) { return c == kCtrlZ || !IsBlank(c); });
+}
 
 // True when the buffer holds an unread byte, reading the next part of the file if need be.
 // A read that fails stops the program, as every failing file operation does.
@@ -91,14 +107,15 @@ bool Refill(TextFile& file) {
 // The next byte without taking it; past the end of the file a Ctrl-Z, which ends it.
 char Peek(TextFile& file) { return Refill(file) ? file.buffer[file.position] : kCtrlZ; }
 
-// Takes the bytes before the first one that `stops` (or the end of the file) and keeps the
-// first `limit` of them in `kept`: a line of any length costs one pass and no more memory.
-template <typename Stops>
-void TakeUntil(TextFile& file, std::string& kept, size_t limit, Stops stops) {
+using Finder = const char* (*)(const char* begin, const char* end);
+
+// Takes the bytes before the one that `find` finds (or the end of the file) and keeps the first
+// `limit` of them in `kept`: a line of any length costs one pass and no more memory.
+void TakeUntil(TextFile& file, std::string& kept, size_t limit, Finder find) {
   while (Refill(file)) {
     const char* begin = file.buffer.data() + file.position;
     const char* end = file.buffer.data() + file.filled;
-    const char* stop = std::find_if(begin, end, stops);
+    const char* stop = find(begin, end);
     const size_t taken = static_cast<size_t>(stop - begin);
     kept.append(begin, std::min(taken, limit - std::min(limit, kept.size())));
     file.position += taken;
@@ -106,10 +123,9 @@ void TakeUntil(TextFile& file, std::string& kept, size_t limit, Stops stops) {
   }
 }
 
-template <typename Stops>
-void PassOver(TextFile& file, Stops stops) {
+void PassOver(TextFile& file, Finder find) {
   std::string nothing;
-  TakeUntil(file, nothing, 0, stops);
+  TakeUntil(file, nothing, 0, find);
 }
 
 // Past one line end: CR LF, a lone LF or a lone CR.
@@ -293,17 +309,17 @@ void OpenWrite(TextFile& file, const std::string& name) {
 std::string ReadLine(TextFile& file) {
   RequireReading(file);
   std::string line;
-  TakeUntil(file, line, kMaxLineLength, EndsLine);
+  TakeUntil(file, line, kMaxLineLength, FindLineEnd);
   SkipLineEnd(file);  // a Ctrl-Z stays: the file has ended
   return line;
 }
 
 long ReadInteger(TextFile& file) {
   RequireReading(file);
-  PassOver(file, [](char c) { return c == kCtrlZ || !IsBlank(c); });
+  PassOver(file, FindTokenStart);
   // One character more than a string holds tells a token too long to be a number.
   std::string token;
-  TakeUntil(file, token, kMaxLineLength + 1, IsBlank);
+  TakeUntil(file, token, kMaxLineLength + 1, FindBlank);
   if (token.empty()) return 0;  // end of file
   long value = 0;
   if (token.size() > kMaxLineLength || !ParseInteger(token, value)) RunError(kInvalidNumericFormat);
@@ -312,7 +328,7 @@ long ReadInteger(TextFile& file) {
 
 void SkipLine(TextFile& file) {
   RequireReading(file);
-  PassOver(file, EndsLine);
+  PassOver(file, FindLineEnd);
   SkipLineEnd(file);
 }
 

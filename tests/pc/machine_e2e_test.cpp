@@ -2,6 +2,8 @@
 // screen log and final screen on standard output.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "support/game_run.h"
 
 namespace {
@@ -51,6 +53,36 @@ TEST(Machine, TooLittleMemoryForThePictureBufferIsRuntimeError203) {
   e2e::GameRun run = dir.Run("", options);
   EXPECT_EQ(run.exitCode, 203);
   EXPECT_NE(run.standardOutput.find("Runtime error 203"), std::string::npos);
+}
+
+// A number setting that is not one is ignored: the game runs as without it, after one short
+// line on standard error that names the setting and shows a value no control character steers.
+TEST(Machine, ANumberSettingThatIsNoNumberIsIgnoredWithOneLine) {
+  const struct {
+    const char* name;
+    std::string value;
+    std::string shown;
+  } cases[] = {
+      {"SKYLEAP_SEED", "abc", "abc"},
+      {"SKYLEAP_SEED", "-1", "-1"},
+      {"SKYLEAP_SEED", "99999999999999999999", "99999999999999999999"},
+      {"SKYLEAP_SEED", "12 ", "12 "},
+      {"SKYLEAP_MEMORY", "lots", "lots"},
+      {"SKYLEAP_MEMORY", "1\x1b[2J", "1?[2J"},
+      {"SKYLEAP_MEMORY", std::string(100000, '7') + "x", std::string(40, '7') + "..."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.name) + "=" + c.value.substr(0, 30));
+    e2e::GameDir dir;
+    e2e::RunOptions options;
+    options.env[c.name] = c.value;
+    const e2e::GameRun run = dir.Run("8\n", options);
+    EXPECT_EQ(run.exitCode, 0) << run.standardOutput;
+    const std::string line = "skyleap: " + std::string(c.name) + "=" + c.shown + " is not a whole number from 0 to ";
+    EXPECT_EQ(run.standardError.find(line), 0u) << run.standardError;
+    EXPECT_EQ(std::count(run.standardError.begin(), run.standardError.end(), '\n'), 1) << run.standardError;
+    EXPECT_LT(run.standardError.size(), 160u) << "the whole value was shown";
+  }
 }
 
 TEST(Machine, TheFinalTextScreenGoesToStandardOutputWithoutBlankRows) {

@@ -44,6 +44,7 @@ TEST_P(CommandLineAnswer, PrintsAndExitsWithoutTouchingAnyFile) {
 
 INSTANTIATE_TEST_SUITE_P(HelpAndVersion, CommandLineAnswer,
                          testing::Values(AnswerCase{"--help", "Usage: skyleap"},
+                                         AnswerCase{"--help", "100 a file cannot be read"},
                                          AnswerCase{"--version", "Hobrik's Skyleap 1.71"}));
 
 TEST(CommandLine, AnyOtherArgumentStartsTheGame) {
