@@ -18,7 +18,7 @@ printf '8\n' >"$work/keys"  # the main menu's exit, which saves
 measure() {
   local what="$1" expected="$2" status
   shift 2
-  local files=("$work/game/topten.hob" "$work/game/config.hob" "$work/game/VGA256.BGI")
+  local files=("$work/game/topten.hob" "$work/game/config.hob" "$work/game/VGA256.BGI" "$work/game/hill00.pcx")
   cp -p "${files[@]}" "$work/keep/"
   for pass in warm measured; do
     cp -p "$work/keep/"* "$work/game/"
@@ -60,3 +60,12 @@ measure "VGA256.BGI of 2 GB (refused; -l enters graphics)" 1 -l
 
 fresh
 measure "the same run with the right VGA256.BGI" 0 -l
+
+# Free practice on hill 0: the jump given up at "Ready...", then the exit.
+printf '3\n \n<esc><esc>8\n' >"$work/keys"
+fresh
+truncate -s $((2 << 30)) "$work/game/hill00.pcx"
+measure "hill00.pcx of 2 GB (its first 12,000 bytes shown)" 0
+
+fresh
+measure "the same practice jump with the right hill00.pcx" 0
