@@ -20,7 +20,7 @@ measure() {
   shift 2
   local files=("$work/game/topten.hob" "$work/game/config.hob" "$work/game/VGA256.BGI" "$work/game/hill00.pcx")
   cp -p "${files[@]}" "$work/keep/"
-  for pass in warm measured; do
+  for _ in warm measured; do
     cp -p "$work/keep/"* "$work/game/"
     status=0
     (cd "$work/game" && /usr/bin/time -v -o "$work/time" "$binary" "$@" >"$work/stdout" 2>&1) || status=$?
