@@ -4,6 +4,7 @@
 // writes nothing.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -65,6 +66,27 @@ TEST_F(FailingRead, EndsWithItsOwnErrorOnTheTextScreenAndSavesNothing) {
     EXPECT_EQ(hardening::Differences(hardening::FilesIn(dir.Path()), before), std::vector<std::string>{})
         << "the game wrote files";
   }
+}
+
+// A driver file that is there but may not be read is no missing file, and no path the player
+// could type would mend it: the graphics I/O error ends the game, without the path prompt.
+TEST(UnreadableDriverFile, EndsWithTheGraphicsIoErrorWithoutAskingForAPath) {
+  const e2e::GameDir dir;
+  dir.Write("config.hob", e2e::ConfigFile({"Hobrik"}, 20));
+  hardening::WrappedRun options = hardening::Keys("8\n");
+  options.args = {"-l"};  // the speed is measured at start-up, on the graphics screen
+  std::string why;
+  if (!hardening::AsUnprivilegedPlayer(dir, {}, options, why)) GTEST_SKIP() << why;
+  std::filesystem::permissions(dir.Path() / "VGA256.BGI", std::filesystem::perms::none);
+  const hardening::Files before = hardening::FilesIn(dir.Path());
+  const hardening::Outcome run = hardening::Run(dir, options);
+  std::filesystem::permissions(dir.Path() / "VGA256.BGI", std::filesystem::perms::owner_all);
+  EXPECT_EQ(run.exitCode, 1) << run.standardOutput;
+  EXPECT_NE(run.standardOutput.find("Graphics error: " + pc::graph::GraphErrorMsg(pc::graph::grIoError)),
+            std::string::npos)
+      << run.standardOutput;
+  EXPECT_FALSE(run.Shows("Enter full path to BGI driver")) << "the path prompt came up";
+  EXPECT_EQ(hardening::Differences(hardening::FilesIn(dir.Path()), before), std::vector<std::string>{});
 }
 
 }  // namespace

@@ -102,16 +102,6 @@ TEST_F(Graph, AGiantDriverFileIsRefusedWithoutBeingReadWhole) {
   EXPECT_FALSE(graph::GraphicsActive());
 }
 
-// A driver file that is there but cannot be opened is no missing file: asking for another
-// directory would not help, so it is the fatal graphics I/O error.
-TEST_F(Graph, ADriverFileThatCannotBeOpenedIsTheGraphicsIoError) {
-  if (::geteuid() == 0) GTEST_SKIP() << "running as root, which reads every file: permissions cannot stop it";
-  PutDriver(df::Build());
-  fs::permissions(dir_ / graph::kDriverFileName, fs::perms::none);
-  EXPECT_EQ(Init(dir_.string()), graph::grIoError);
-  EXPECT_FALSE(graph::GraphicsActive());
-}
-
 TEST_F(Graph, InitialisingClearsTheScreenAndSetsTheDefaultColours) {
   PutDriver(df::Build());
   pc::vga::FrameBuffer()[100] = 5;
