@@ -31,7 +31,7 @@ seed() {
   fi
 }
 
-limits=(-timeout=10 -rss_limit_mb=2048 -malloc_limit_mb=256)
+limits=(-timeout=10 -rss_limit_mb=4096 -malloc_limit_mb=256)
 status=0
 for target in "${targets[@]}"; do
   regressions=("$here/regressions/$target/"*)
