@@ -44,7 +44,9 @@ std::string DataFileText(const DataFile& file) {
   for (size_t start = 0; start < content.size();) {
     size_t end = content.find('\n', start);
     end = end == std::string::npos ? content.size() : end + 1;
-    out += ":" + Escaped(std::string_view(content).substr(start, end - start), true) + "\n";
+    out += ':';
+    out += Escaped(std::string_view(content).substr(start, end - start), true);
+    out += '\n';
     start = end;
   }
   return out;
@@ -316,15 +318,24 @@ std::string HeaderText(const Recording& recording) {
 
 std::string PointLine(const InputPoint& point) {
   std::string out = std::to_string(point.time) + " " + std::to_string(point.ordinal);
-  if (point.sleepEnd) out += " =" + std::to_string(*point.sleepEnd);
-  for (uint16_t key : point.keys) out += " " + Hex(key, 4);
+  if (point.sleepEnd) {
+    out += " =";
+    out += std::to_string(*point.sleepEnd);
+  }
+  for (uint16_t key : point.keys) {
+    out += ' ';
+    out += Hex(key, 4);
+  }
   if (point.ctrlBreak) out += " break";
   return out + "\n";
 }
 
 std::string EndLine(const SessionEnd& end) {
   std::string out = "end " + std::to_string(end.exitCode) + " " + Hex(end.finalScreen, 16);
-  for (const std::optional<uint64_t>& file : end.dataFiles) out += " " + FingerprintText(file);
+  for (const std::optional<uint64_t>& file : end.dataFiles) {
+    out += ' ';
+    out += FingerprintText(file);
+  }
   return out + "\n";
 }
 
