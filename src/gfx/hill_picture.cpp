@@ -8,6 +8,7 @@
 #include "competition/competition_state.h"
 #include "gfx/graphics_mode.h"
 #include "pc/runtime.h"
+#include "pc/text_file.h"
 #include "pc/vga.h"
 #include "shell/screen_writing.h"
 

@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <set>
 
+#include "pc/text_file.h"
 #include "pc/runtime.h"
 #include "pc/runtime_internal.h"
 

@@ -6,6 +6,7 @@
 
 #include "pc/console.h"
 #include "pc/runtime.h"
+#include "pc/text_file.h"
 
 namespace records {
 namespace {

@@ -7,6 +7,7 @@
 
 #include "competition/competition_state.h"
 #include "pc/runtime.h"
+#include "pc/text_file.h"
 #include "shell/game_state.h"
 #include "shell/screen_writing.h"
 

@@ -8,7 +8,7 @@ src=${1:?usage: include_rules.sh SRC_DIR}
 cd "$src" || exit 2
 
 game_dirs='shell jump gfx competition records'
-pc_public='console|keyboard|key_codes|speaker|delay|runtime|graph|vga'
+pc_public='console|keyboard|key_codes|speaker|delay|runtime|text_file|graph|vga'
 device_extra='device|machine|font|program_end'
 broken=0
 
