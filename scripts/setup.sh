@@ -5,8 +5,9 @@
 # As root it installs what is missing; otherwise it prints the exact command to run and stops.
 set -euo pipefail
 mode="${1:-}"
+# xfonts-base: the X fonts SDL's message box (the window's quit question) is written in.
 packages=(g++ cmake make pkg-config libgtest-dev libsdl2-dev libncurses-dev libpng-dev
-  zlib1g-dev console-setup-linux)
+  zlib1g-dev console-setup-linux xfonts-base)
 # With --deb: what `make deb` builds the Debian package with.
 deb_packages=(dpkg-dev debhelper)
 if [ "$mode" = "--deb" ]; then
@@ -18,12 +19,12 @@ if [ "$mode" = "--web" ] || [ "$mode" = "--test" ]; then
   command -v npm >/dev/null || packages+=(npm)
 fi
 if [ "$mode" = "--test" ]; then
-  # The window and terminal devices are tested under Xvfb and tmux, the page in Chromium;
-  # clang's libFuzzer fuzzes the loaders; strace injects the faults of the save tests; Google
-  # Benchmark times bench/; the package is built and checked with lintian,
-  # desktop-file-validate and groff/man.
-  packages+=(xvfb xdotool tmux imagemagick clang libclang-rt-14-dev strace libbenchmark-dev
-    "${deb_packages[@]}" lintian desktop-file-utils groff-base man-db chromium)
+  # The window and terminal devices are tested under Xvfb (Xlib sends what a window manager
+  # would) and tmux, the page in Chromium; clang's libFuzzer fuzzes the loaders; strace
+  # injects the faults of the save tests; Google Benchmark times bench/; the package is built
+  # and checked with lintian, desktop-file-validate and groff/man.
+  packages+=(xvfb xdotool libx11-dev tmux imagemagick clang libclang-rt-14-dev strace
+    libbenchmark-dev "${deb_packages[@]}" lintian desktop-file-utils groff-base man-db chromium)
 fi
 
 # The browser test drives Debian's Chromium with the npm package playwright-core (no browser

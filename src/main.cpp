@@ -1,7 +1,8 @@
 // Hobrik's Skyleap: the program entry. The options of the table below are the program's own:
 // `--help` and `--version` answer without touching any file, `--dir` names the game directory,
-// `--record` and `--replay` name a recording. Every other argument is the game's own (-x, -l)
-// and goes to the emulated PC.
+// `--record` and `--replay` name a recording, `--fullscreen` and `--scale` say how the window
+// opens. Every other argument is the game's own (-x, -l) and goes to the emulated PC.
+#include <charconv>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -19,7 +20,7 @@ namespace {
 constexpr const char* kVersion = "Hobrik's Skyleap " SKYLEAP_VERSION " (TRANSBOREALIS)";
 
 constexpr const char* kUsage =
-    "Usage: skyleap [--dir DIR] [-x] [-l] [--record FILE]\n"
+    "Usage: skyleap [--dir DIR] [--fullscreen] [--scale N] [-x] [-l] [--record FILE]\n"
     "       skyleap [--dir DIR] --replay FILE\n"
     "\n"
     "Hobrik's Skyleap, the ski-jumping game of 1994. It plays in DIR; without --dir, in the\n"
@@ -32,6 +33,8 @@ constexpr const char* kUsage =
     "  -x, -X     show the jump's diagnostic figures (and hold the start-up report)\n"
     "  -l, -L     measure the machine's speed again and choose a new slowing rate\n"
     "  --dir DIR  play in DIR as it is\n"
+    "  --fullscreen   open the window in full screen (Alt+Enter switches back)\n"
+    "  --scale N  open the window at N times 640x480, N from 1 to 8\n"
     "  --record FILE  play as usual and keep the session in FILE, written as it goes\n"
     "  --replay FILE  play a recorded session back in a scratch copy of its files (headless:\n"
     "             at once; window, terminal: at its pace, Esc three times in a second stops it)\n"
@@ -45,6 +48,9 @@ constexpr const char* kUsage =
     "  + / -          slowing rate up / down\n"
     "  Esc            give up the jump;  F10 abandons the competition\n"
     "Menus take a number and Enter; competition screens take any key, Esc, F10, T and S.\n"
+    "Pause holds the game until the next key, which is not passed on.\n"
+    "In the window: Alt+Enter full screen, F11 sound off and on, F12 screenshot; closing the\n"
+    "window asks first, since only Exit to Dos (8) saves.\n"
     "\n"
     "Settings (environment):\n"
     "  SKYLEAP_VIDEO=sdl|terminal|headless   where to play (default: window, else terminal)\n"
@@ -63,20 +69,22 @@ constexpr const char* kUsage =
     "Exit codes:\n"
     "  0     the game ended, or a data file or hill picture is missing\n"
     "  1     a fatal graphics error (the driver file is not valid or cannot be read), a bad\n"
-    "        option, or a game directory that cannot be used\n"
+    "        option or value, or a game directory that cannot be used\n"
     "  2..5, 100..106  a file operation failed, its run-time error: 100 a file cannot be read,\n"
     "        101 written, 106 a data file holds a malformed number; 2 also a key script or\n"
     "        recording that cannot be used, 3 a replay that ended otherwise than its session\n"
     "  69    nothing can show the game (no display for the window, and no terminal that can\n"
     "        address the cursor)\n"
     "  203   out of memory\n"
-    "  255   interrupted (Ctrl-Break, closing the window, a signal); nothing is saved\n";
+    "  255   interrupted (Ctrl-Break, Quit when closing the window, a signal); nothing is saved\n";
 
 struct Options {
   bool help = false;
   bool version = false;
   std::optional<std::string> dir;
   devices::RecordOrReplay recording;
+  devices::WindowOptions window;
+  const char* scale = nullptr;  // --scale's value, checked once the options are read
   std::vector<char*> gameArguments;  // the program name first, as the game expects
 };
 
@@ -93,6 +101,8 @@ constexpr OptionRule kOptionRules[] = {
     {"--dir", true, [](Options& o, const char* value) { o.dir = value; }},
     {"--record", true, [](Options& o, const char* value) { o.recording.record = value; }},
     {"--replay", true, [](Options& o, const char* value) { o.recording.replay = value; }},
+    {"--fullscreen", false, [](Options& o, const char*) { o.window.fullScreen = true; }},
+    {"--scale", true, [](Options& o, const char* value) { o.scale = value; }},
 };
 
 const OptionRule* RuleFor(const char* argument) {
@@ -131,6 +141,22 @@ std::optional<std::string> SettleRecording(Options& options) {
   return std::nullopt;
 }
 
+// --scale N: a whole number from 1 to kLargestWindowScale.
+std::optional<std::string> SettleWindow(Options& options) {
+  if (options.scale == nullptr) return std::nullopt;
+  const std::string_view text = options.scale;
+  int scale = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), scale);
+  if (text.empty() || error != std::errc() || end != text.data() + text.size() || scale < 1 ||
+      scale > devices::kLargestWindowScale) {
+    return "skyleap: --scale takes a whole number from 1 to " +
+           std::to_string(devices::kLargestWindowScale) + ", not \"" +
+           std::string(text.substr(0, 20)) + "\" (see --help)";
+  }
+  options.window.scale = scale;
+  return std::nullopt;
+}
+
 int Refuse(const std::string& line) {
   std::fprintf(stderr, "%s\n", line.c_str());
   return 1;
@@ -150,7 +176,9 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (std::optional<std::string> wrong = SettleRecording(options)) return Refuse(*wrong);
+  if (std::optional<std::string> wrong = SettleWindow(options)) return Refuse(*wrong);
   if (std::optional<std::string> failure = game_directory::Enter(options.dir)) return Refuse(*failure);
   return devices::RunOnChosenDevice(static_cast<int>(options.gameArguments.size()),
-                                    options.gameArguments.data(), shell::RunGame, options.recording);
+                                    options.gameArguments.data(), shell::RunGame, options.recording,
+                                    options.window);
 }

@@ -30,21 +30,27 @@ namespace devices {
 
 #ifdef __EMSCRIPTEN__
 // The browser build has one device, the page: there is nothing to choose.
-std::unique_ptr<pc::Device> ChooseDevice() { return CreateBrowserDevice(); }
+std::unique_ptr<pc::Device> ChooseDevice(const WindowOptions&) { return CreateBrowserDevice(); }
 #else
 namespace {
 
 struct DeviceRow {
   std::string_view name;  // its SKYLEAP_VIDEO value
-  std::unique_ptr<pc::Device> (*create)();  // nullptr when it cannot be opened here
+  // nullptr when it cannot be opened here; only the window has options
+  std::unique_ptr<pc::Device> (*create)(const WindowOptions& window);
 };
+
+template <std::unique_ptr<pc::Device> (*Create)()>
+std::unique_ptr<pc::Device> WithoutOptions(const WindowOptions&) {
+  return Create();
+}
 
 // Without SKYLEAP_VIDEO the rows above headless are tried in order. Headless always opens and
 // is the last resort, so a row below it is only ever tried when SKYLEAP_VIDEO names it.
 constexpr DeviceRow kDevices[] = {
     {"sdl", CreateWindowDevice},
-    {"terminal", CreateTerminalDevice},
-    {"headless", CreateHeadlessDevice},
+    {"terminal", WithoutOptions<CreateTerminalDevice>},
+    {"headless", WithoutOptions<CreateHeadlessDevice>},
 };
 
 std::string DeviceNames() {
@@ -64,7 +70,7 @@ const DeviceRow* NamedRow(std::string_view video) {
   return nullptr;
 }
 
-bool IsLastResort(const DeviceRow& row) { return row.create == CreateHeadlessDevice; }
+bool IsLastResort(const DeviceRow& row) { return row.create == WithoutOptions<CreateHeadlessDevice>; }
 
 bool Set(const char* variable) {
   const char* value = std::getenv(variable);
@@ -88,7 +94,7 @@ std::string NoDeviceMessage(bool windowTried) {
 
 }  // namespace
 
-std::unique_ptr<pc::Device> ChooseDevice() {
+std::unique_ptr<pc::Device> ChooseDevice(const WindowOptions& window) {
   const char* chosen = std::getenv("SKYLEAP_VIDEO");
   const std::string_view video = chosen ? chosen : "";
   const DeviceRow* named = NamedRow(video);
@@ -96,7 +102,7 @@ std::unique_ptr<pc::Device> ChooseDevice() {
   for (const DeviceRow* row = named ? named : std::begin(kDevices); row != std::end(kDevices);
        ++row) {
     if (IsLastResort(*row)) break;
-    if (std::unique_ptr<pc::Device> device = row->create()) return device;
+    if (std::unique_ptr<pc::Device> device = row->create(window)) return device;
   }
   if (named && IsLastResort(*named)) return CreateHeadlessDevice();
   if (HeadlessWouldHaveNoKeys()) {
@@ -110,12 +116,13 @@ std::unique_ptr<pc::Device> ChooseDevice() {
 
 namespace {
 
-int RunGame(std::vector<std::string> arguments, pc::GameEntry entry, const RecordOrReplay& recording) {
+int RunGame(std::vector<std::string> arguments, pc::GameEntry entry, const RecordOrReplay& recording,
+            const WindowOptions& window) {
   if (recording.replay) return recorder::ReplaySession(*recording.replay, entry);
   pc::MachineSettings settings = pc::SettingsFromEnvironment(std::move(arguments));
   std::optional<recorder::Recorder> recorder;
   if (recording.record) recorder.emplace(*recording.record, settings);
-  std::unique_ptr<pc::Device> device = ChooseDevice();
+  std::unique_ptr<pc::Device> device = ChooseDevice(window);
   if (!device) return kNoDeviceExitCode;  // ChooseDevice has said why
   if (recorder) device = recorder->Watch(std::move(device));
   const pc::MachineEnd end = pc::RunMachine(settings, std::move(device), entry);
@@ -126,9 +133,10 @@ int RunGame(std::vector<std::string> arguments, pc::GameEntry entry, const Recor
 
 }  // namespace
 
-int RunOnChosenDevice(int argc, char** argv, pc::GameEntry entry, const RecordOrReplay& recording) {
+int RunOnChosenDevice(int argc, char** argv, pc::GameEntry entry, const RecordOrReplay& recording,
+                      const WindowOptions& window) {
   try {
-    return RunGame(std::vector<std::string>(argv, argv + argc), entry, recording);
+    return RunGame(std::vector<std::string>(argv, argv + argc), entry, recording, window);
   } catch (const StartFailure& failure) {
     std::cerr << "skyleap: " << failure.what() << "\n";
     return kStartFailureExitCode;

@@ -6,9 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "devices/start_failure.h"
+#include "devices/window/window_device.h"
 #include "pc/device.h"
 #include "pc/machine.h"
-#include "devices/start_failure.h"
 
 namespace devices {
 
@@ -21,7 +22,8 @@ inline constexpr int kNoDeviceExitCode = 69;
 // when standard input is a terminal without SKYLEAP_KEYS, where headless would read no keys,
 // the last resort is nullptr, after a line on standard error saying why neither the window
 // nor the terminal can be used and what to do.
-std::unique_ptr<pc::Device> ChooseDevice();
+// The window opens as `window` asks.
+std::unique_ptr<pc::Device> ChooseDevice(const WindowOptions& window = {});
 
 // A session to record or to replay (absolute paths), or neither.
 struct RecordOrReplay {
@@ -32,6 +34,7 @@ struct RecordOrReplay {
 // Runs `entry` on the chosen device; returns the process exit code after the final text screen
 // has been printed on standard output, or kNoDeviceExitCode when there is no device. A key
 // script or recording that cannot be used gives one line and kStartFailureExitCode.
-int RunOnChosenDevice(int argc, char** argv, pc::GameEntry entry, const RecordOrReplay& recording = {});
+int RunOnChosenDevice(int argc, char** argv, pc::GameEntry entry, const RecordOrReplay& recording = {},
+                      const WindowOptions& window = {});
 
 }  // namespace devices

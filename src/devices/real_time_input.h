@@ -13,15 +13,23 @@ class RealTimeInput {
   // Microseconds of the PC's wall clock: the times of the device's blinks, repeats and frames.
   int64_t Now() const { return pc::WallClockMicros(); }
 
-  // Hands a key, or Ctrl-Break, to the PC's buffer; either ends the wait that goes on.
+  // Hands a key, the Pause key or Ctrl-Break to the PC's buffer; each ends the wait that goes
+  // on. The PC's pause is followed here too: the next key ends it.
   void Type(pc::KeyBuffer& keys, uint16_t key) {
     keys.Type(key);
     typed_ = true;
+    paused_ = false;
+  }
+  void Pause(pc::KeyBuffer& keys) {
+    keys.Pause();
+    typed_ = true;
+    paused_ = true;
   }
   void Break(pc::KeyBuffer& keys) {
     keys.Break();
     broken_ = true;
   }
+  bool Paused() const { return paused_; }
 
   // Polls, then sleeps at most what is left before `deadline` (emulated time `now` on entry
   // being the wall clock then), and again, until a key or Ctrl-Break arrives or `sleep`
@@ -45,6 +53,7 @@ class RealTimeInput {
 
   bool typed_ = false;
   bool broken_ = false;
+  bool paused_ = false;
 };
 
 }  // namespace devices

@@ -175,13 +175,26 @@ void DrawGraphicsScreen(const uint8_t* frameBuffer, const uint8_t* palette, uint
   DrawGraphicsRows(frameBuffer, PaletteColours(palette), 0, pc::vga::kScreenHeight, pixels);
 }
 
-Rect FitScreen(int windowWidth, int windowHeight, int sourceWidth) {
-  int width = std::min(windowWidth, windowHeight * 4 / 3);
-  if (width >= sourceWidth) width -= width % sourceWidth;
+namespace {
+
+// The 4:3 rectangle `width` wide (at least 4, a multiple of 4), centred in the window.
+Rect Centred(int windowWidth, int windowHeight, int width) {
   width = std::max(width, 4);
   width -= width % 4;
   const int height = width * 3 / 4;
   return {(windowWidth - width) / 2, (windowHeight - height) / 2, width, height};
+}
+
+}  // namespace
+
+Rect FitScreen(int windowWidth, int windowHeight, int sourceWidth) {
+  int width = std::min(windowWidth, windowHeight * 4 / 3);
+  if (width >= sourceWidth) width -= width % sourceWidth;
+  return Centred(windowWidth, windowHeight, width);
+}
+
+Rect FillScreen(int screenWidth, int screenHeight) {
+  return Centred(screenWidth, screenHeight, std::min(screenWidth, screenHeight * 4 / 3));
 }
 
 }  // namespace devices::picture

@@ -90,6 +90,8 @@ struct Rect {
 // centred; its width a whole multiple of `sourceWidth` whenever the window allows one, so
 // that every source column is equally wide.
 Rect FitScreen(int windowWidth, int windowHeight, int sourceWidth);
+// Full screen: the largest 4:3 rectangle that fits, centred, whole multiple or not.
+Rect FillScreen(int screenWidth, int screenHeight);
 
 // Nearest-neighbour scaling of a source picture onto a target rectangle of the window: target
 // pixel d shows source pixel floor((2d + 1) * source / (2 * target)), the source pixel under

@@ -30,6 +30,9 @@ int64_t EmulatedMicros();
 // A signal (SIGINT, SIGTERM, SIGHUP) had arrived when the device was last asked for input: the
 // program ends there as an interruption, as if the device had typed Ctrl-Break.
 bool SignalArrived();
+// A real-time device held the PC for this long (a dialog of its own was open): the wall clock
+// that emulated time follows leaves that time out, so that the game resumes where it was.
+void LeaveOutOfWallClock(int64_t micros);
 
 struct TextCell {
   uint8_t character;  // code page 437
@@ -54,6 +57,9 @@ class KeyBuffer {
   virtual ~KeyBuffer() = default;
   virtual void Type(uint16_t key) = 0;
   virtual void Break() = 0;  // Ctrl-Break, a closed window or a signal: ends the program (255)
+  // The Pause key: the PC holds the program where it is, its clock standing still, until the
+  // next key is typed; that key ends the pause and is not stored.
+  virtual void Pause() = 0;
 };
 
 enum class WaitKind { Key, Line };

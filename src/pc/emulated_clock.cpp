@@ -24,6 +24,8 @@ int64_t WallClockMicros() {
       .count();
 }
 
+void LeaveOutOfWallClock(int64_t micros) { wallStart += std::chrono::microseconds(micros); }
+
 }  // namespace pc
 
 namespace pc::detail::clock {
@@ -50,10 +52,6 @@ void PresentIfChanged() {
   TheDevice().Present(CurrentDisplay());
 }
 
-void ActOnBreak() {
-  if (TheMachine().keys.BreakRequested()) runtime::Interrupt();
-}
-
 // Every question to the device for input goes through here. A signal is taken as a Ctrl-Break
 // typed at such a point, so a recording can keep it and a replay end at the same place.
 template <typename Ask>
@@ -62,6 +60,28 @@ auto AskDevice(Ask ask) {
   auto answer = ask(TheDevice(), TheMachine().keys);
   if (state.signalAtInput) TheMachine().keys.Break();
   return answer;
+}
+
+// The Pause key: like the PC's keyboard handler, the machine holds the program wherever it is
+// until the next key, which the key buffer swallows. No retrace passes and the emulated clock
+// stands still; in real time the wall clock leaves the pause out. The device's own time goes
+// on meanwhile (a key script's waits count in it).
+void StandStillWhilePaused() {
+  KeyRing& keys = TheMachine().keys;
+  const int64_t pausedAt = WallClockMicros();
+  int64_t deviceTime = state.now;
+  while (keys.Paused() && !keys.BreakRequested()) {
+    const int64_t from = state.realTime ? WallClockMicros() : deviceTime;
+    deviceTime = std::max(deviceTime, AskDevice([&](Device& device, KeyBuffer& buffer) {
+                            return device.WaitInput(from, kNoDeadline, true, buffer);
+                          }));
+  }
+  if (state.realTime) LeaveOutOfWallClock(WallClockMicros() - pausedAt);
+}
+
+void ActOnBreak() {
+  if (TheMachine().keys.Paused()) StandStillWhilePaused();
+  if (TheMachine().keys.BreakRequested()) runtime::Interrupt();
 }
 
 void PollDevice() {
@@ -154,8 +174,12 @@ void Poll() {
 }
 
 void WaitForKeyboard() {
-  state.now = SleepStep(NextRetraceStart(state.now), true);
-  Poll();
+  int64_t until = NextRetraceStart(state.now);
+  while (TheMachine().keys.Empty()) {
+    state.now = SleepStep(until, true);
+    Poll();
+    until = kNoDeadline;
+  }
 }
 
 void InstallSignalHandlers() {

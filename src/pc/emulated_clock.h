@@ -13,11 +13,13 @@ int64_t Now();
 void Spend(int64_t micros);
 // Lets emulated time pass until `target`, the device sleeping retrace by retrace.
 void SleepUntil(int64_t target);
-// A new retrace is handled, Ctrl-Break or a signal acted on.
+// A new retrace is handled, the Pause key, Ctrl-Break or a signal acted on.
 void Tick();
 // As Tick, and the device hands over what has been typed.
 void Poll();
-// One step of a wait for the keyboard: until input arrives or the next retrace begins.
+// Waits until a key is in the buffer (or Ctrl-Break or a signal ends the program). The first
+// retrace shows what the program drew last; from then on nothing of the PC changes until a
+// key comes, so the device is left to sleep until one does.
 void WaitForKeyboard();
 
 bool InRetrace(int64_t t);

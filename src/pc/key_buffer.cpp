@@ -4,6 +4,10 @@
 namespace pc::detail {
 
 void KeyRing::Type(uint16_t key) {
+  if (paused_) {
+    paused_ = false;  // the key that ends a pause is not stored
+    return;
+  }
   int next = (tail_ + 1) % kSlots;
   if (next == head_) return;  // full: the PC beeped and forgot the key
   slots_[tail_] = key;
@@ -19,6 +23,7 @@ uint16_t KeyRing::Take() {
 void KeyRing::Clear() {
   head_ = tail_ = 0;
   breakRequested_ = false;
+  paused_ = false;
 }
 
 }  // namespace pc::detail

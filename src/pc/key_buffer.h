@@ -1,5 +1,6 @@
 // The BIOS keyboard buffer: a ring of 16 slots that holds at most 15 keys, filled by the device
-// and emptied by Read key. A full buffer drops the key, as the PC did.
+// and emptied by Read key. A full buffer drops the key, as the PC did; so does a pause, whose
+// ending key the keyboard handler swallowed.
 #pragma once
 #include <array>
 #include <cstdint>
@@ -14,10 +15,12 @@ class KeyRing final : public KeyBuffer {
 
   void Type(uint16_t key) override;
   void Break() override { breakRequested_ = true; }
+  void Pause() override { paused_ = true; }
 
   bool Empty() const { return head_ == tail_; }
   uint16_t Take();  // the oldest key; the buffer must not be empty
   bool BreakRequested() const { return breakRequested_; }
+  bool Paused() const { return paused_; }
   void Clear();
 
  private:
@@ -25,6 +28,7 @@ class KeyRing final : public KeyBuffer {
   std::array<uint16_t, kSlots> slots_{};
   int head_ = 0, tail_ = 0;
   bool breakRequested_ = false;
+  bool paused_ = false;
 };
 
 }  // namespace pc::detail

@@ -32,7 +32,7 @@ bool KeyWaiting() { return pendingScanCode >= 0 || !TheMachine().keys.Empty(); }
 uint8_t ReadKeyUnannounced() {
   if (pendingScanCode < 0) {
     clock::Poll();
-    while (TheMachine().keys.Empty()) clock::WaitForKeyboard();
+    clock::WaitForKeyboard();
   }
   return TakeKey();
 }

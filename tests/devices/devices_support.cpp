@@ -14,6 +14,10 @@
 #include "devices/cp437.h"
 #include "pc/font.h"
 #include "devices/screen_picture.h"
+#include "support/test_paths.h"
+
+// Last: Xlib's macros (None, Status, Bool) would clash with the names above.
+#include <X11/Xlib.h>
 
 namespace devices {
 
@@ -98,7 +102,7 @@ std::optional<int> Child::Wait(std::chrono::milliseconds timeout) {
   }
 }
 
-XServer::XServer() {
+XServer::XServer(const std::string& screen) {
   int ends[2];
   if (pipe(ends) != 0) return;
   pid_ = fork();
@@ -107,7 +111,7 @@ XServer::XServer() {
     RedirectTo("/dev/null", STDOUT_FILENO, O_WRONLY);
     RedirectTo("/dev/null", STDERR_FILENO, O_WRONLY);
     const std::string fd = std::to_string(ends[1]);
-    execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten",
+    execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(), "-nolisten",
            "tcp", "-noreset", static_cast<char*>(nullptr));
     _exit(127);
   }
@@ -143,9 +147,10 @@ Image ReadPpm(const std::filesystem::path& path) {
   return image;
 }
 
-CellLook LookAtCell(const Image& window, int row, int column, uint8_t code) {
-  namespace screen = devices::picture;
-  const picture::Rect fit = picture::FitScreen(window.width, window.height, picture::kTextWidth);
+CellLook LookAtCell(const Image& window, int row, int column, uint8_t code, bool fullScreen) {
+  const picture::Rect fit = fullScreen
+                                ? picture::FillScreen(window.width, window.height)
+                                : picture::FitScreen(window.width, window.height, picture::kTextWidth);
   std::optional<uint32_t> set, unset;
   bool uniform = true;
   for (int line = 0; line < picture::kGlyphHeight; ++line) {
@@ -177,5 +182,112 @@ std::vector<uint8_t> RowCodes(const std::string& utf8Row) {
   codes.resize(80, ' ');
   return codes;
 }
+
+namespace {
+
+std::string TitleOf(Display* x, ::Window window) {
+  Atom type = 0;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  const Atom name = XInternAtom(x, "_NET_WM_NAME", False);
+  std::string title;
+  if (XGetWindowProperty(x, window, name, 0, 256, False, AnyPropertyType, &type, &format, &count,
+                         &after, &data) == Success && data != nullptr) {
+    title.assign(reinterpret_cast<char*>(data), count);
+  }
+  if (data != nullptr) XFree(data);
+  return title;
+}
+
+std::string FindTopLevel(Display* x, const std::string& title) {
+  ::Window root = 0, parent = 0, *children = nullptr;
+  unsigned count = 0;
+  std::string found;
+  if (XQueryTree(x, DefaultRootWindow(x), &root, &parent, &children, &count) == 0) return found;
+  for (unsigned i = 0; i < count && found.empty(); ++i) {
+    if (TitleOf(x, children[i]).rfind(title, 0) == 0) found = std::to_string(children[i]);
+  }
+  if (children != nullptr) XFree(children);
+  return found;
+}
+
+}  // namespace
+
+std::string WaitForWindowTitled(const std::string& display, const std::string& title,
+                                std::chrono::milliseconds timeout) {
+  Display* x = XOpenDisplay(display.c_str());
+  if (x == nullptr) return {};
+  const auto until = std::chrono::steady_clock::now() + timeout;
+  std::string found = FindTopLevel(x, title);
+  while (found.empty() && std::chrono::steady_clock::now() < until) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    found = FindTopLevel(x, title);
+  }
+  XCloseDisplay(x);
+  return found;
+}
+
+bool RequestClose(const std::string& display, const std::string& window) {
+  Display* x = XOpenDisplay(display.c_str());
+  if (x == nullptr) return false;
+  XEvent event{};
+  event.xclient.type = ClientMessage;
+  event.xclient.window = std::stoul(window);
+  event.xclient.message_type = XInternAtom(x, "WM_PROTOCOLS", False);
+  event.xclient.format = 32;
+  event.xclient.data.l[0] = static_cast<long>(XInternAtom(x, "WM_DELETE_WINDOW", False));
+  event.xclient.data.l[1] = CurrentTime;
+  const bool sent = XSendEvent(x, event.xclient.window, False, NoEventMask, &event) != 0;
+  XCloseDisplay(x);
+  return sent;
+}
+
+namespace {
+
+std::string FirstLine(const std::string& text) { return text.substr(0, text.find('\n')); }
+
+std::vector<std::string> GameCommand(const std::vector<std::string>& arguments) {
+  std::vector<std::string> command = {testing_paths::kBinary};
+  command.insert(command.end(), arguments.begin(), arguments.end());
+  return command;
+}
+
+}  // namespace
+
+GameWindow::GameWindow(const XServer& server, const e2e::GameDir& dir,
+                       const std::vector<std::string>& arguments)
+    : display_(server.Display()), dir_(dir),
+      game_(GameCommand(arguments),
+            {{"DISPLAY", display_}, {"SKYLEAP_VIDEO", "sdl"}, {"SKYLEAP_SEED", "1"}},
+            dir.Path(), dir.Path() / "stdout.txt", dir.Path() / "stderr.txt") {
+  window_ = FirstLine(X("timeout 20 xdotool search --sync --name \"^Hobrik's Skyleap\""));
+}
+
+std::string GameWindow::X(const std::string& command) const {
+  return Shell("DISPLAY=" + display_ + " " + command);
+}
+
+Image GameWindow::Screenshot() const {
+  const std::filesystem::path path = dir_.Path() / "window.ppm";
+  X("import -window " + window_ + " -depth 8 ppm:" + path.string());
+  return ReadPpm(path);
+}
+
+CellLook GameWindow::WaitForCell(int row, int column, uint8_t code, bool fullScreen) const {
+  CellLook look;
+  for (int attempt = 0; attempt < 75 && !look.matches; ++attempt) {
+    const Image image = Screenshot();
+    if (image.width > 0) look = LookAtCell(image, row, column, code, fullScreen);
+    if (!look.matches) std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  }
+  return look;
+}
+
+void GameWindow::Keys(const std::string& xdotoolArguments) const {
+  X("xdotool windowfocus --sync " + window_ + " key --delay 60 " + xdotoolArguments);
+}
+
+std::string GameWindow::Title() const { return FirstLine(X("xdotool getwindowname " + window_)); }
 
 }  // namespace devices

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "support/game_run.h"
+
 namespace devices {
 
 // True when the program can be found on the PATH.
@@ -42,7 +44,7 @@ class Child {
 // A private X server on a display of its own, stopped when dropped.
 class XServer {
  public:
-  XServer();  // check Started()
+  explicit XServer(const std::string& screen = "1280x1024x24");  // check Started()
   ~XServer();
   bool Started() const { return display_ >= 0; }
   std::string Display() const { return ":" + std::to_string(display_); }
@@ -60,16 +62,49 @@ struct Image {
 // Reads a binary PPM (P6, 8 bits); an empty image when it cannot.
 Image ReadPpm(const std::filesystem::path& path);
 
+// What a window closed by its title bar's button is sent: the window manager's request to
+// close (WM_DELETE_WINDOW) to the X window with this id on `display`.
+bool RequestClose(const std::string& display, const std::string& window);
+// The id of a top-level window whose title starts with `title`, waiting up to `timeout` for
+// one to appear; empty when none did. (xdotool does not read SDL's UTF-8 dialog titles.)
+std::string WaitForWindowTitled(const std::string& display, const std::string& title,
+                                std::chrono::milliseconds timeout);
+
 // The colours a window shows one text cell in, sampled at the centre of each of its 8x16
 // font pixels. `matches` is true when every pixel of the glyph `code` has one colour and every
-// other pixel the other.
+// other pixel the other. `fullScreen`: the picture fills the screen's height.
 struct CellLook {
   bool matches = false;
   uint32_t foreground = 0, background = 0;
 };
-CellLook LookAtCell(const Image& window, int row, int column, uint8_t code);
+CellLook LookAtCell(const Image& window, int row, int column, uint8_t code, bool fullScreen = false);
 
 // The code page 437 codes of a UTF-8 screen row, padded with blanks to 80.
 std::vector<uint8_t> RowCodes(const std::string& utf8Row);
+
+// The real game (with `arguments`) in its window on `server`, in the game directory `dir`
+// (standard output and error in its stdout.txt and stderr.txt), driven by xdotool.
+class GameWindow {
+ public:
+  GameWindow(const XServer& server, const e2e::GameDir& dir,
+             const std::vector<std::string>& arguments = {});
+
+  bool Opened() const { return !window_.empty(); }
+  const std::string& Id() const { return window_; }
+  // Runs a shell command with DISPLAY set to the server; its standard output.
+  std::string X(const std::string& command) const;
+  Image Screenshot() const;
+  // Waits (up to 15 s) until the cell shows `code`; returns how it looks then.
+  CellLook WaitForCell(int row, int column, uint8_t code, bool fullScreen = false) const;
+  void Keys(const std::string& xdotoolArguments) const;
+  std::string Title() const;
+  Child& Process() { return game_; }
+
+ private:
+  std::string display_;
+  const e2e::GameDir& dir_;
+  Child game_;
+  std::string window_;
+};
 
 }  // namespace devices

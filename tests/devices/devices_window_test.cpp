@@ -1,6 +1,6 @@
-// The SDL2 window under a private X server: the device by itself (keys, repeat, closing the
-// window), and the whole game played in it with real key presses. Skipped, saying why, where
-// there is no Xvfb.
+// The SDL2 window under a private X server: the device by itself (keys, repeat, the Pause
+// key, the sound key, closing the window and its question), and the whole game played in it
+// with real key presses. Skipped, saying why, where there is no Xvfb (or xdotool).
 #include <gtest/gtest.h>
 #include <png.h>
 
@@ -31,11 +31,15 @@ constexpr uint32_t kBlue = 0x0000AA, kCyan = 0x00AAAA, kRed = 0xAA0000, kWhite =
 struct Keys : pc::KeyBuffer {
   std::vector<uint16_t> typed;
   bool broken = false;
+  int pauses = 0;
   void Type(uint16_t key) override { typed.push_back(key); }
   void Break() override { broken = true; }
+  void Pause() override { ++pauses; }
 };
 
 bool HaveXvfb() { return devices::HaveProgram("Xvfb"); }
+
+std::string FirstLine(const std::string& text) { return text.substr(0, text.find('\n')); }
 
 // One SDL window device opened on a private X server.
 class WindowDeviceTest : public ::testing::Test {
@@ -124,12 +128,122 @@ TEST_F(WindowDeviceTest, TheDesktopsRepeatIsIgnoredAndThePcsIsUsed) {
   EXPECT_EQ(keys.typed.size(), held);  // let go: no more
 }
 
-TEST_F(WindowDeviceTest, ClosingTheWindowIsAnInterruption) {
-  Keys keys;
+std::string WindowTitle() {
+  for (Uint32 id = 1; id < 64; ++id) {
+    if (SDL_Window* window = SDL_GetWindowFromID(id)) return SDL_GetWindowTitle(window);
+  }
+  return "no window";
+}
+
+// The player's answer to the quit question: waits for the dialog, leaves it open for `open`,
+// then presses `key` in it. Returns how long after the call the key was pressed (zero when
+// no dialog came).
+std::chrono::milliseconds AnswerQuitQuestion(const std::string& display, const std::string& key,
+                                             std::chrono::milliseconds open) {
+  const auto start = std::chrono::steady_clock::now();
+  const std::string dialog = devices::WaitForWindowTitled(display, "Quit Hobrik's Skyleap", 10s);
+  if (dialog.empty()) return 0ms;
+  std::this_thread::sleep_for(open);
+  devices::Shell("DISPLAY=" + display + " xdotool windowfocus --sync " + dialog + " key " + key);
+  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+}
+
+TEST_F(WindowDeviceTest, ClosingTheWindowAsksFirstAndTheQuestionsTimeIsNotTheGames) {
+  if (!devices::HaveProgram("xdotool")) GTEST_SKIP() << "xdotool is not installed: nobody can answer the question";
   SDL_Event quit{};
   quit.type = SDL_QUIT;
+  // "Back to the game" (Esc): the wait goes on and ends at its deadline in game time, which
+  // the time the question was open does not count towards.
+  Keys keys;
   Push(quit);
+  std::chrono::milliseconds answered{};
+  std::thread back([&] { answered = AnswerQuitQuestion(server_->Display(), "Escape", 400ms); });
+  const auto start = std::chrono::steady_clock::now();
+  const int64_t reached = device_->WaitInput(1000000, 1000000 + 300000, true, keys);
+  const auto waited = std::chrono::steady_clock::now() - start;
+  back.join();
+  ASSERT_GE(answered, 400ms) << "the question was never asked";
+  EXPECT_FALSE(keys.broken);
+  EXPECT_EQ(keys.typed, std::vector<uint16_t>{}) << "the answer reached the game";
+  EXPECT_GE(reached, 1000000 + 300000);
+  EXPECT_LT(reached, 1000000 + 300000 + 200000);
+  EXPECT_GE(waited, answered + 250ms) << "the question's time was taken from the game's";
+  // "Quit" (Enter): the program is interrupted.
+  Push(quit);
+  std::thread confirm([&] { answered = AnswerQuitQuestion(server_->Display(), "Return", 0ms); });
   device_->WaitInput(0, pc::kNoDeadline, true, keys);  // returns: nothing hangs
+  confirm.join();
+  EXPECT_GT(answered, 0ms) << "the question was never asked";
+  EXPECT_TRUE(keys.broken);
+}
+
+// The speaker through SDL's disk audio driver, which writes what it plays to a file: the
+// sound key (F11) silences it and brings it back, and never reaches the PC.
+TEST(WindowSound, TheSoundKeyMutesAndUnmutesTheSpeaker) {
+  if (!HaveXvfb()) GTEST_SKIP() << "Xvfb is not installed: the window cannot be tested here";
+  devices::XServer server;
+  ASSERT_TRUE(server.Started());
+  const e2e::GameDir dir;
+  const fs::path played = dir.Path() / "played.raw";
+  setenv("DISPLAY", server.Display().c_str(), 1);
+  setenv("SDL_AUDIODRIVER", "disk", 1);
+  setenv("SDL_DISKAUDIOFILE", played.c_str(), 1);
+  std::unique_ptr<pc::Device> device = devices::CreateWindowDevice();
+  ASSERT_NE(device, nullptr);
+  size_t heard = 0;
+  // The samples above silence written since the last look, after a tone of 0.2 s.
+  const auto PlayTone = [&] {
+    device->Tone(2000, 0);
+    std::this_thread::sleep_for(200ms);
+    device->Tone(0, 0);
+    std::this_thread::sleep_for(100ms);
+    std::ifstream in(played, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    int loud = 0;
+    for (size_t i = heard & ~size_t{1}; i + 1 < bytes.size(); i += 2) loud += bytes[i] != 0 || bytes[i + 1] != 0;
+    heard = bytes.size();
+    return loud;
+  };
+  const auto PressSoundKey = [&] {
+    Keys keys;
+    SDL_Event key{};
+    key.type = SDL_KEYDOWN;
+    key.key.keysym.sym = SDLK_F11;
+    key.key.keysym.scancode = SDL_SCANCODE_F11;
+    SDL_PushEvent(&key);
+    device->PollInput(0, keys);
+    EXPECT_TRUE(keys.typed.empty());
+  };
+  EXPECT_GT(PlayTone(), 1000);
+  PressSoundKey();
+  EXPECT_EQ(WindowTitle(), "Hobrik's Skyleap - Sound off");
+  EXPECT_EQ(PlayTone(), 0);
+  PressSoundKey();
+  EXPECT_EQ(WindowTitle(), "Hobrik's Skyleap");
+  EXPECT_GT(PlayTone(), 1000);
+  device.reset();
+  unsetenv("SDL_DISKAUDIOFILE");
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  unsetenv("DISPLAY");
+}
+
+TEST_F(WindowDeviceTest, PauseIsSignalledAndTheNextKeyEndsItInTheTitle) {
+  Keys keys;
+  EXPECT_EQ(WindowTitle(), "Hobrik's Skyleap");
+  PushKey(SDL_KEYDOWN, SDLK_PAUSE, SDL_SCANCODE_PAUSE);
+  PushKey(SDL_KEYUP, SDLK_PAUSE, SDL_SCANCODE_PAUSE);
+  device_->PollInput(0, keys);
+  EXPECT_EQ(keys.pauses, 1);
+  EXPECT_TRUE(keys.typed.empty());
+  EXPECT_EQ(WindowTitle(), "Hobrik's Skyleap - Paused");
+  PushKey(SDL_KEYDOWN, SDLK_ESCAPE, SDL_SCANCODE_ESCAPE);
+  device_->PollInput(0, keys);
+  EXPECT_EQ(keys.typed, std::vector<uint16_t>{27});  // the PC, not the device, swallows it
+  EXPECT_EQ(WindowTitle(), "Hobrik's Skyleap");
+  // Ctrl+Pause is Ctrl-Break.
+  PushKey(SDL_KEYDOWN, SDLK_PAUSE, SDL_SCANCODE_PAUSE, KMOD_LCTRL);
+  device_->PollInput(0, keys);
+  EXPECT_EQ(keys.pauses, 1);
   EXPECT_TRUE(keys.broken);
 }
 
@@ -152,56 +266,6 @@ TEST_F(WindowDeviceTest, AWaitWithoutInputSleepsUntilItsDeadline) {
 }
 
 // --- The whole game in the window ---
-
-std::string FirstLine(const std::string& text) { return text.substr(0, text.find('\n')); }
-
-class GameWindow {
- public:
-  GameWindow(const devices::XServer& server, const e2e::GameDir& dir, std::vector<std::string> arguments = {})
-      : display_(server.Display()), dir_(dir),
-        game_(WithBinary(std::move(arguments)),
-              {{"DISPLAY", display_}, {"SKYLEAP_VIDEO", "sdl"}, {"SKYLEAP_SEED", "1"}},
-              dir.Path(), dir.Path() / "stdout.txt", dir.Path() / "stderr.txt") {
-    window_ = FirstLine(X("timeout 20 xdotool search --sync --name \"Hobrik's Skyleap\""));
-  }
-
-  bool Opened() const { return !window_.empty(); }
-  std::string X(const std::string& command) const { return devices::Shell("DISPLAY=" + display_ + " " + command); }
-
-  devices::Image Screenshot() const {
-    const fs::path path = dir_.Path() / "window.ppm";
-    X("import -window " + window_ + " -depth 8 ppm:" + path.string());
-    return devices::ReadPpm(path);
-  }
-
-  // Waits (up to 15 s) until the cell shows `code`; returns how it looks then.
-  devices::CellLook WaitForCell(int row, int column, uint8_t code) const {
-    devices::CellLook look;
-    for (int attempt = 0; attempt < 75 && !look.matches; ++attempt) {
-      const devices::Image image = Screenshot();
-      if (image.width > 0) look = devices::LookAtCell(image, row, column, code);
-      if (!look.matches) std::this_thread::sleep_for(200ms);
-    }
-    return look;
-  }
-
-  void Keys(const std::string& xdotoolArguments) const {
-    X("xdotool windowfocus --sync " + window_ + " key --delay 60 " + xdotoolArguments);
-  }
-
-  devices::Child& Process() { return game_; }
-
- private:
-  static std::vector<std::string> WithBinary(std::vector<std::string> arguments) {
-    arguments.insert(arguments.begin(), testing_paths::kBinary);
-    return arguments;
-  }
-
-  std::string display_;
-  const e2e::GameDir& dir_;
-  devices::Child game_;
-  std::string window_;
-};
 
 // Where on the menu screen a text stands: row and column, 0-based.
 bool FindOnScreen(const e2e::Snapshot& snapshot, const std::string& text, int& row, int& column) {
@@ -251,7 +315,7 @@ TEST(WindowGame, MenuIsDrawnKeysReachItAndEightEndsTheGame) {
   devices::XServer server;
   ASSERT_TRUE(server.Started());
   const e2e::GameDir dir;
-  GameWindow window(server, dir);
+  devices::GameWindow window(server, dir);
   ASSERT_TRUE(window.Opened()) << dir.Read("stderr.txt");
 
   // The menu, in the font and the PC's colours.
@@ -321,7 +385,7 @@ TEST(WindowGame, ASessionRecordedInTheWindowReplaysHeadlessToTheSameEnd) {
   ASSERT_TRUE(server.Started());
   const e2e::GameDir dir;
   const fs::path recording = dir.Path().parent_path() / "window.rec";
-  GameWindow window(server, dir, {"--record", recording.string()});
+  devices::GameWindow window(server, dir, {"--record", recording.string()});
   ASSERT_TRUE(window.Opened()) << dir.Read("stderr.txt");
   ASSERT_TRUE(window.WaitForCell(promptRow, promptColumn, 'Y').matches) << "the menu never appeared";
   // A menu walk into free practice, one jump flown and steered, then out of the game.

@@ -93,6 +93,10 @@ TEST(RecordAndReplay, HeadlessSessionsReplayToTheSameScreensFilesAndExitCode) {
       {"a session ended by Ctrl-Break in a jump", {"Anna"}, "", "3\n\n<up><wait 20><ctrl-break>", {}, false, 255},
       {"a practice following the wall clock", {"Anna"}, LowRecords(), "3\n\n" + FlownJump(45) + "<esc><esc>8\n", {},
        true},
+      // The Esc that ends the pause never reaches the game: the jump lands, then two more end it.
+      {"a jump paused in flight", {"Anna"}, "", "3\n\n <wait 40><pause><wait 700><esc><esc><esc>8\n", {}},
+      {"a jump paused in flight on the wall clock", {"Anna"}, "",
+       "3\n\n <wait 40><pause><wait 20><esc><esc><esc>8\n", {}, true},
   };
   for (const Session& session : sessions) ExpectReplayedAsRecorded(session);
 }

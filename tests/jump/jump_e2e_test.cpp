@@ -207,6 +207,22 @@ TEST(JumpOnTheHeadlessDevice, EscInFlightGivesNothingAndGoesHome) {
   EXPECT_EQ(Cells(*after, 29, 7, 8), "Pts: .0 ");
 }
 
+// The Pause key in flight: the game stands still for 700 retraces of the key script's time,
+// then the key that ends the pause (Esc, which would give the jump up) is swallowed. The jump
+// ends exactly as the same jump without the pause.
+TEST(JumpOnTheHeadlessDevice, PauseInFlightHoldsTheJumpAndSwallowsTheKeyThatEndsIt) {
+  e2e::GameDir dir;
+  const e2e::GameRun plain = RunGame(dir, PracticeKeys(0, " "));
+  const e2e::GameRun paused = RunGame(dir, PracticeKeys(0, " <wait 40><pause><wait 700><esc>"));
+  ASSERT_EQ(paused.exitCode, 0);
+  const e2e::Snapshot* expected = GraphicsWith(plain, "Press a key...");
+  const e2e::Snapshot* after = GraphicsWith(paused, "Press a key...");
+  ASSERT_NE(expected, nullptr);
+  ASSERT_NE(after, nullptr);
+  EXPECT_FALSE(after->Contains("I'm going home.")) << "the Esc that ended the pause reached the game";
+  EXPECT_EQ(after->rows, expected->rows);
+}
+
 TEST(JumpOnTheHeadlessDevice, F10AtReadyGoesHomeWithoutWaitingForAKey) {
   e2e::GameDir dir;
   // Nothing is typed for "Press a key...": a wait there would use up the script (exit 255).

@@ -2,6 +2,7 @@
 // instant and, with a fixed seed, deterministic), a screen log and PNG snapshots for tests.
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -12,6 +13,8 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <ctime>
+#include <iterator>
 #include <memory>
 #include <thread>
 
@@ -59,8 +62,7 @@ class HeadlessDevice final : public pc::Device {
       }
       until = options_.realTime ? std::min(deadline, DueTime(*next)) : DueTime(*next);
     }
-    if (options_.realTime) SleepUntilWall(until);
-    return until;
+    return options_.realTime ? SleepUntilWall(until) : until;
   }
 
   void WaitBegins(pc::WaitKind, const pc::DisplayState& display) override { Snapshot(display); }
@@ -105,11 +107,17 @@ class HeadlessDevice final : public pc::Device {
     lastKeyRetrace_ = retrace;
     if (key.kind == ScriptKey::Kind::Key) keys.Type(key.key);
     if (key.kind == ScriptKey::Kind::CtrlBreak) keys.Break();
+    if (key.kind == ScriptKey::Kind::Pause) keys.Pause();
   }
 
-  static void SleepUntilWall(int64_t micros) {
-    int64_t left = micros - pc::WallClockMicros();
-    if (left > 0) std::this_thread::sleep_for(std::chrono::microseconds(left));
+  // Returns `micros`, or the wall clock's time when a signal cut the sleep short: the machine
+  // looks at the signal then, however long the wait was to be.
+  static int64_t SleepUntilWall(int64_t micros) {
+    const int64_t left = micros - pc::WallClockMicros();
+    if (left <= 0) return micros;
+    const timespec span{static_cast<time_t>(left / 1000000), static_cast<long>(left % 1000000) * 1000};
+    if (nanosleep(&span, nullptr) == 0) return micros;
+    return std::min(micros, pc::WallClockMicros());
   }
 
   void Snapshot(const pc::DisplayState& display) {

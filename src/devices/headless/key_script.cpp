@@ -24,7 +24,7 @@ struct NamedKey {
   uint16_t key;
 };
 
-constexpr std::array<NamedKey, 13> kNamedKeys = {{
+constexpr std::array<NamedKey, 14> kNamedKeys = {{
     {"up", ScriptKey::Kind::Key, pc::bufferword::kUp},
     {"down", ScriptKey::Kind::Key, pc::bufferword::kDown},
     {"left", ScriptKey::Kind::Key, pc::bufferword::kLeft},
@@ -38,6 +38,7 @@ constexpr std::array<NamedKey, 13> kNamedKeys = {{
     {"bs", ScriptKey::Kind::Key, kBackspace},
     {"lt", ScriptKey::Kind::Key, '<'},
     {"ctrl-break", ScriptKey::Kind::CtrlBreak, 0},
+    {"pause", ScriptKey::Kind::Pause, 0},
 }};
 
 // About 500 years of retraces: longer waits never end either, and the retrace arithmetic of the

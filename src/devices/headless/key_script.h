@@ -5,8 +5,9 @@
 //   - A newline, a CR or a CR LF pair types Enter (13); every other byte is typed as it is,
 //     except NUL: a script holding a NUL byte is not a key script (the run ends with exit code 2).
 //   - <up> <down> <left> <right> <home> <end> <del> <f10> are extended keys; <esc>, <enter>,
-//     <bs> type 27, 13, 8; <lt> types "<"; <ctrl-break> interrupts the program. Names are
-//     matched without regard to case.
+//     <bs> type 27, 13, 8; <lt> types "<"; <ctrl-break> interrupts the program; <pause> is the
+//     Pause key (the next key ends the pause and is swallowed). Names are matched without
+//     regard to case.
 //   - <wait N> holds the next key until N retraces (70 Hz) have begun since the previous key was
 //     typed (or since the start); several waits in a row add up, to at most 2^40 retraces.
 //     A trailing wait lets its time pass before the script counts as used up.
@@ -24,7 +25,7 @@
 namespace devices::headless {
 
 struct ScriptKey {
-  enum class Kind { Key, CtrlBreak, Nothing };
+  enum class Kind { Key, CtrlBreak, Pause, Nothing };
   Kind kind = Kind::Key;
   uint16_t key = 0;      // KeyBuffer code: a character, or a scan code << 8
   bool held = false;     // preceded by <wait N>

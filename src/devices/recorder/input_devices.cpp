@@ -28,22 +28,34 @@ class PointCounter {
   bool started_ = false;
 };
 
-// The keys the shown device types go on to the PC, noted at the point they came.
+// The keys the shown device types go on to the PC, noted at the point they came. The Pause
+// key and the key that ends the pause are not noted: the PC's clock stands still meanwhile and
+// that key never reaches the game, so the session goes on as if neither had come.
 class NotedKeys final : public pc::KeyBuffer {
  public:
-  NotedKeys(pc::KeyBuffer& target, InputPoint& point) : target_(target), point_(point) {}
+  NotedKeys(pc::KeyBuffer& target, InputPoint& point, bool& paused)
+      : target_(target), point_(point), paused_(paused) {}
   void Type(uint16_t key) override {
-    point_.keys.push_back(key);
+    if (paused_) {
+      paused_ = false;  // the PC swallows it
+    } else {
+      point_.keys.push_back(key);
+    }
     target_.Type(key);
   }
   void Break() override {
     point_.ctrlBreak = true;
     target_.Break();
   }
+  void Pause() override {
+    paused_ = true;
+    target_.Pause();
+  }
 
  private:
   pc::KeyBuffer& target_;
   InputPoint& point_;
+  bool& paused_;
 };
 
 // The part both devices pass straight on to the device that shows the PC.
@@ -67,14 +79,15 @@ class RecordingInput final : public Passing {
 
   void PollInput(int64_t now, pc::KeyBuffer& keys) override {
     point_ = counter_.Next();
-    NotedKeys noted(keys, point_);
+    NotedKeys noted(keys, point_, paused_);
     shown_->PollInput(now, noted);
     Close();
   }
 
   int64_t WaitInput(int64_t now, int64_t deadline, bool programWaitsForKey, pc::KeyBuffer& keys) override {
+    if (paused_) return WaitInPause(now, deadline, programWaitsForKey, keys);
     point_ = counter_.Next();
-    NotedKeys noted(keys, point_);
+    NotedKeys noted(keys, point_, paused_);
     const int64_t reached = shown_->WaitInput(now, deadline, programWaitsForKey, noted);
     waiting_ = true;
     return reached;
@@ -91,6 +104,21 @@ class RecordingInput final : public Passing {
   void Finish(const pc::DisplayState& display) override { shown_->Finish(display); }
 
  private:
+  // The waits of a pause are no points of the session, so that a replay, which has no pause,
+  // asks at the same points. Only a Ctrl-Break (or a signal) in the pause is kept, at a point
+  // of its own.
+  int64_t WaitInPause(int64_t now, int64_t deadline, bool programWaitsForKey, pc::KeyBuffer& keys) {
+    InputPoint inPause;
+    NotedKeys noted(keys, inPause, paused_);
+    const int64_t reached = shown_->WaitInput(now, deadline, programWaitsForKey, noted);
+    if (inPause.ctrlBreak || pc::SignalArrived()) {
+      point_ = counter_.Next();
+      point_.ctrlBreak = true;
+      Close();
+    }
+    return reached;
+  }
+
   void Close() {
     if (pc::SignalArrived()) point_.ctrlBreak = true;  // the clock types it as Ctrl-Break
     if (point_.sleepEnd || point_.ctrlBreak || !point_.keys.empty()) file_->Write(PointLine(point_));
@@ -100,6 +128,7 @@ class RecordingInput final : public Passing {
   PointCounter counter_;
   InputPoint point_;
   bool waiting_ = false;
+  bool paused_ = false;  // the shown device typed the Pause key, and no key since
 };
 
 // What the player types while a replay plays: nothing reaches the PC; Esc three times within a
@@ -114,6 +143,7 @@ class Swallowed final : public pc::KeyBuffer {
     if (escapes_.front() >= 0 && escapes_.back() - escapes_.front() <= kStopWithin) stop_ = true;
   }
   void Break() override { stop_ = true; }
+  void Pause() override {}
   bool Stop() const { return stop_; }
 
  private:
@@ -126,6 +156,7 @@ class AnyKey final : public pc::KeyBuffer {
  public:
   void Type(uint16_t) override { pressed = true; }
   void Break() override { pressed = true; }
+  void Pause() override { pressed = true; }
   bool pressed = false;
 };
 

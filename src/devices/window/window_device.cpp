@@ -18,13 +18,16 @@ namespace devices {
 
 namespace {
 
-constexpr const char* kWindowTitle = "Hobrik's Skyleap";
+// A signal cannot cut SDL's event wait short: a longer wait ends after this, so that the
+// machine sees a signal within a quarter of a second (and waits again).
+constexpr int64_t kLongestSleepMicroseconds = 250000;
 
-// The window's size: the largest whole multiple of 640x480 that fits the desktop comfortably.
-void DefaultWindowSize(int& width, int& height) {
-  int scale = 1;
+// The window's size: the text screen's 640x400 times the scale asked for, shown 4:3; by
+// default the largest whole multiple that fits the desktop comfortably.
+void WindowSize(int askedScale, int& width, int& height) {
+  int scale = std::max(askedScale, 1);
   SDL_Rect usable;
-  if (SDL_GetDisplayUsableBounds(0, &usable) == 0) {
+  if (askedScale == 0 && SDL_GetDisplayUsableBounds(0, &usable) == 0) {
     while (640 * (scale + 1) <= usable.w * 9 / 10 && 480 * (scale + 1) <= usable.h * 9 / 10) {
       ++scale;
     }
@@ -33,9 +36,26 @@ void DefaultWindowSize(int& width, int& height) {
   height = 480 * scale;
 }
 
+// Full screen opens as large as the desktop, so that it covers the screen even where no
+// window manager makes it full screen; the window's own size is kept for Alt+Enter.
+SDL_Window* OpenWindow(const WindowOptions& options) {
+  int width = 0, height = 0;
+  WindowSize(options.scale, width, height);
+  SDL_DisplayMode desktop{};
+  const bool full = options.fullScreen && SDL_GetDesktopDisplayMode(0, &desktop) == 0;
+  const Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
+                       (full ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+  SDL_Window* window =
+      SDL_CreateWindow(window::kWindowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                       full ? desktop.w : width, full ? desktop.h : height, flags);
+  if (window != nullptr && full) SDL_SetWindowSize(window, width, height);
+  return window;
+}
+
 class SdlDevice final : public pc::Device {
  public:
-  explicit SdlDevice(SDL_Window* window) : painter_(window, realTime_), input_(painter_, realTime_) {}
+  explicit SdlDevice(SDL_Window* window)
+      : painter_(window, realTime_), input_(painter_, speaker_, realTime_) {}
 
   ~SdlDevice() override { Close(); }
 
@@ -44,7 +64,9 @@ class SdlDevice final : public pc::Device {
   void Present(const pc::DisplayState& display) override { painter_.Present(display); }
 
   void PollInput(int64_t, pc::KeyBuffer& keys) override {
-    if (input_.Poll(keys)) painter_.Refresh();
+    if (!input_.Poll(keys)) return;
+    painter_.ShowState(realTime_.Paused(), speaker_.Muted());
+    painter_.Refresh();
   }
 
   int64_t WaitInput(int64_t now, int64_t deadline, bool programWaitsForKey,
@@ -53,8 +75,10 @@ class SdlDevice final : public pc::Device {
         now, deadline, [&] { PollInput(now, keys); },
         [&](int64_t left) {
           const int64_t wake = std::min({left, input_.UntilRepeat(), painter_.UntilBlinkTurn()});
-          input_.Sleep(wake, !programWaitsForKey, keys);
-          return true;
+          input_.Sleep(std::min(wake, kLongestSleepMicroseconds), !programWaitsForKey, keys);
+          // A wait without a deadline hands back after the longest sleep: the machine looks
+          // for a signal, then waits again.
+          return deadline != pc::kNoDeadline || wake <= kLongestSleepMicroseconds;
         });
   }
 
@@ -72,10 +96,10 @@ class SdlDevice final : public pc::Device {
     painter_.Close();
   }
 
-  devices::RealTimeInput realTime_;
+  RealTimeInput realTime_;
+  window::Speaker speaker_;
   window::Painter painter_;
   window::Input input_;
-  window::Speaker speaker_;
 };
 
 bool Set(const char* variable) {
@@ -91,7 +115,7 @@ bool DisplayPresent() {
 
 }  // namespace
 
-std::unique_ptr<pc::Device> CreateWindowDevice() {
+std::unique_ptr<pc::Device> CreateWindowDevice(const WindowOptions& options) {
   if (!DisplayPresent()) return nullptr;
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");  // Ctrl-C and signals stay the machine's
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return nullptr;
@@ -101,11 +125,7 @@ std::unique_ptr<pc::Device> CreateWindowDevice() {
   if (std::strcmp(SDL_GetCurrentVideoDriver(), "x11") == 0) {
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   }
-  int width = 0, height = 0;
-  DefaultWindowSize(width, height);
-  SDL_Window* window =
-      SDL_CreateWindow(kWindowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
-                       height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  SDL_Window* window = OpenWindow(options);
   if (window == nullptr) {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return nullptr;

@@ -6,7 +6,15 @@
 
 namespace devices {
 
+inline constexpr int kLargestWindowScale = 8;
+
+// How the window opens (--fullscreen, --scale N on the command line).
+struct WindowOptions {
+  bool fullScreen = false;
+  int scale = 0;  // N times 640x480, 1..kLargestWindowScale; 0: the largest that fits the desktop
+};
+
 // nullptr when no window can be opened: no display, or SDL cannot open one on it.
-std::unique_ptr<pc::Device> CreateWindowDevice();
+std::unique_ptr<pc::Device> CreateWindowDevice(const WindowOptions& options = {});
 
 }  // namespace devices

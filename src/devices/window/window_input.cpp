@@ -5,6 +5,8 @@
 #include <chrono>
 #include <thread>
 
+#include "devices/window/window_quit.h"
+
 namespace devices::window {
 
 namespace {
@@ -13,7 +15,8 @@ constexpr int64_t kPumpGapMicroseconds = 1000;
 
 }  // namespace
 
-Input::Input(Painter& painter, RealTimeInput& realTime) : painter_(painter), realTime_(realTime) {
+Input::Input(Painter& painter, Speaker& speaker, RealTimeInput& realTime)
+    : painter_(painter), speaker_(speaker), realTime_(realTime) {
   SDL_StartTextInput();
 }
 
@@ -59,6 +62,7 @@ void Input::Close() {
 bool Input::Handle(const SDL_Event& event, pc::KeyBuffer& keys) {
   switch (event.type) {
     case SDL_QUIT:
+      if (!ConfirmQuit()) return true;
       realTime_.Break(keys);
       return false;
     case SDL_WINDOWEVENT:
@@ -95,19 +99,37 @@ bool Input::KeyDown(const SDL_KeyboardEvent& key, pc::KeyBuffer& keys) {
     realTime_.Break(keys);
     return false;
   }
-  if ((code == SDLK_RETURN || code == SDLK_KP_ENTER) && (modifiers & KMOD_ALT)) {
-    painter_.ToggleFullScreen();
+  if (code == SDLK_PAUSE) {
+    realTime_.Pause(keys);
     return true;
   }
-  if (code == SDLK_F12) {
-    painter_.SaveScreenshot();
-    return true;
-  }
+  if (WindowKey(code, modifiers)) return true;
   if (auto pc = PcKeyOf(code, modifiers)) {
     realTime_.Type(keys, *pc);
     repeater_.Press(key.keysym.scancode, *pc, realTime_.Now());
   }
   return true;
+}
+
+bool Input::WindowKey(SDL_Keycode code, uint16_t modifiers) {
+  if ((code == SDLK_RETURN || code == SDLK_KP_ENTER) && (modifiers & KMOD_ALT)) {
+    painter_.ToggleFullScreen();
+  } else if (code == kMuteKey) {
+    speaker_.SetMuted(!speaker_.Muted());
+  } else if (code == SDLK_F12) {
+    painter_.SaveScreenshot();
+  } else {
+    return false;
+  }
+  return true;
+}
+
+bool Input::ConfirmQuit() {
+  const int64_t asked = realTime_.Now();
+  repeater_.ReleaseAll();  // the key-up events of the moment go to the dialog
+  const bool quit = PlayerConfirmsQuit(painter_.Window());
+  if (!quit) pc::LeaveOutOfWallClock(realTime_.Now() - asked);
+  return quit;
 }
 
 void Input::TextInput(const char* text, pc::KeyBuffer& keys) {

@@ -1,6 +1,7 @@
 // The window's events: SDL keys and typed text handed to the PC's buffer, the PC's own key
-// repeat, Ctrl-Break and closing the window, the window's own keys (Alt+Enter full screen,
-// F12 screenshot) and the window being uncovered or resized; and the sleep in SDL's event wait.
+// repeat, the Pause key, Ctrl-Break and closing the window (asked first), the window's own
+// keys (Alt+Enter full screen, F11 sound, F12 screenshot) and the window being uncovered or
+// resized; and the sleep in SDL's event wait.
 #pragma once
 #include <SDL2/SDL.h>
 
@@ -9,13 +10,14 @@
 #include "devices/real_time_input.h"
 #include "devices/window/window_keys.h"
 #include "devices/window/window_painter.h"
+#include "devices/window/window_sound.h"
 #include "pc/device.h"
 
 namespace devices::window {
 
 class Input {
  public:
-  Input(Painter& painter, RealTimeInput& realTime);
+  Input(Painter& painter, Speaker& speaker, RealTimeInput& realTime);
   ~Input() { Close(); }
   Input(const Input&) = delete;
   Input& operator=(const Input&) = delete;
@@ -35,9 +37,15 @@ class Input {
   bool Handle(const SDL_Event& event, pc::KeyBuffer& keys);
   void WindowEvent(Uint8 what);
   bool KeyDown(const SDL_KeyboardEvent& key, pc::KeyBuffer& keys);
+  // The window's own keys, which never reach the PC; false for any other key.
+  bool WindowKey(SDL_Keycode code, uint16_t modifiers);
+  // The window's close button: true when the player confirms, the time the question was open
+  // left out of the game's.
+  bool ConfirmQuit();
   void TextInput(const char* text, pc::KeyBuffer& keys);
 
   Painter& painter_;
+  Speaker& speaker_;
   RealTimeInput& realTime_;
   KeyRepeater repeater_;
   int64_t lastPump_ = INT64_MIN / 2;

@@ -21,6 +21,10 @@ bool IsBreak(SDL_Keycode key, uint16_t modifiers);
 // The code page 437 codes of typed text (UTF-8); characters the PC cannot show are dropped.
 std::vector<uint16_t> PcKeysOfText(std::string_view utf8);
 
+// The window's own key for the sound: the game never saw F11 (nor F12, the screenshot), as
+// the BIOS key read it used passes on only the keys of the old 84-key keyboard.
+inline constexpr SDL_Keycode kMuteKey = SDLK_F11;
+
 // The PC's typematic, as the window uses it.
 using typematic::KeyRepeater;
 using typematic::kRepeatDelayMicroseconds;

@@ -7,11 +7,35 @@
 #include <filesystem>
 
 #include "devices/png_writer.h"
+#include "pc/font.h"
 
 namespace devices::window {
 
 namespace {
 
+constexpr const char* kPausedLabel = "Paused";
+constexpr uint32_t kLabelText = 0xFFFFFF, kLabelBox = 0x0000AA;
+
+std::string Title(bool paused, bool muted) {
+  std::string title = kWindowTitle;
+  if (paused) title += " - Paused";
+  if (muted) title += " - Sound off";
+  return title;
+}
+
+// `text` in the 8x16 font, each font pixel `scale` window pixels square, from (x, y).
+void DrawLabelText(const WindowPixels& surface, std::string_view text, int x, int y, int scale) {
+  for (size_t i = 0; i < text.size(); ++i) {
+    const auto code = static_cast<unsigned char>(text[i]);
+    for (int line = 0; line < 16 * scale; ++line) {
+      uint32_t* row = surface.pixels + static_cast<size_t>(y + line) * surface.pitch;
+      for (int dx = 0; dx < 8 * scale; ++dx) {
+        const bool set = pc::font::kGlyphs8x16[code][line / scale] & (0x80 >> (dx / scale));
+        if (set) row[x + static_cast<int>(i) * 8 * scale + dx] = kLabelText;
+      }
+    }
+  }
+}
 
 }  // namespace
 
@@ -51,15 +75,27 @@ void Painter::Repaint() {
   Show();
 }
 
+void Painter::ShowState(bool paused, bool muted) {
+  if (paused == paused_ && muted == muted_) return;
+  if (window_ != nullptr) SDL_SetWindowTitle(window_, Title(paused, muted).c_str());
+  const bool pauseTurned = paused != paused_;
+  paused_ = paused;
+  muted_ = muted;
+  if (pauseTurned) Repaint();  // the label put over the picture or taken away
+}
+
 int64_t Painter::UntilBlinkTurn() const {
   if (screen_.graphicsMode || !picture::TextScreenBlinks(screen_.View())) return INT64_MAX;
   const int64_t t = time_.Now();
   return std::max<int64_t>(picture::NextBlinkTurn(t) - t, 0);
 }
 
+bool Painter::FullScreen() const {
+  return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
+}
+
 void Painter::ToggleFullScreen() {
-  const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
-  SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  SDL_SetWindowFullscreen(window_, FullScreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
   shownValid_ = false;
 }
 
@@ -108,7 +144,9 @@ void Painter::Show() {
   const bool graphics = screen_.graphicsMode;
   const int sourceWidth = graphics ? pc::vga::kScreenWidth : picture::kTextWidth;
   const int sourceHeight = graphics ? pc::vga::kScreenHeight : picture::kTextHeight;
-  const picture::Rect target = picture::FitScreen(surface.target->w, surface.target->h, sourceWidth);
+  const picture::Rect target = FullScreen()
+                                   ? picture::FillScreen(surface.target->w, surface.target->h)
+                                   : picture::FitScreen(surface.target->w, surface.target->h, sourceWidth);
   const bool layoutChanged = scaler_.SourceWidth() != sourceWidth ||
                              scaler_.Target().width != target.width ||
                              scaler_.Target().height != target.height ||
@@ -118,6 +156,7 @@ void Painter::Show() {
   const std::vector<picture::Rect> changed =
       graphics ? DrawGraphicsChanges(all) : DrawTextChanges(all, PhaseNow());
   std::vector<SDL_Rect> updated = PaintChanges(all, changed, surface);
+  if (paused_) DrawPausedLabel(surface, updated);
   if (SDL_MUSTLOCK(surface.target)) SDL_UnlockSurface(surface.target);
   if (surface.target != surface.window) {
     for (SDL_Rect& rect : updated) SDL_BlitSurface(surface.target, &rect, surface.window, &rect);
@@ -221,6 +260,23 @@ std::vector<SDL_Rect> Painter::PaintChanges(bool all, const std::vector<picture:
     updated.push_back({cover.x, cover.y, cover.width, cover.height});
   }
   return updated;
+}
+
+// "Paused" in a box in the middle of the picture, in letters about a twelfth of its height.
+void Painter::DrawPausedLabel(const WindowPixels& surface, std::vector<SDL_Rect>& updated) const {
+  const picture::Rect& picture = scaler_.Target();
+  const std::string_view text = kPausedLabel;
+  const int scale = std::max(1, picture.height / 200);
+  const int width = (static_cast<int>(text.size()) * 8 + 16) * scale;
+  const int height = 32 * scale;
+  const int x = picture.x + (picture.width - width) / 2;
+  const int y = picture.y + (picture.height - height) / 2;
+  if (x < 0 || y < 0 || x + width > surface.target->w || y + height > surface.target->h) return;
+  for (int row = y; row < y + height; ++row) {
+    std::fill_n(surface.pixels + static_cast<size_t>(row) * surface.pitch + x, width, kLabelBox);
+  }
+  DrawLabelText(surface, text, x + 8 * scale, y + 8 * scale, scale);
+  updated.push_back({x, y, width, height});
 }
 
 void Painter::LogFrame(bool graphics) {

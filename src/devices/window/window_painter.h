@@ -1,11 +1,13 @@
 // The window's picture: the emulated PC's screen scaled, 4:3, into the SDL window, painting
 // only what changed since the last frame (text at most once a retrace, blink and cursor at
-// their turns); also full screen, the F12 screenshot and the frame log.
+// their turns); also the pause and the sound in the title (the pause over the picture too),
+// full screen, the F12 screenshot and the frame log.
 #pragma once
 #include <SDL2/SDL.h>
 
 #include <cstdint>
 #include <cstdio>
+#include <string>
 #include <vector>
 
 #include "devices/real_time_input.h"
@@ -14,6 +16,8 @@
 #include "pc/vga.h"
 
 namespace devices::window {
+
+inline constexpr const char* kWindowTitle = "Hobrik's Skyleap";
 
 // The window's pixels as 0xRRGGBB rows; windows of another pixel format are painted through a
 // shadow surface that SDL converts.
@@ -42,9 +46,15 @@ class Painter {
   void Refresh();
   // The window surface is new or its content lost: paint it all.
   void Repaint();
+  // The PC is paused (said in the title and over the picture) and the sound is off (said in
+  // the title).
+  void ShowState(bool paused, bool muted);
   // Microseconds until the picture changes by itself (a blink turns); INT64_MAX when it does
   // not.
   int64_t UntilBlinkTurn() const;
+  // Full screen shows the picture as high as the screen is; a window keeps every source column
+  // equally wide.
+  bool FullScreen() const;
   void ToggleFullScreen();
   // F12: the screen at its own size as a PNG in the current directory.
   void SaveScreenshot() const;
@@ -60,6 +70,7 @@ class Painter {
   std::vector<picture::Rect> DrawTextChanges(bool all, picture::BlinkPhase phase);
   std::vector<SDL_Rect> PaintChanges(bool all, const std::vector<picture::Rect>& changed,
                                      const WindowPixels& surface);
+  void DrawPausedLabel(const WindowPixels& surface, std::vector<SDL_Rect>& updated) const;
   void LogFrame(bool graphics);
 
   SDL_Window* window_;
@@ -71,6 +82,8 @@ class Painter {
   picture::BlinkPhase shownPhase_;
   bool shownValid_ = false;
   bool dirty_ = true;
+  bool paused_ = false;
+  bool muted_ = false;
   int64_t lastShown_ = 0;
   std::vector<uint32_t> text_ = std::vector<uint32_t>(picture::kTextWidth * picture::kTextHeight);
   std::vector<uint32_t> graphics_ = std::vector<uint32_t>(pc::vga::kVisibleBytes);

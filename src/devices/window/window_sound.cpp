@@ -74,10 +74,15 @@ Speaker::~Speaker() {
 }
 
 void Speaker::Tone(int hertz) {
-  if (device_ == 0) return;
   hertz_ = hertz;
+  if (device_ == 0) return;
   // A paused device costs nothing while the speaker is silent.
-  SDL_PauseAudioDevice(device_, hertz > 0 ? 0 : 1);
+  SDL_PauseAudioDevice(device_, hertz > 0 && !muted_ ? 0 : 1);
+}
+
+void Speaker::SetMuted(bool muted) {
+  muted_ = muted;
+  Tone(hertz_);
 }
 
 void Speaker::Callback(void* self, Uint8* stream, int bytes) {

@@ -22,6 +22,9 @@ class Speaker {
   Speaker& operator=(const Speaker&) = delete;
 
   void Tone(int hertz);
+  // A muted speaker stays silent whatever the game plays; unmuted, it plays the tone on.
+  void SetMuted(bool muted);
+  bool Muted() const { return muted_; }
 
  private:
   static void Callback(void* self, Uint8* stream, int bytes);
@@ -29,6 +32,7 @@ class Speaker {
   int sampleRate_ = 0;
   std::atomic<int> hertz_{0};
   double phase_ = 0;
+  bool muted_ = false;
 };
 
 }  // namespace devices::window

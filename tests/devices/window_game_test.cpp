@@ -1,0 +1,172 @@
+// The whole game in the SDL window under a private X server, for what a player of a port
+// expects of its window: closing it asks first, the Pause key holds a jump mid-flight, and
+// --scale and --fullscreen size it. Skipped, saying why, without Xvfb, xdotool or import.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <map>
+#include <thread>
+
+#include "devices_support.h"
+#include "support/game_run.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+bool ToolsMissing(std::string& which) {
+  for (const char* tool : {"Xvfb", "xdotool", "import"}) {
+    if (!devices::HaveProgram(tool)) {
+      which = tool;
+      return true;
+    }
+  }
+  return false;
+}
+
+#define SKIP_WITHOUT_TOOLS()                                                                \
+  do {                                                                                      \
+    std::string missing;                                                                    \
+    if (ToolsMissing(missing)) GTEST_SKIP() << missing << " is not installed: the window cannot be tested here"; \
+  } while (false)
+
+// Where the menu shows "HOBRIK'S SKYLEAP" (0-based row and column), from the headless device.
+std::pair<int, int> MenuTitleCell() {
+  const e2e::GameDir dir;
+  const e2e::GameRun run = dir.Run("8\n");
+  if (run.snapshots.empty()) return {-1, -1};
+  const std::vector<std::string>& rows = run.snapshots.front().rows;
+  for (int row = 0; row < static_cast<int>(rows.size()); ++row) {
+    const size_t at = rows[row].find("HOBRIK'S SKYLEAP");
+    if (at != std::string::npos) return {row, static_cast<int>(at)};
+  }
+  return {-1, -1};
+}
+
+std::map<std::string, fs::file_time_type> DataFileTimes(const e2e::GameDir& dir) {
+  std::map<std::string, fs::file_time_type> times;
+  for (const char* name : {"topten.hob", "config.hob"}) times[name] = fs::last_write_time(dir.Path() / name);
+  return times;
+}
+
+TEST(WindowGame, ClosingTheWindowAsksAndOnlyQuitEndsTheRunUnsaved) {
+  SKIP_WITHOUT_TOOLS();
+  const auto [titleRow, titleColumn] = MenuTitleCell();
+  ASSERT_GE(titleRow, 0);
+  struct Case {
+    const char* answer;  // the key pressed in the question
+    int exitCode;
+    bool saved;
+  };
+  for (const Case& c : {Case{"Escape", 0, true}, Case{"Return", 255, false}}) {
+    SCOPED_TRACE(c.answer);
+    devices::XServer server;
+    ASSERT_TRUE(server.Started());
+    const e2e::GameDir dir;
+    dir.Write("config.hob", e2e::ConfigFile({"Anna"}, 20));
+    const auto before = DataFileTimes(dir);
+    std::this_thread::sleep_for(20ms);  // a save afterwards has a later time
+    devices::GameWindow window(server, dir);
+    ASSERT_TRUE(window.Opened()) << dir.Read("stderr.txt");
+    ASSERT_TRUE(window.WaitForCell(titleRow, titleColumn, 'H').matches) << "the menu never appeared";
+    ASSERT_TRUE(devices::RequestClose(server.Display(), window.Id()));
+    const std::string dialog = devices::WaitForWindowTitled(server.Display(), "Quit Hobrik's Skyleap", 10s);
+    ASSERT_FALSE(dialog.empty()) << "closing the window asked nothing";
+    EXPECT_FALSE(window.Process().Wait(300ms).has_value()) << "the game ended before the answer";
+    window.X(std::string("xdotool windowfocus --sync ") + dialog + " key " + c.answer);
+    // Back at the menu, the game takes its keys where it was: 8 ends it, saving.
+    if (c.saved) window.Keys("8 Return");
+    const std::optional<int> exitCode = window.Process().Wait(20s);
+    ASSERT_TRUE(exitCode.has_value()) << "the game did not end";
+    EXPECT_EQ(*exitCode, c.exitCode);
+    const auto after = DataFileTimes(dir);
+    for (const auto& [name, time] : after) EXPECT_EQ(time != before.at(name), c.saved) << name;
+  }
+}
+
+bool Same(const devices::Image& a, const devices::Image& b) {
+  return a.width == b.width && a.height == b.height && a.pixels == b.pixels;
+}
+
+// Free practice in the window: the in-run started, the take-off given; Pause then holds the
+// jump where it is, said over the picture and in the title, until a key, which the PC
+// swallows, lets it go on.
+TEST(WindowGame, ThePauseKeyHoldsAJumpMidFlightUntilTheNextKey) {
+  SKIP_WITHOUT_TOOLS();
+  devices::XServer server;
+  ASSERT_TRUE(server.Started());
+  const e2e::GameDir dir;
+  dir.Write("config.hob", e2e::ConfigFile({"Anna"}, 20));
+  devices::GameWindow window(server, dir);
+  ASSERT_TRUE(window.Opened()) << dir.Read("stderr.txt");
+  std::this_thread::sleep_for(1500ms);  // the menu
+  window.Keys("3 Return Return");
+  std::this_thread::sleep_for(1500ms);  // "Ready..."
+  window.Keys("space");
+  std::this_thread::sleep_for(650ms);
+  window.Keys("Up");
+  const devices::Image flying = window.Screenshot();
+  std::this_thread::sleep_for(100ms);
+  ASSERT_FALSE(Same(flying, window.Screenshot())) << "the jump was not under way";
+  window.Keys("Pause");
+  std::this_thread::sleep_for(200ms);
+  const devices::Image paused = window.Screenshot();
+  EXPECT_EQ(window.Title(), "Hobrik's Skyleap - Paused");
+  ASSERT_GT(paused.width, 0);
+  EXPECT_EQ(paused.At(paused.width / 2, paused.height / 2), 0x0000AAu) << "no label over the picture";
+  std::this_thread::sleep_for(500ms);
+  EXPECT_TRUE(Same(paused, window.Screenshot())) << "the jump went on while paused";
+  window.Keys("Escape");  // swallowed: Esc would give the jump up
+  std::this_thread::sleep_for(200ms);
+  EXPECT_FALSE(Same(paused, window.Screenshot())) << "the jump did not go on";
+  EXPECT_EQ(window.Title(), "Hobrik's Skyleap");
+  std::this_thread::sleep_for(8s);  // the landing, the judges, the run-out, "Press a key..."
+  window.Keys("Escape");
+  std::this_thread::sleep_for(500ms);
+  window.Keys("8 Return");
+  const std::optional<int> exitCode = window.Process().Wait(20s);
+  ASSERT_TRUE(exitCode.has_value()) << "the game did not end";
+  EXPECT_EQ(*exitCode, 0);
+}
+
+TEST(WindowGame, ScaleAndFullScreenSizeTheWindow) {
+  SKIP_WITHOUT_TOOLS();
+  const auto [titleRow, titleColumn] = MenuTitleCell();
+  ASSERT_GE(titleRow, 0);
+  struct Case {
+    std::vector<std::string> arguments;
+    const char* screen;
+    int width, height;
+    bool fullScreen;
+  };
+  const Case cases[] = {
+      {{"--scale", "2"}, "1280x1024x24", 1280, 960, false},
+      {{"--scale", "1"}, "1280x1024x24", 640, 480, false},
+      // Full screen fills the screen's height at 4:3 (1440x1080), black at the sides.
+      {{"--fullscreen"}, "1920x1080x24", 1920, 1080, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.arguments.front());
+    devices::XServer server(c.screen);
+    ASSERT_TRUE(server.Started());
+    const e2e::GameDir dir;
+    devices::GameWindow window(server, dir, c.arguments);
+    ASSERT_TRUE(window.Opened()) << dir.Read("stderr.txt");
+    const devices::CellLook title = window.WaitForCell(titleRow, titleColumn, 'H', c.fullScreen);
+    EXPECT_TRUE(title.matches) << "the menu title is not where it should be";
+    const devices::Image image = window.Screenshot();
+    EXPECT_EQ(image.width, c.width);
+    EXPECT_EQ(image.height, c.height);
+    if (c.fullScreen && image.width == c.width) {
+      EXPECT_FALSE(devices::LookAtCell(image, titleRow, titleColumn, 'H').matches)
+          << "full screen kept the window's whole-multiple size";
+      EXPECT_EQ(image.At(100, c.height / 2), 0u);
+    }
+    window.Keys("8 Return");
+    EXPECT_EQ(window.Process().Wait(20s), std::optional<int>(0));
+  }
+}
+
+}  // namespace
