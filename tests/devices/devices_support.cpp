@@ -200,16 +200,34 @@ std::string TitleOf(Display* x, ::Window window) {
   return title;
 }
 
+bool Shown(Display* x, ::Window window) {
+  XWindowAttributes attributes{};
+  return XGetWindowAttributes(x, window, &attributes) != 0 && attributes.map_state == IsViewable;
+}
+
 std::string FindTopLevel(Display* x, const std::string& title) {
   ::Window root = 0, parent = 0, *children = nullptr;
   unsigned count = 0;
   std::string found;
   if (XQueryTree(x, DefaultRootWindow(x), &root, &parent, &children, &count) == 0) return found;
   for (unsigned i = 0; i < count && found.empty(); ++i) {
-    if (TitleOf(x, children[i]).rfind(title, 0) == 0) found = std::to_string(children[i]);
+    if (TitleOf(x, children[i]).rfind(title, 0) == 0 && Shown(x, children[i])) {
+      found = std::to_string(children[i]);
+    }
   }
   if (children != nullptr) XFree(children);
   return found;
+}
+
+// True when the window with this id is still on the display.
+bool Exists(Display* x, const std::string& window) {
+  ::Window root = 0, parent = 0, *children = nullptr;
+  unsigned count = 0;
+  bool exists = false;
+  if (XQueryTree(x, DefaultRootWindow(x), &root, &parent, &children, &count) == 0) return false;
+  for (unsigned i = 0; i < count; ++i) exists = exists || std::to_string(children[i]) == window;
+  if (children != nullptr) XFree(children);
+  return exists;
 }
 
 }  // namespace
@@ -226,6 +244,21 @@ std::string WaitForWindowTitled(const std::string& display, const std::string& t
   }
   XCloseDisplay(x);
   return found;
+}
+
+bool PressUntilGone(const std::string& display, const std::string& window, const std::string& key) {
+  Display* x = XOpenDisplay(display.c_str());
+  if (x == nullptr) return false;
+  bool gone = false;
+  for (int attempt = 0; attempt < 5 && !gone; ++attempt) {
+    Shell("DISPLAY=" + display + " xdotool windowfocus --sync " + window + " key " + key + " 2>/dev/null");
+    for (int i = 0; i < 20 && !gone; ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+      gone = !Exists(x, window);
+    }
+  }
+  XCloseDisplay(x);
+  return gone;
 }
 
 bool RequestClose(const std::string& display, const std::string& window) {

@@ -65,10 +65,13 @@ Image ReadPpm(const std::filesystem::path& path);
 // What a window closed by its title bar's button is sent: the window manager's request to
 // close (WM_DELETE_WINDOW) to the X window with this id on `display`.
 bool RequestClose(const std::string& display, const std::string& window);
-// The id of a top-level window whose title starts with `title`, waiting up to `timeout` for
-// one to appear; empty when none did. (xdotool does not read SDL's UTF-8 dialog titles.)
+// The id of a shown top-level window whose title starts with `title`, waiting up to `timeout`
+// for one to appear; empty when none did. (xdotool does not read SDL's UTF-8 dialog titles.)
 std::string WaitForWindowTitled(const std::string& display, const std::string& title,
                                 std::chrono::milliseconds timeout);
+// Presses `key` (an xdotool key name) in the window `window` until it is gone, a few times at
+// most; true when it went.
+bool PressUntilGone(const std::string& display, const std::string& window, const std::string& key);
 
 // The colours a window shows one text cell in, sampled at the centre of each of its 8x16
 // font pixels. `matches` is true when every pixel of the glyph `code` has one colour and every

@@ -5,6 +5,7 @@
 #include <png.h>
 
 #include <SDL2/SDL.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -135,17 +136,35 @@ std::string WindowTitle() {
   return "no window";
 }
 
+// SDL's X11 message box runs in a process forked from this one: Xlib must not be busy in
+// another thread of it then, or the fork copies a lock that stays taken. Waits (5 s at most)
+// until this program has a child that is itself (the X server is a child too).
+void WaitForTheDialogsProcess() {
+  const std::string children = "/proc/self/task/" + std::to_string(getpid()) + "/children";
+  const fs::path self = fs::read_symlink("/proc/self/exe");
+  for (int i = 0; i < 500; ++i) {
+    std::ifstream in(children);
+    for (std::string child; in >> child;) {
+      std::error_code error;
+      if (fs::read_symlink("/proc/" + child + "/exe", error) == self) return;
+    }
+    std::this_thread::sleep_for(10ms);
+  }
+}
+
 // The player's answer to the quit question: waits for the dialog, leaves it open for `open`,
-// then presses `key` in it. Returns how long after the call the key was pressed (zero when
-// no dialog came).
+// then presses `key` in it. Returns how long after the call the key was first pressed (zero
+// when no dialog came or it took no answer).
 std::chrono::milliseconds AnswerQuitQuestion(const std::string& display, const std::string& key,
                                              std::chrono::milliseconds open) {
   const auto start = std::chrono::steady_clock::now();
-  const std::string dialog = devices::WaitForWindowTitled(display, "Quit Hobrik's Skyleap", 10s);
+  WaitForTheDialogsProcess();
+  const std::string dialog = devices::WaitForWindowTitled(display, "Quit Hobrik's Skyleap", 20s);
   if (dialog.empty()) return 0ms;
   std::this_thread::sleep_for(open);
-  devices::Shell("DISPLAY=" + display + " xdotool windowfocus --sync " + dialog + " key " + key);
-  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+  const auto pressed = std::chrono::steady_clock::now() - start;
+  if (!devices::PressUntilGone(display, dialog, key)) return 0ms;
+  return std::chrono::duration_cast<std::chrono::milliseconds>(pressed);
 }
 
 TEST_F(WindowDeviceTest, ClosingTheWindowAsksFirstAndTheQuestionsTimeIsNotTheGames) {

@@ -75,7 +75,7 @@ TEST(WindowGame, ClosingTheWindowAsksAndOnlyQuitEndsTheRunUnsaved) {
     const std::string dialog = devices::WaitForWindowTitled(server.Display(), "Quit Hobrik's Skyleap", 10s);
     ASSERT_FALSE(dialog.empty()) << "closing the window asked nothing";
     EXPECT_FALSE(window.Process().Wait(300ms).has_value()) << "the game ended before the answer";
-    window.X(std::string("xdotool windowfocus --sync ") + dialog + " key " + c.answer);
+    ASSERT_TRUE(devices::PressUntilGone(server.Display(), dialog, c.answer)) << "the question took no answer";
     // Back at the menu, the game takes its keys where it was: 8 ends it, saving.
     if (c.saved) window.Keys("8 Return");
     const std::optional<int> exitCode = window.Process().Wait(20s);

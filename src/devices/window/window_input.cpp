@@ -127,7 +127,10 @@ bool Input::WindowKey(SDL_Keycode code, uint16_t modifiers) {
 bool Input::ConfirmQuit() {
   const int64_t asked = realTime_.Now();
   repeater_.ReleaseAll();  // the key-up events of the moment go to the dialog
+  const bool muted = speaker_.Muted();
+  speaker_.SetMuted(true);  // a tone sounding as the question came would go on all the while
   const bool quit = PlayerConfirmsQuit(painter_.Window());
+  speaker_.SetMuted(muted);
   if (!quit) pc::LeaveOutOfWallClock(realTime_.Now() - asked);
   return quit;
 }
