@@ -26,6 +26,9 @@ std::vector<uint16_t> KeyRepeater::Due(int64_t now) {
     next_ += kRepeatPeriodMicroseconds;
   }
   if (held_ && next_ <= now) next_ = now + kRepeatPeriodMicroseconds;
+  // A clock that stepped back (the wall clock after a pause of the PC) keeps no repeat waiting
+  // longer than the delay.
+  if (held_ && next_ > now + kRepeatDelayMicroseconds) next_ = now + kRepeatDelayMicroseconds;
   return keys;
 }
 

@@ -23,7 +23,9 @@ Input::Input(Painter& painter, Speaker& speaker, RealTimeInput& realTime)
 bool Input::Poll(pc::KeyBuffer& keys) {
   // The machine polls at every status read; the display is asked for news once a
   // millisecond at most, which no player can tell from always.
-  if (realTime_.Now() - lastPump_ >= kPumpGapMicroseconds) {
+  // (The wall clock steps back after a pause of the PC: that asks for news too.)
+  const int64_t sincePump = realTime_.Now() - lastPump_;
+  if (sincePump >= kPumpGapMicroseconds || sincePump < 0) {
     SDL_PumpEvents();
     lastPump_ = realTime_.Now();
   }

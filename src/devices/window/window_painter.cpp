@@ -54,7 +54,9 @@ void Painter::Present(const pc::DisplayState& display) {
   }
   // Text may change many times within one frame; it is shown at most once per retrace.
   dirty_ = true;
-  if (modeChanged || time_.Now() - lastShown_ >= pc::kFrameMicroseconds) Show();
+  // (The wall clock steps back after a pause of the PC: that shows it too.)
+  const int64_t sinceShown = time_.Now() - lastShown_;
+  if (modeChanged || sinceShown >= pc::kFrameMicroseconds || sinceShown < 0) Show();
 }
 
 void Painter::WaitBegins(const pc::DisplayState& display) {
