@@ -8,6 +8,10 @@
 
 namespace devices {
 
+// A wait without a deadline hands back after this, and the machine waits again: a signal that
+// came while the device was not asleep (or whose sleep it does not cut short) is seen then.
+inline constexpr int64_t kLongestWaitMicroseconds = 250000;
+
 class RealTimeInput {
  public:
   // Microseconds of the PC's wall clock: the times of the device's blinks, repeats and frames.
@@ -32,8 +36,9 @@ class RealTimeInput {
   bool Paused() const { return paused_; }
 
   // Polls, then sleeps at most what is left before `deadline` (emulated time `now` on entry
-  // being the wall clock then), and again, until a key or Ctrl-Break arrives or `sleep`
-  // returns false (a signal cut it short). Returns the emulated time at the end of the wait.
+  // being the wall clock then; without one, kLongestWaitMicroseconds), and again, until a key
+  // or Ctrl-Break arrives or `sleep` returns false (a signal cut it short). Returns the
+  // emulated time at the end of the wait.
   template <typename Poll, typename Sleep>
   int64_t WaitForInput(int64_t now, int64_t deadline, Poll poll, Sleep sleep) {
     const int64_t entered = Now();
@@ -41,8 +46,9 @@ class RealTimeInput {
     for (;;) {
       poll();
       if (Arrived()) break;
-      const int64_t left =
-          deadline == pc::kNoDeadline ? INT64_MAX : deadline - now - (Now() - entered);
+      const int64_t left = deadline == pc::kNoDeadline
+                               ? kLongestWaitMicroseconds - (Now() - entered)
+                               : deadline - now - (Now() - entered);
       if (left <= 0 || !sleep(left) || Arrived()) break;
     }
     return now + (Now() - entered);

@@ -18,10 +18,6 @@ namespace devices {
 
 namespace {
 
-// A signal cannot cut SDL's event wait short: a longer wait ends after this, so that the
-// machine sees a signal within a quarter of a second (and waits again).
-constexpr int64_t kLongestSleepMicroseconds = 250000;
-
 // The window's size: the text screen's 640x400 times the scale asked for, shown 4:3; by
 // default the largest whole multiple that fits the desktop comfortably.
 void WindowSize(int askedScale, int& width, int& height) {
@@ -74,11 +70,11 @@ class SdlDevice final : public pc::Device {
     return realTime_.WaitForInput(
         now, deadline, [&] { PollInput(now, keys); },
         [&](int64_t left) {
+          // (A signal cannot cut SDL's event wait short: a wait without a deadline ends after
+          // the longest wait of the shared loop, and the machine looks.)
           const int64_t wake = std::min({left, input_.UntilRepeat(), painter_.UntilBlinkTurn()});
-          input_.Sleep(std::min(wake, kLongestSleepMicroseconds), !programWaitsForKey, keys);
-          // A wait without a deadline hands back after the longest sleep: the machine looks
-          // for a signal, then waits again.
-          return deadline != pc::kNoDeadline || wake <= kLongestSleepMicroseconds;
+          input_.Sleep(wake, !programWaitsForKey, keys);
+          return true;
         });
   }
 
