@@ -232,16 +232,15 @@
     changedRows.end = 0;
   }
 
-  // Calls `callback` after `milliseconds`; returns what cancels it. The scheduler's delayed
-  // tasks, where there are any, are not held to the 4 ms that a chain of timeouts gets.
+  // Calls `callback` after `milliseconds`, which the browser cuts to whole milliseconds: asked
+  // for the nearest whole number, the call comes within half a millisecond either side of its
+  // time (the device counts on that). The scheduler's delayed tasks, where there are any, are
+  // not held to the 4 ms that a chain of timeouts gets. Nothing is cancelled: a sleep that a
+  // key ended ignores its call, which costs less than aborting it.
   function later(callback, milliseconds) {
-    if (window.scheduler && window.scheduler.postTask && window.TaskController) {
-      const controller = new TaskController();
-      scheduler.postTask(callback, { delay: milliseconds, signal: controller.signal }).catch(() => {});
-      return () => controller.abort();
-    }
-    const timer = setTimeout(callback, milliseconds);
-    return () => clearTimeout(timer);
+    const delay = Math.round(milliseconds);
+    if (window.scheduler && window.scheduler.postTask) scheduler.postTask(callback, { delay });
+    else setTimeout(callback, delay);
   }
 
   // ---- One run of the game.
@@ -257,13 +256,13 @@
     sleep(milliseconds) {
       if (keyQueue.length) return Promise.resolve();
       return new Promise((resolve) => {
-        const cancel = later(() => done(), milliseconds);
         const done = () => {
-          cancel();
+          if (wake !== done) return;  // a key ended this sleep before its time
           wake = null;
           resolve();
         };
         wake = done;
+        later(done, milliseconds);
       });
     },
     // Rows [firstRow, endRow) of the picture changed.
