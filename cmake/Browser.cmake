@@ -16,7 +16,8 @@ target_link_options(skyleap PRIVATE
 set_target_properties(skyleap PROPERTIES
   LINK_DEPENDS "${SKYLEAP_WEB_ASSETS};${CMAKE_SOURCE_DIR}/src/devices/browser/program_end.js")
 
-set(SKYLEAP_PAGE_FILES ${SKYLEAP_PAGE_DIR}/index.html ${SKYLEAP_PAGE_DIR}/skyleap-page.js)
+set(SKYLEAP_PAGE_FILES ${SKYLEAP_PAGE_DIR}/index.html ${SKYLEAP_PAGE_DIR}/skyleap-page.js
+                       ${SKYLEAP_PAGE_DIR}/skyleap-painter.js)
 add_custom_target(web ALL
   COMMAND ${CMAKE_COMMAND} -E make_directory ${SKYLEAP_WEB_DIR}
   COMMAND ${CMAKE_COMMAND} -E copy ${SKYLEAP_PAGE_FILES} $<TARGET_FILE_DIR:skyleap>/skyleap.js

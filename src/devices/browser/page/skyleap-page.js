@@ -22,7 +22,6 @@
   const canvas = element('screen');
   const display = element('display');
   const cursor = element('cursor');
-  const context = canvas.getContext('2d', { alpha: false });
   const stage = element('stage');
   const screenText = element('screen-text');
   const status = element('status');
@@ -200,9 +199,24 @@
 
   watch.speaker = speaker;
 
-  // ---- Picture: the device's pixels, put on the canvas at the next display frame.
-  let image = context.createImageData(640, 400);
-  let pictureDue = false;
+  // ---- Picture: the device's pixels, handed to the painter (skyleap-painter.js), which runs
+  // in a worker holding the canvas where the browser has such canvases.
+  const pictureSize = { width: canvas.width, height: canvas.height };
+  const paint = startPainter();
+
+  // Returns paint(width, height, firstRow, endRow, rows), which takes over `rows`.
+  function startPainter() {
+    if (canvas.transferControlToOffscreen && window.Worker) {
+      const worker = new Worker('skyleap-painter.js');
+      worker.onerror = () => failed('the picture cannot be shown (skyleap-painter.js)');
+      const offscreen = canvas.transferControlToOffscreen();
+      worker.postMessage({ canvas: offscreen }, [offscreen]);
+      return (width, height, firstRow, endRow, rows) => {
+        worker.postMessage({ width, height, firstRow, endRow, rows }, [rows.buffer]);
+      };
+    }
+    return createPainter(canvas.getContext('2d', { alpha: false }));
+  }
 
   function fitCanvas() {
     // As large as fits, 4:3 and centred. Nearest-neighbour scaling by a whole number keeps
@@ -211,7 +225,7 @@
     const ratio = window.devicePixelRatio || 1;
     const room = { width: stage.clientWidth * ratio, height: stage.clientHeight * ratio };
     let width = Math.floor(Math.min(room.width, room.height * 4 / 3));
-    const whole = width - width % canvas.width;
+    const whole = width - width % pictureSize.width;
     if (whole >= width * 0.9) width = whole;
     width = Math.max(4, width - width % 4);
     const height = width * 3 / 4;
@@ -221,16 +235,6 @@
     });
   }
   window.addEventListener('resize', fitCanvas);
-
-  const changedRows = { first: Infinity, end: 0 };
-
-  function paint() {
-    pictureDue = false;
-    const { first, end } = changedRows;
-    context.putImageData(image, 0, 0, 0, first, image.width, end - first);
-    changedRows.first = Infinity;
-    changedRows.end = 0;
-  }
 
   // Calls `callback` after `milliseconds`, which the browser cuts to whole milliseconds: asked
   // for the nearest whole number, the call comes within half a millisecond either side of its
@@ -269,22 +273,16 @@
     picture(heap, pixels, width, height, firstRow, endRow) {
       watch.pictureTimes.push(performance.now());
       if (watch.pictureTimes.length > 20000) watch.pictureTimes.splice(0, 10000);
-      if (canvas.width !== width || canvas.height !== height) {
-        canvas.width = width;
-        canvas.height = height;
-        image = context.createImageData(width, height);
+      const resized = pictureSize.width !== width || pictureSize.height !== height;
+      if (resized) {
+        Object.assign(pictureSize, { width, height });
         fitCanvas();
       }
-      if (endRow <= firstRow) return;
+      if (endRow <= firstRow && !resized) return;
       const rowBytes = width * 4;
-      image.data.set(heap.subarray(pixels + firstRow * rowBytes, pixels + endRow * rowBytes),
-                     firstRow * rowBytes);
-      changedRows.first = Math.min(changedRows.first, firstRow);
-      changedRows.end = Math.max(changedRows.end, endRow);
-      if (!pictureDue) {
-        pictureDue = true;
-        requestAnimationFrame(paint);
-      }
+      const rows = heap.slice(pixels + firstRow * rowBytes, pixels + Math.max(firstRow, endRow) * rowBytes);
+      paint(width, height, firstRow, endRow, rows);
+      if (endRow <= firstRow) return;
       if (watch.state === 'loading') begin();
     },
     cursor(visible, column, row, colour) {
