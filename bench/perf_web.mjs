@@ -2,7 +2,8 @@
 // The browser game's figures in Debian's Chromium (docs/PERFORMANCE.md): what the page
 // downloads, the time from loading it to the main menu, the main thread's busy share while
 // idle at the menu and during a jump (Chromium's own TaskDuration metric), and the pacing of
-// the jump's frames. Needs `make web` and scripts/setup.sh --test.
+// the jump's frames (the times the page was handed them). Needs `make web` and
+// scripts/setup.sh --test.
 // Usage: bench/perf_web.mjs [IDLE_SECONDS]
 import { flyJump, launchChromium, shownLength, sleep, startPractice, startServer, waitForScreen }
   from '../tests/browser/support.mjs';
@@ -91,7 +92,9 @@ try {
   const length = await shownLength(page);
   const gaps = times.slice(1).map((t, i) => t - times[i]).filter((gap) => gap < 100);
   console.log(`main thread busy during a jump (${length} m, 3 s from the in-run to after the landing): ${(jump * 100).toFixed(2)} %`);
+  const mean = gaps.reduce((sum, gap) => sum + gap, 0) / gaps.length;
   console.log(`jump frames: ${gaps.length + 1}, between them median ${median(gaps).toFixed(2)} ms, ` +
+              `mean ${mean.toFixed(2)} ms, ` +
               `99th pct. ${percentile(gaps, 99).toFixed(2)} ms, max ${Math.max(...gaps).toFixed(2)} ms ` +
               `(display frame ${displayFrame.toFixed(2)} ms)`);
 } finally {
