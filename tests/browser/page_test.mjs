@@ -20,8 +20,10 @@ after(async () => {
   server?.stop();
 });
 
-async function openPage(context = browser.context) {
+// `prepare` runs in the page before its scripts.
+async function openPage(context = browser.context, prepare = null) {
   const page = await context.newPage();
+  if (prepare) await page.addInitScript(prepare);
   const errors = [];
   page.on('pageerror', (error) => errors.push(error.message));
   page.errors = errors;
@@ -60,8 +62,17 @@ function hillColours(name) {
   return colours;
 }
 
-test('the main menu in the PC colours, a practice jump on its hill picture, and its length', async () => {
-  const page = await openPage();
+// The picture is painted by the page's worker, or by the page itself where the browser cannot
+// hand a canvas to a worker.
+const painters = [
+  { where: 'by its worker', prepare: null },
+  { where: 'by the page, without a canvas for a worker',
+    prepare: () => { delete HTMLCanvasElement.prototype.transferControlToOffscreen; } },
+];
+for (const painter of painters) test(
+  `the main menu in the PC colours, a practice jump on its hill picture, and its length (painted ${painter.where})`,
+  async () => {
+  const page = await openPage(browser.context, painter.prepare);
   const menu = await screenText(page);
   for (const line of ['1 - Hobrik\'s Cup', '3 - Free Practice', '8 - Exit to Dos', '=== TOP TEN ===']) {
     assert.ok(menu.includes(line), `the menu shows "${line}"`);
