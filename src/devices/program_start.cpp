@@ -15,11 +15,11 @@
 #include <utility>
 #include <vector>
 
-#include "devices/recorder/recorder.h"
 #include "devices/screen_text.h"
 #ifdef __EMSCRIPTEN__
 #include "devices/browser/browser_device.h"
 #else
+#include "devices/recorder/recorder.h"
 #include "devices/headless/headless_device.h"
 #include "devices/terminal/terminal_capability.h"
 #include "devices/terminal/terminal_device.h"
@@ -116,11 +116,27 @@ std::unique_ptr<pc::Device> ChooseDevice(const WindowOptions& window) {
 
 namespace {
 
+#ifdef __EMSCRIPTEN__
+// The page starts the program with no options: nothing is recorded or replayed in the browser,
+// and the browser build leaves the recorder out.
+constexpr const char* kNoRecorder = "the browser game cannot record or replay a session";
+struct NoRecorder {
+  NoRecorder(const std::string&, pc::MachineSettings&) { throw StartFailure(kNoRecorder); }
+  std::unique_ptr<pc::Device> Watch(std::unique_ptr<pc::Device> shown) { return shown; }
+  void Finish(const pc::MachineEnd&) {}
+};
+using SessionRecorder = NoRecorder;
+int ReplaySession(const std::string&, pc::GameEntry) { throw StartFailure(kNoRecorder); }
+#else
+using SessionRecorder = recorder::Recorder;
+using recorder::ReplaySession;
+#endif
+
 int RunGame(std::vector<std::string> arguments, pc::GameEntry entry, const RecordOrReplay& recording,
             const WindowOptions& window) {
-  if (recording.replay) return recorder::ReplaySession(*recording.replay, entry);
+  if (recording.replay) return ReplaySession(*recording.replay, entry);
   pc::MachineSettings settings = pc::SettingsFromEnvironment(std::move(arguments));
-  std::optional<recorder::Recorder> recorder;
+  std::optional<SessionRecorder> recorder;
   if (recording.record) recorder.emplace(*recording.record, settings);
   std::unique_ptr<pc::Device> device = ChooseDevice(window);
   if (!device) return kNoDeviceExitCode;  // ChooseDevice has said why
