@@ -280,7 +280,8 @@
       }
       if (endRow <= firstRow && !resized) return;
       const rowBytes = width * 4;
-      const rows = heap.slice(pixels + firstRow * rowBytes, pixels + Math.max(firstRow, endRow) * rowBytes);
+      const rows = heap.slice(pixels + firstRow * rowBytes,
+                              pixels + Math.max(firstRow, endRow) * rowBytes);
       paint(width, height, firstRow, endRow, rows);
       if (endRow <= firstRow) return;
       if (watch.state === 'loading') begin();
