@@ -30,6 +30,15 @@ constexpr KeyCode kFunctionKeys[] = {
 
 }  // namespace
 
+void SetUpKeyboard() {
+  raw();
+  noecho();
+  nonl();
+  keypad(stdscr, TRUE);
+  nodelay(stdscr, TRUE);
+  set_escdelay(25);
+}
+
 std::optional<uint16_t> PcKeyOfTerminal(bool isFunctionKey, uint32_t code) {
   if (isFunctionKey) {
     for (const KeyCode& key : kFunctionKeys) {

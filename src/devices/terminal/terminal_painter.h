@@ -1,0 +1,84 @@
+// The terminal's picture under curses: text screens as curses cells in the terminal's colours,
+// the graphics screen as half-block characters written straight to the terminal, only the
+// cells that changed; and taking the terminal's screen over and giving it back.
+#pragma once
+#define NCURSES_WIDECHAR 1  // get_wch and cchar_t
+#include <curses.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "devices/real_time_input.h"
+#include "devices/screen_picture.h"
+#include "devices/terminal/terminal_colours.h"
+#include "devices/terminal/terminal_screen.h"
+#include "pc/device.h"
+
+namespace devices::terminal {
+
+// Code page 437 needs Unicode: a terminal in another locale is taken to be UTF-8 all the same.
+void ChooseUtf8Locale();
+
+// Writes `bytes` to standard output, past interruptions; stops when the terminal is gone.
+void WriteAll(const std::string& bytes);
+
+// Colour pairs for the 16 text colours on the 8 backgrounds. Pair 0 is light grey on black, the
+// PC's start-up colours; terminals with only 8 colours show the bright ones in bold.
+class TextColours {
+ public:
+  void SetUp();
+  short Pair(int colour, int background) const;
+  attr_t Attributes(uint8_t attribute) const;
+
+ private:
+  bool sixteen_ = false;
+  bool coloured_ = false;
+};
+
+class Painter {
+ public:
+  // Takes the screen of curses `screen` over (its keyboard already set up), with the safety
+  // net that gives the terminal back however the program ends.
+  Painter(SCREEN* screen, const RealTimeInput& time);
+  ~Painter() { Close(); }
+  Painter(const Painter&) = delete;
+  Painter& operator=(const Painter&) = delete;
+
+  // False once curses has given the terminal back.
+  bool Open() const { return screen_ != nullptr; }
+  // The machine's screen: text is drawn at most once a retrace, graphics every second one,
+  // and a change of mode at once.
+  void Present(const pc::DisplayState& display);
+  // The program begins to wait: its screen, with the cursor, is drawn now.
+  void WaitBegins(const pc::DisplayState& display);
+  // What changed is drawn when its frame is due.
+  void DrawIfDue();
+  // Microseconds, at most `longest`, until what changed is due to be drawn.
+  int64_t UntilDrawDue(int64_t longest) const;
+  // The terminal changed size: all of it is drawn again.
+  void Resized();
+  // Gives the terminal back: the normal screen, the cursor, its settings.
+  void Close();
+
+ private:
+  void Take(const pc::DisplayState& display);
+  void Draw();
+  bool ShowTooSmall(int neededColumns, int neededRows);
+  void ForgetPicture();
+  void DrawText();
+  void DrawGraphics();
+
+  SCREEN* screen_;
+  const RealTimeInput& time_;
+  TextColours colours_;
+  ColourDepth depth_ = ColourDepth::Colours256;
+  picture::ScreenCopy screenCopy_;
+  std::vector<GraphicsCell> graphicsCache_;
+  int64_t lastDrawn_ = 0;
+  bool dirty_ = true;
+  bool modeChanged_ = true;
+  bool inGraphics_ = false;
+};
+
+}  // namespace devices::terminal
