@@ -50,16 +50,15 @@ void WriteStandingPlace(const PlaceCursor& at, int place, int slot, int pointsWi
   console::LineEnd();
 }
 
-// The total, right-aligned in five columns at the place's points cell. A total too wide to end
-// by the screen's last column (-100.0 and lower in the third column) grows to the left over
-// the blank before it instead, so that no digit spills onto the next row.
-void WriteEventTotal(const PlaceCursor& at, long tenths) {
-  constexpr int kLastColumn = console::kTextColumns;
+// The total, right-aligned in five columns where the place line left the cursor. A total too
+// wide to end by the screen's last column (-100.0 and lower in the third column) grows to the
+// left over the blank before it instead, so that no digit spills onto the next row.
+void WriteEventTotal(long tenths) {
   constexpr int kWidth = 5;
   const std::string total = shell::FormatTenths(tenths);
-  const int length = static_cast<int>(total.size());
-  if (at.column + 20 + std::max(length, kWidth) - 1 > kLastColumn)
-    console::CursorTo(kLastColumn + 1 - std::max(length, kWidth), at.row);
+  const int width = std::max(static_cast<int>(total.size()), kWidth);
+  if (console::CursorColumn() + width - 1 > console::kTextColumns)
+    console::CursorTo(console::kTextColumns + 1 - width, console::CursorRow());
   WriteRightAligned(total, kWidth);
 }
 
@@ -84,7 +83,7 @@ void ShowScoreboard() {
     const int slot = state.eventRanking[place];
     MarkPlace(slot, place, 7, 3);
     WritePlaceLine(at, place, game.roster[slot]);
-    WriteEventTotal(at, state.eventPoints[slot]);
+    WriteEventTotal(state.eventPoints[slot]);
     console::LineEnd();
   }
 

@@ -1,5 +1,5 @@
 // The one interface between the emulated PC and the devices that show it (src/devices/):
-// headless, the SDL2 window and the terminal. No game code sees a device.
+// headless, the SDL2 window, the terminal and the web page. No game code sees a device.
 #pragma once
 #include <cstdint>
 #include <memory>
@@ -76,8 +76,9 @@ class Device {
   // Blocks until input arrives or the emulated clock reaches `deadline`; returns the emulated
   // time then. In virtual time it may answer a later time: while the program waits for a key
   // no retrace is seen, so the headless device skips to its next key's, and a replay ends the
-  // step where the recorded wall clock did. `programWaitsForKey` tells a scripted device that the program is blocked on the
-  // keyboard (Read key, Read line) rather than sleeping through a delay or a retrace.
+  // step where the recorded wall clock did. `programWaitsForKey` tells a scripted device that
+  // the program is blocked on the keyboard (Read key, Read line) rather than sleeping through a
+  // delay or a retrace.
   virtual int64_t WaitInput(int64_t now, int64_t deadline, bool programWaitsForKey,
                             KeyBuffer& keys) = 0;
   // The sleep step asked of WaitInput until `step` ended at `reached` (in real time the wall
