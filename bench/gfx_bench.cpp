@@ -7,7 +7,7 @@
 
 #include "gfx/draw.h"
 #include "gfx/jumper.h"
-#include "jump/jump_state.h"
+#include "state/jump_state.h"
 #include "pc/vga.h"
 
 namespace pc::vga {

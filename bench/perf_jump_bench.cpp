@@ -9,13 +9,13 @@
 #include <filesystem>
 #include <string>
 
-#include "competition/competition_state.h"
+#include "state/competition_state.h"
 #include "devices/recorder/recorder.h"
 #include "gfx/hill_picture.h"
-#include "pc/machine_state.h"
+#include "pc/private/machine_state.h"
 #include "jump/flight.h"
 #include "perf_support.h"
-#include "shell/game_state.h"
+#include "state/game_state.h"
 
 namespace {
 

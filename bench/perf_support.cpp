@@ -8,7 +8,7 @@
 #include <random>
 #include <string>
 
-#include "competition/competition_state.h"
+#include "state/competition_state.h"
 #include "gfx/graphics_mode.h"
 #include "gfx/hill_picture.h"
 #include "gfx/jumper.h"
@@ -21,7 +21,7 @@
 #include "pc/runtime.h"
 #include "pc/vga.h"
 #include "shell/data_files.h"
-#include "shell/game_state.h"
+#include "state/game_state.h"
 #include "testing/test_hooks.h"
 
 namespace perf {

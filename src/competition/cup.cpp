@@ -4,14 +4,14 @@
 
 #include <string>
 
-#include "competition/competition_state.h"
+#include "state/competition_state.h"
 #include "competition/cup_screens.h"
 #include "competition/screen_kit.h"
 #include "jump/perform_jump.h"
 #include "pc/console.h"
 #include "pc/keyboard.h"
 #include "pc/runtime.h"
-#include "shell/game_state.h"
+#include "state/game_state.h"
 
 namespace competition {
 

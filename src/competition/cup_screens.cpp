@@ -5,16 +5,16 @@
 #include <algorithm>
 #include <string>
 
-#include "competition/competition_state.h"
+#include "state/competition_state.h"
 #include "competition/cup.h"
 #include "competition/screen_kit.h"
 #include "pc/console.h"
 #include "pc/keyboard.h"
 #include "records/season_stats.h"
 #include "records/top_ten.h"
-#include "shell/game_state.h"
-#include "shell/menu_input.h"
-#include "shell/screen_writing.h"
+#include "state/game_state.h"
+#include "state/menu_input.h"
+#include "state/screen_writing.h"
 
 namespace competition {
 
@@ -90,7 +90,7 @@ void ShowScoreboard() {
   shell::DrainKeyboard();
   PaintBottomLine(1, "Press a key, man... ");
   console::CursorTo(2, 3);
-  ReadCompetitionKey();
+  shell::ReadCompetitionKey();
   console::TextColour(7);
 }
 
@@ -119,7 +119,7 @@ void ShowSituation() {
   PaintBottomLine(4, game.autoStatsOn != 0 ? "ESC - be a quitter" : "ESC - be a quitter, T - sTats ");
   shell::DrainKeyboard();
   console::CursorTo(2, 3);
-  ReadCompetitionKey();
+  shell::ReadCompetitionKey();
   OfferSeasonStats();
   console::TextColour(7);
 }

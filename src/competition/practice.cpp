@@ -4,12 +4,12 @@
 
 #include <string>
 
-#include "competition/competition_state.h"
+#include "state/competition_state.h"
 #include "jump/perform_jump.h"
 #include "pc/console.h"
 #include "pc/keyboard.h"
-#include "shell/game_state.h"
-#include "shell/panel.h"
+#include "state/game_state.h"
+#include "state/panel.h"
 
 namespace competition {
 

@@ -3,17 +3,16 @@
 
 #include <string>
 
-#include "competition/competition_state.h"
+#include "state/competition_state.h"
 #include "pc/console.h"
-#include "pc/keyboard.h"
+#include "pc/key_codes.h"
 #include "records/season_stats.h"
-#include "shell/game_state.h"
-#include "shell/screen_writing.h"
+#include "state/game_state.h"
+#include "state/screen_writing.h"
 
 namespace competition {
 
 namespace console = pc::console;
-namespace keyboard = pc::keyboard;
 namespace keycode = pc::keycode;
 
 using shell::game;
@@ -24,13 +23,6 @@ std::string AskOnBottomLine(std::string_view question) {
   console::TextColour(15);
   console::Write(question);
   return console::ReadLine();
-}
-
-void ReadCompetitionKey() {
-  game.lastKey = keyboard::ReadKey();
-  if (game.lastKey != 0) return;
-  game.lastKey = keyboard::ReadKey();
-  if (game.lastKey == keycode::kScanF10) state.quitCompetition = 1;
 }
 
 void OfferSeasonStats() {

@@ -1,5 +1,5 @@
-// The pieces every competition screen shares: the question on the bottom line, the key read
-// that turns F10 into abandoning the competition and the three-column place layout.
+// The pieces every competition screen shares: the question on the bottom line, the season
+// statistics offered after a standings screen and the three-column place layout.
 #pragma once
 #include <string>
 #include <string_view>
@@ -8,10 +8,6 @@ namespace competition {
 
 // Row 25 painted cyan, the question in white on it, and the line typed in answer.
 std::string AskOnBottomLine(std::string_view question);
-
-// One key into lastKey; an extended key is read as its second code, and F10 abandons the
-// competition.
-void ReadCompetitionKey();
 
 // After a standings screen: T opens the season statistics, and so does any key but ESC and
 // F10 when they open by themselves.

@@ -4,17 +4,17 @@
 
 #include <string>
 
-#include "competition/competition_state.h"
+#include "state/competition_state.h"
 #include "competition/screen_kit.h"
 #include "competition/team_screens.h"
 #include "jump/perform_jump.h"
 #include "pc/console.h"
 #include "pc/keyboard.h"
 #include "pc/runtime.h"
-#include "shell/game_state.h"
-#include "shell/menu_input.h"
-#include "shell/panel.h"
-#include "shell/screen_writing.h"
+#include "state/game_state.h"
+#include "state/menu_input.h"
+#include "state/panel.h"
+#include "state/screen_writing.h"
 
 namespace competition {
 
@@ -188,7 +188,7 @@ void RunTeamCompetition() {
   AskForTeamName();
   ShowLineUp();
   shell::DrainKeyboard();
-  ReadCompetitionKey();
+  shell::ReadCompetitionKey();
   if (state.quitCompetition != 0) {
     state.quitCompetition = 0;
     return;

@@ -4,15 +4,15 @@
 
 #include <string>
 
-#include "competition/competition_state.h"
+#include "state/competition_state.h"
 #include "competition/screen_kit.h"
 #include "competition/team.h"
 #include "pc/console.h"
 #include "pc/keyboard.h"
 #include "records/top_ten.h"
-#include "shell/game_state.h"
-#include "shell/menu_input.h"
-#include "shell/screen_writing.h"
+#include "state/game_state.h"
+#include "state/menu_input.h"
+#include "state/screen_writing.h"
 
 namespace competition {
 
@@ -125,7 +125,7 @@ void ShowTeamResults() {
   shell::DrainKeyboard();
   console::CursorTo(2, 3);
   PaintBottomLine(1, "Won't you press a key... S - sends the team to the next event.");
-  ReadCompetitionKey();
+  shell::ReadCompetitionKey();
   if (game.lastKey == 'S' || game.lastKey == 's') SendTeamToNextEvent();
   console::TextColour(7);
 }
@@ -155,7 +155,7 @@ void ShowTeamStandings() {
   PaintBottomLine(4, StandingsHint());
   shell::DrainKeyboard();
   console::CursorTo(2, 3);
-  ReadCompetitionKey();
+  shell::ReadCompetitionKey();
   OfferSeasonStats();
   console::TextColour(7);
   if (state.eventNumber == 6) records::UpdateBestTeams();

@@ -4,6 +4,7 @@
 #pragma once
 #include <cstdint>
 
+#include "pc/clock.h"
 #include "pc/device.h"
 
 namespace devices {

@@ -9,13 +9,13 @@
 #include "gfx/graphics_mode.h"
 #include "gfx/jumper.h"
 #include "gfx/speed_table.h"
-#include "jump/jump_state.h"
+#include "state/jump_state.h"
 #include "pc/console.h"
 #include "pc/graph.h"
 #include "pc/keyboard.h"
 #include "pc/runtime.h"
-#include "shell/game_state.h"
-#include "shell/screen_writing.h"
+#include "state/game_state.h"
+#include "state/screen_writing.h"
 
 namespace gfx {
 

@@ -7,7 +7,7 @@
 #include "pc/console.h"
 #include "pc/graph.h"
 #include "pc/runtime.h"
-#include "shell/screen_writing.h"
+#include "state/screen_writing.h"
 
 namespace gfx {
 

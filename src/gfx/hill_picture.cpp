@@ -5,12 +5,12 @@
 #include <algorithm>
 #include <string>
 
-#include "competition/competition_state.h"
+#include "state/competition_state.h"
 #include "gfx/graphics_mode.h"
 #include "pc/runtime.h"
 #include "pc/text_file.h"
 #include "pc/vga.h"
-#include "shell/screen_writing.h"
+#include "state/screen_writing.h"
 
 namespace gfx {
 

@@ -7,7 +7,7 @@
 #include <numbers>
 
 #include "gfx/draw.h"
-#include "jump/jump_state.h"
+#include "state/jump_state.h"
 
 namespace gfx {
 

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <numbers>
 
-#include "competition/competition_state.h"
+#include "state/competition_state.h"
 #include "gfx/draw.h"
 #include "gfx/jumper.h"
 #include "jump/perform_jump.h"
@@ -15,8 +15,8 @@
 #include "pc/keyboard.h"
 #include "pc/runtime.h"
 #include "pc/vga.h"
-#include "shell/game_state.h"
-#include "shell/screen_writing.h"
+#include "state/game_state.h"
+#include "state/screen_writing.h"
 
 namespace jump {
 

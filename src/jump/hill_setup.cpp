@@ -2,9 +2,9 @@
 // picture and its sky colour in palette entry 0.
 #include "jump/hill_setup.h"
 
-#include "competition/competition_state.h"
+#include "state/competition_state.h"
 #include "gfx/draw.h"
-#include "jump/hills.h"
+#include "state/hills.h"
 #include "jump/screen_geometry.h"
 #include "pc/vga.h"
 

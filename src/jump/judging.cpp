@@ -4,13 +4,13 @@
 
 #include <algorithm>
 
-#include "competition/competition_state.h"
+#include "state/competition_state.h"
 #include "jump/perform_jump.h"
 #include "pc/console.h"
 #include "pc/keyboard.h"
 #include "pc/runtime.h"
-#include "shell/game_state.h"
-#include "shell/screen_writing.h"
+#include "state/game_state.h"
+#include "state/screen_writing.h"
 
 namespace jump {
 

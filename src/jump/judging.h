@@ -4,7 +4,7 @@
 #include <array>
 #include <cstdint>
 
-#include "jump/jump_state.h"
+#include "state/jump_state.h"
 
 namespace jump {
 

@@ -7,7 +7,7 @@
 #include <numbers>
 #include <string>
 
-#include "competition/competition_state.h"
+#include "state/competition_state.h"
 #include "gfx/draw.h"
 #include "jump/perform_jump.h"
 #include "jump/screen_geometry.h"
@@ -15,8 +15,8 @@
 #include "pc/graph.h"
 #include "pc/keyboard.h"
 #include "pc/runtime.h"
-#include "shell/game_state.h"
-#include "shell/screen_writing.h"
+#include "state/game_state.h"
+#include "state/screen_writing.h"
 
 namespace jump {
 

@@ -3,7 +3,7 @@
 #pragma once
 #include <cstdint>
 
-#include "jump/jump_state.h"
+#include "state/jump_state.h"
 
 namespace jump {
 

@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <string>
 
-#include "competition/competition_state.h"
+#include "state/competition_state.h"
 #include "gfx/draw.h"
 #include "gfx/graphics_mode.h"
 #include "gfx/hill_picture.h"
@@ -21,9 +21,9 @@
 #include "pc/graph.h"
 #include "pc/keyboard.h"
 #include "pc/vga.h"
-#include "shell/game_state.h"
-#include "shell/menu_input.h"
-#include "shell/screen_writing.h"
+#include "state/game_state.h"
+#include "state/menu_input.h"
+#include "state/screen_writing.h"
 
 namespace jump {
 

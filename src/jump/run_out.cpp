@@ -2,7 +2,7 @@
 // onto the slope and redrawn each frame until it stops, leaves the screen or a key ends it.
 #include "jump/run_out.h"
 
-#include "competition/competition_state.h"
+#include "state/competition_state.h"
 #include "gfx/draw.h"
 #include "gfx/jumper.h"
 #include "jump/perform_jump.h"
@@ -10,7 +10,7 @@
 #include "pc/graph.h"
 #include "pc/keyboard.h"
 #include "pc/vga.h"
-#include "shell/game_state.h"
+#include "state/game_state.h"
 
 namespace jump {
 

@@ -2,7 +2,7 @@
 // jumper tips onto the slope and slows to a stop.
 #pragma once
 
-#include "jump/jump_state.h"
+#include "state/jump_state.h"
 
 namespace jump {
 

@@ -8,7 +8,7 @@
 
 #include "pc/graph.h"
 #include "pc/vga.h"
-#include "shell/screen_writing.h"
+#include "state/screen_writing.h"
 
 namespace jump {
 

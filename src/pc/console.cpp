@@ -10,8 +10,8 @@
 #include "pc/font.h"
 #include "pc/graph.h"
 #include "pc/keyboard.h"
-#include "pc/keyboard_internal.h"
-#include "pc/machine_state.h"
+#include "pc/private/keyboard_internal.h"
+#include "pc/private/machine_state.h"
 #include "pc/vga.h"
 
 namespace pc::console {

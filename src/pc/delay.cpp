@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "pc/emulated_clock.h"
+#include "pc/private/emulated_clock.h"
 
 namespace pc::delay {
 

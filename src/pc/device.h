@@ -22,17 +22,6 @@ constexpr int64_t RetraceIndex(int64_t t) {
   while (k > 0 && RetraceStart(k) > t) --k;
   return k;
 }
-// Microseconds of the wall clock since the emulated PC started: the one wall clock, which
-// emulated time follows in real time and by which real-time devices pace themselves.
-int64_t WallClockMicros();
-// The emulated clock now, in microseconds: the same in every run that gets the same input.
-int64_t EmulatedMicros();
-// A signal (SIGINT, SIGTERM, SIGHUP) had arrived when the device was last asked for input: the
-// program ends there as an interruption, as if the device had typed Ctrl-Break.
-bool SignalArrived();
-// A real-time device held the PC for this long (a dialog of its own was open): the wall clock
-// that emulated time follows leaves that time out, so that the game resumes where it was.
-void LeaveOutOfWallClock(int64_t micros);
 
 struct TextCell {
   uint8_t character;  // code page 437

@@ -3,30 +3,14 @@
 // moves only by the cost of status reads and by sleeping. In real time a sleep lasts until the
 // wall clock reaches its end, so the program's own work (and the device's drawing) never pushes
 // the clock past a retrace: every frame the game draws is a frame the display shows.
-#include "pc/emulated_clock.h"
+#include "pc/private/emulated_clock.h"
 
 #include <algorithm>
-#include <chrono>
 #include <csignal>
 
-#include "pc/machine_state.h"
+#include "pc/clock.h"
+#include "pc/private/machine_state.h"
 #include "pc/runtime.h"
-
-namespace pc {
-
-namespace {
-using SteadyClock = std::chrono::steady_clock;
-SteadyClock::time_point wallStart = SteadyClock::now();
-}  // namespace
-
-int64_t WallClockMicros() {
-  return std::chrono::duration_cast<std::chrono::microseconds>(SteadyClock::now() - wallStart)
-      .count();
-}
-
-void LeaveOutOfWallClock(int64_t micros) { wallStart += std::chrono::microseconds(micros); }
-
-}  // namespace pc
 
 namespace pc::detail::clock {
 
@@ -141,7 +125,7 @@ int64_t SleepStep(int64_t step, bool programWaitsForKey) {
 void Reset(bool realTime) {
   state = ClockState{};
   state.realTime = realTime;
-  wallStart = SteadyClock::now();
+  RestartWallClock();
 }
 
 bool RealTime() { return state.realTime; }
@@ -192,11 +176,6 @@ void InstallSignalHandlers() {
 
 void ClearInterruption() { signalled = 0; }
 
+bool SignalAtInput() { return state.signalAtInput; }
+
 }  // namespace pc::detail::clock
-
-namespace pc {
-
-int64_t EmulatedMicros() { return detail::clock::Now(); }
-bool SignalArrived() { return detail::clock::state.signalAtInput; }
-
-}  // namespace pc

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "pc/driver_file.h"
-#include "pc/machine_state.h"
+#include "pc/private/machine_state.h"
 #include "pc/vga.h"
 
 namespace pc::graph {

@@ -1,9 +1,9 @@
 // Key pending and Read key on the BIOS keyboard buffer.
 #include "pc/keyboard.h"
 
-#include "pc/emulated_clock.h"
-#include "pc/keyboard_internal.h"
-#include "pc/machine_state.h"
+#include "pc/private/emulated_clock.h"
+#include "pc/private/keyboard_internal.h"
+#include "pc/private/machine_state.h"
 
 namespace pc::detail {
 

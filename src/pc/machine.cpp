@@ -12,13 +12,14 @@
 #include <vector>
 
 #include "pc/console.h"
-#include "pc/emulated_clock.h"
+#include "pc/private/emulated_clock.h"
 #include "pc/graph.h"
 #include "pc/keyboard.h"
-#include "pc/keyboard_internal.h"
-#include "pc/machine_state.h"
+#include "pc/private/keyboard_internal.h"
+#include "pc/private/machine_state.h"
 #include "pc/runtime.h"
-#include "pc/runtime_internal.h"
+#include "pc/private/runtime_internal.h"
+#include "pc/private/speaker_internal.h"
 #include "pc/program_end.h"
 #include "pc/speaker.h"
 

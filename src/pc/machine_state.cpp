@@ -1,5 +1,5 @@
 // The one emulated PC of the process and the display view handed to its device.
-#include "pc/machine_state.h"
+#include "pc/private/machine_state.h"
 
 #include <cstdio>
 #include <cstdlib>

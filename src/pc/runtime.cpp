@@ -7,9 +7,9 @@
 #include <memory>
 #include <new>
 
-#include "pc/emulated_clock.h"
+#include "pc/private/emulated_clock.h"
 #include "pc/machine.h"
-#include "pc/runtime_internal.h"
+#include "pc/private/runtime_internal.h"
 #include "pc/program_end.h"
 
 namespace pc::detail {

@@ -1,8 +1,9 @@
 // The speaker: the device is told each change of tone, with the emulated time it happened.
 #include "pc/speaker.h"
 
-#include "pc/emulated_clock.h"
-#include "pc/machine_state.h"
+#include "pc/private/emulated_clock.h"
+#include "pc/private/machine_state.h"
+#include "pc/private/speaker_internal.h"
 
 namespace pc::speaker {
 

@@ -15,7 +15,7 @@
 
 #include "pc/text_file.h"
 #include "pc/runtime.h"
-#include "pc/runtime_internal.h"
+#include "pc/private/runtime_internal.h"
 
 namespace pc::runtime {
 

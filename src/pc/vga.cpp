@@ -2,8 +2,8 @@
 // port whose retrace bit follows the emulated 70 Hz display.
 #include "pc/vga.h"
 
-#include "pc/emulated_clock.h"
-#include "pc/machine_state.h"
+#include "pc/private/emulated_clock.h"
+#include "pc/private/machine_state.h"
 
 namespace pc::vga {
 

@@ -7,12 +7,12 @@
 #include "pc/console.h"
 #include "pc/keyboard.h"
 #include "records/screen_dump.h"
-#include "records/screen_text.h"
+#include "records/record_colours.h"
 #include "records/top_ten.h"
-#include "shell/game_state.h"
-#include "shell/menu_input.h"
-#include "shell/panel.h"
-#include "shell/screen_writing.h"
+#include "state/game_state.h"
+#include "state/menu_input.h"
+#include "state/panel.h"
+#include "state/screen_writing.h"
 
 namespace records {
 namespace {

@@ -5,15 +5,14 @@
 #include <algorithm>
 #include <string>
 
-#include "competition/competition_state.h"
-#include "competition/screen_kit.h"
+#include "state/competition_state.h"
 #include "pc/console.h"
 #include "pc/keyboard.h"
 #include "records/screen_dump.h"
-#include "records/screen_text.h"
-#include "shell/game_state.h"
-#include "shell/menu_input.h"
-#include "shell/screen_writing.h"
+#include "records/record_colours.h"
+#include "state/game_state.h"
+#include "state/menu_input.h"
+#include "state/screen_writing.h"
 
 namespace records {
 namespace {
@@ -214,7 +213,7 @@ bool CompetitionFinished() {
 // code is that of S) saves the screen first.
 void WaitForClosingKey() {
   shell::DrainKeyboard();
-  competition::ReadCompetitionKey();
+  shell::ReadCompetitionKey();
   if (game.lastKey == 'S' || game.lastKey == 's') {
     DumpScreen(1);
     shell::ShortBeep();

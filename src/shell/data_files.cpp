@@ -5,11 +5,11 @@
 #include <cstdint>
 #include <string>
 
-#include "competition/competition_state.h"
+#include "state/competition_state.h"
 #include "pc/runtime.h"
 #include "pc/text_file.h"
-#include "shell/game_state.h"
-#include "shell/screen_writing.h"
+#include "state/game_state.h"
+#include "state/screen_writing.h"
 
 namespace shell {
 

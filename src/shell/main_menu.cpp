@@ -4,7 +4,7 @@
 
 #include <array>
 
-#include "competition/competition_state.h"
+#include "state/competition_state.h"
 #include "competition/cup.h"
 #include "competition/practice.h"
 #include "competition/team.h"
@@ -15,11 +15,11 @@
 #include "records/hall_of_fame.h"
 #include "records/season_stats.h"
 #include "shell/data_files.h"
-#include "shell/game_state.h"
-#include "shell/menu_input.h"
-#include "shell/panel.h"
+#include "state/game_state.h"
+#include "state/menu_input.h"
+#include "state/panel.h"
 #include "shell/player_entry.h"
-#include "shell/screen_writing.h"
+#include "state/screen_writing.h"
 #include "shell/settings_menu.h"
 
 namespace shell {

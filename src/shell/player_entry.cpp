@@ -3,11 +3,11 @@
 
 #include <string>
 
-#include "competition/competition_state.h"
+#include "state/competition_state.h"
 #include "pc/console.h"
-#include "shell/game_state.h"
-#include "shell/panel.h"
-#include "shell/screen_writing.h"
+#include "state/game_state.h"
+#include "state/panel.h"
+#include "state/screen_writing.h"
 
 namespace shell {
 

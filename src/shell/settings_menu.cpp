@@ -6,10 +6,10 @@
 #include <optional>
 
 #include "pc/console.h"
-#include "shell/game_state.h"
-#include "shell/menu_input.h"
-#include "shell/panel.h"
-#include "shell/screen_writing.h"
+#include "state/game_state.h"
+#include "state/menu_input.h"
+#include "state/panel.h"
+#include "state/screen_writing.h"
 
 namespace shell {
 

@@ -2,10 +2,10 @@
 // never linked into the game.
 #include "testing/test_hooks.h"
 
-#include "pc/emulated_clock.h"
+#include "pc/private/emulated_clock.h"
 #include "devices/headless/headless_device.h"
-#include "pc/machine_state.h"
-#include "pc/runtime_internal.h"
+#include "pc/private/machine_state.h"
+#include "pc/private/runtime_internal.h"
 #include "devices/screen_text.h"
 
 namespace pc::test {

@@ -6,7 +6,7 @@
 #include <numeric>
 
 #include "devices/cp437.h"
-#include "shell/game_state.h"
+#include "state/game_state.h"
 
 namespace competition_e2e {
 

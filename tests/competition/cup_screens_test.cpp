@@ -8,7 +8,7 @@
 #include "competition/cup.h"
 #include "competition/cup_screens.h"
 #include "in_process.h"
-#include "shell/screen_writing.h"
+#include "state/screen_writing.h"
 
 namespace competition_test {
 namespace {

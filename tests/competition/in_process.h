@@ -10,12 +10,12 @@
 #include <string>
 #include <utility>
 
-#include "competition/competition_state.h"
+#include "state/competition_state.h"
 #include "gfx/hill_picture.h"
-#include "jump/jump_state.h"
+#include "state/jump_state.h"
 #include "pc/console.h"
 #include "pc/runtime.h"
-#include "shell/game_state.h"
+#include "state/game_state.h"
 #include "support/test_paths.h"
 #include "testing/test_hooks.h"
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "competition_e2e.h"
-#include "shell/screen_writing.h"
+#include "state/screen_writing.h"
 
 namespace competition_e2e {
 namespace {

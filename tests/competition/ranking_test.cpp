@@ -6,9 +6,9 @@
 #include <random>
 #include <vector>
 
-#include "competition/competition_state.h"
+#include "state/competition_state.h"
 #include "competition/cup.h"
-#include "shell/game_state.h"
+#include "state/game_state.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "pc/graph.h"
 #include "devices/headless/headless_device.h"
 #include "pc/keyboard.h"
-#include "pc/machine_state.h"
+#include "pc/private/machine_state.h"
 #include "pc/vga.h"
 #include "pc/pc_fixture.h"
 #include "pc/speaker.h"

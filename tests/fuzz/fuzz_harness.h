@@ -17,7 +17,7 @@
 #include <string_view>
 #include <vector>
 
-#include "competition/competition_state.h"
+#include "state/competition_state.h"
 #include "devices/headless/key_script.h"
 #include "gfx/graphics_mode.h"
 #include "gfx/hill_picture.h"
@@ -28,7 +28,7 @@
 #include "pc/runtime.h"
 #include "pc/vga.h"
 #include "shell/data_files.h"
-#include "shell/game_state.h"
+#include "state/game_state.h"
 #include "testing/test_hooks.h"
 
 namespace fuzz_harness {

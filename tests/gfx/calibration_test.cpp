@@ -9,9 +9,9 @@
 #include "gfx/calibration.h"
 #include "gfx/speed_table.h"
 #include "in_process.h"
-#include "jump/jump_state.h"
+#include "state/jump_state.h"
 #include "pc/vga.h"
-#include "shell/game_state.h"
+#include "state/game_state.h"
 #include "testing/test_hooks.h"
 
 namespace {

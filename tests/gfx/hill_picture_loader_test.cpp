@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "competition/competition_state.h"
+#include "state/competition_state.h"
 #include "gfx/graphics_mode.h"
 #include "gfx/hill_picture.h"
 #include "in_process.h"

@@ -15,14 +15,14 @@
 #include <string>
 #include <vector>
 
-#include "competition/competition_state.h"
+#include "state/competition_state.h"
 #include "gfx/graphics_mode.h"
 #include "gfx/hill_picture.h"
 #include "in_process.h"
 #include "jump/flight.h"
 #include "jump/hill_setup.h"
-#include "jump/hills.h"
-#include "jump/jump_state.h"
+#include "state/hills.h"
+#include "state/jump_state.h"
 #include "jump/screen_geometry.h"
 #include "pc/keyboard.h"
 #include "pc/vga.h"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "gfx/jumper.h"
-#include "jump/jump_state.h"
+#include "state/jump_state.h"
 #include "pc/vga.h"
 
 namespace {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "gfx/draw.h"
+#include "pc/clock.h"
 #include "pc/device.h"
 #include "testing/test_hooks.h"
 

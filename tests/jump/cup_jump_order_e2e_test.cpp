@@ -7,7 +7,7 @@
 #include <string>
 
 #include "flight_planner.h"
-#include "jump/hills.h"
+#include "state/hills.h"
 #include "jump_session.h"
 #include "support/game_run.h"
 

@@ -7,7 +7,7 @@
 
 #include "jump/flight.h"
 #include "jump/hill_setup.h"
-#include "jump/jump_state.h"
+#include "state/jump_state.h"
 #include "jump/landing.h"
 #include "jump/perform_jump.h"
 #include "jump/screen_geometry.h"

@@ -6,8 +6,8 @@
 
 #include <optional>
 
-#include "jump/hills.h"
-#include "jump/jump_state.h"
+#include "state/hills.h"
+#include "state/jump_state.h"
 #include "pc/keyboard.h"
 
 namespace {

@@ -6,9 +6,9 @@
 #include <cstdio>
 
 #include "flight_planner.h"
-#include "jump/hills.h"
+#include "state/hills.h"
 #include "jump_session.h"
-#include "shell/game_state.h"
+#include "state/game_state.h"
 
 namespace {
 

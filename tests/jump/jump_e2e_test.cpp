@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "flight_planner.h"
-#include "jump/hills.h"
+#include "state/hills.h"
 #include "jump_session.h"
 #include "support/game_run.h"
 

@@ -6,13 +6,13 @@
 #include <fstream>
 #include <random>
 
-#include "competition/competition_state.h"
+#include "state/competition_state.h"
 #include "gfx/hill_picture.h"
 #include "jump/hill_setup.h"
-#include "jump/jump_state.h"
+#include "state/jump_state.h"
 #include "pc/runtime.h"
 #include "shell/data_files.h"
-#include "shell/game_state.h"
+#include "state/game_state.h"
 #include "support/test_paths.h"
 #include "synthetic_hill.h"
 #include "testing/test_hooks.h"

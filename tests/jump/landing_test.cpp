@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "jump/jump_state.h"
+#include "state/jump_state.h"
 #include "jump/screen_geometry.h"
 #include "pc/keyboard.h"
 

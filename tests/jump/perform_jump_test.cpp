@@ -6,14 +6,14 @@
 #include <algorithm>
 #include <string>
 
-#include "competition/competition_state.h"
+#include "state/competition_state.h"
 #include "flight_planner.h"
-#include "jump/jump_state.h"
+#include "state/jump_state.h"
 #include "jump/perform_jump.h"
 #include "jump/screen_geometry.h"
 #include "jump_session.h"
 #include "pc/graph.h"
-#include "shell/game_state.h"
+#include "state/game_state.h"
 #include "testing/test_hooks.h"
 
 namespace {

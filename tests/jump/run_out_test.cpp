@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "jump/jump_state.h"
+#include "state/jump_state.h"
 
 namespace {
 

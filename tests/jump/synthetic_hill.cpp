@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "jump/hills.h"
+#include "state/hills.h"
 
 namespace jump_test {
 

@@ -1,35 +1,57 @@
 #!/bin/bash
-# What may include what (HACKING.md): the emulated PC sees nothing outside itself; the game
-# sees only the PC's public headers; a device sees those, the device interface and the font,
-# never the PC's insides nor the game. Prints every include that breaks a rule.
+# What may include what (HACKING.md): the emulated PC sees nothing outside itself, and nothing
+# outside it but the test hooks sees pc/private/; the game folders stand in layers, each seeing
+# only itself, the layers below it and the PC's public headers; a device sees those headers, the
+# device interface and the font, never the PC's insides nor the game. Prints every include that
+# breaks a rule.
 # usage: include_rules.sh SRC_DIR
 set -u
 src=${1:?usage: include_rules.sh SRC_DIR}
 cd "$src" || exit 2
 
-game_dirs='shell jump gfx competition records'
+# The game's layers, bottom first: each folder includes only itself and the folders before it.
+game_layers='state gfx jump records competition shell'
 pc_public='console|keyboard|key_codes|speaker|delay|runtime|text_file|graph|vga'
-device_extra='device|machine|font|program_end'
+device_extra='device|clock|machine|font|program_end'
 broken=0
 
-# breaks DIRS ALLOWED WHY: every quoted include in DIRS whose path does not match ALLOWED (an
-# extended regex on the whole path) breaks the rule WHY.
-breaks() {
-  local dirs=$1 allowed=$2 why=$3 hits
+# includes DIRS: "file:line path" for every quoted include in DIRS.
+includes() {
   # shellcheck disable=SC2086  # DIRS is a list
-  hits=$(grep -rnE '^#include "' $dirs --include='*.h' --include='*.cpp' |
-         sed -E 's/^([^:]+:[0-9]+):#include "([^"]+)".*/\1 \2/' |
-         awk -v ok="^($allowed)$" '$2 !~ ok')
-  if [ -n "$hits" ]; then
-    echo "$hits" | sed "s/\$/  ($why)/"
+  grep -rnE '^#include "' $1 --include='*.h' --include='*.cpp' |
+    sed -E 's/^([^:]+:[0-9]+):#include "([^"]+)".*/\1 \2/'
+}
+
+# report WHY HITS: prints each hit with the rule it breaks.
+report() {
+  if [ -n "$2" ]; then
+    printf '%s\n' "$2" | awk -v why="$1" '{ print $0 "  (" why ")" }'
     broken=1
   fi
 }
 
+# breaks DIRS ALLOWED WHY: every include in DIRS whose path does not match ALLOWED (an extended
+# regex on the whole path) breaks the rule WHY.
+breaks() {
+  report "$3" "$(includes "$1" | awk -v ok="^($2)$" '$2 !~ ok')"
+}
+
+# reaches DIRS FORBIDDEN WHY: every include in DIRS whose path matches FORBIDDEN breaks WHY.
+reaches() {
+  report "$3" "$(includes "$1" | awk -v no="^($2)$" '$2 ~ no')"
+}
+
 breaks pc 'pc/.*' "the PC includes only itself"
-breaks "$game_dirs" "(shell|jump|gfx|competition|records)/.*|pc/($pc_public)\.h" \
-  "game code includes the game and the PC's public headers only"
-breaks devices "devices/.*|pc/($pc_public|$device_extra)\.h" \
+below=''
+for layer in $game_layers; do
+  breaks "$layer" "(${below}${layer})/.*|pc/(${pc_public})[.]h" \
+    "$layer includes itself, the layers below it (${below:+${below%|}}) and the PC's public headers"
+  below="${below}${layer}|"
+done
+breaks devices "devices/.*|pc/(${pc_public}|${device_extra})[.]h" \
   "a device includes devices and the PC's public headers and interface only"
+outside=$(find . -mindepth 1 -maxdepth 1 -type d ! -name pc ! -name testing -printf '%f ')
+reaches "$outside main.cpp game_directory.cpp" 'pc/private/.*' \
+  "nothing outside pc/ but the test hooks includes pc/private/"
 
 exit $broken

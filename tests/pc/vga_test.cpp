@@ -2,6 +2,7 @@
 // 70 Hz display with the cost of a status read.
 #include <gtest/gtest.h>
 
+#include "pc/clock.h"
 #include "pc/device.h"
 #include "pc/graph.h"
 #include "pc/keyboard.h"

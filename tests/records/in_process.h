@@ -10,11 +10,11 @@
 #include <iterator>
 #include <string>
 
-#include "competition/competition_state.h"
+#include "state/competition_state.h"
 #include "pc/console.h"
 #include "testing/test_hooks.h"
 #include "records_fixtures.h"
-#include "shell/game_state.h"
+#include "state/game_state.h"
 
 namespace records_test {
 

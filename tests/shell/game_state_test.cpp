@@ -4,7 +4,7 @@
 #include <set>
 #include <string>
 
-#include "shell/game_state.h"
+#include "state/game_state.h"
 
 namespace {
 

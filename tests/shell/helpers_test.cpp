@@ -4,8 +4,8 @@
 #include <optional>
 #include <string>
 
-#include "shell/menu_input.h"
-#include "shell/screen_writing.h"
+#include "state/menu_input.h"
+#include "state/screen_writing.h"
 
 namespace {
 

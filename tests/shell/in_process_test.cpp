@@ -8,10 +8,10 @@
 #include <fstream>
 #include <string>
 
-#include "competition/competition_state.h"
+#include "state/competition_state.h"
 #include "pc/console.h"
 #include "shell/data_files.h"
-#include "shell/game_state.h"
+#include "state/game_state.h"
 #include "shell/main_menu.h"
 #include "shell/player_entry.h"
 #include "shell/settings_menu.h"

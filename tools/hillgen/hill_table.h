@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "jump/hills.h"
+#include "state/hills.h"
 
 namespace hillgen {
 

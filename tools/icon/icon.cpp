@@ -10,8 +10,8 @@
 
 #include "devices/png_writer.h"
 #include "gfx/jumper.h"
-#include "jump/hills.h"
-#include "jump/jump_state.h"
+#include "state/hills.h"
+#include "state/jump_state.h"
 #include "paint.h"
 #include "pc/vga.h"
 

@@ -20,6 +20,7 @@
 
 #include "devices/headless/headless_device.h"
 #include "devices/start_failure.h"
+#include "pc/clock.h"
 #include "pc/program_end.h"
 #include "devices/screen_text.h"
 #include "devices/screen_picture.h"

@@ -5,6 +5,7 @@
 #include <array>
 
 #include "devices/recorder/recorder.h"
+#include "pc/clock.h"
 #include "pc/key_codes.h"
 
 namespace devices::recorder {

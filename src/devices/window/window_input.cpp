@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "devices/window/window_quit.h"
+#include "pc/clock.h"
 
 namespace devices::window {
 

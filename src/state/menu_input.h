@@ -1,5 +1,5 @@
 // What the game reads from the keyboard outside a jump: the keys left over, and the numeric
-// menu input of the main and settings menus.
+// menu input of the main and settings menus, and the competition screens' key.
 #pragma once
 #include <cstdint>
 #include <optional>
@@ -13,5 +13,8 @@ void DrainKeyboard();
 std::optional<long> ParseMenuNumber(std::string_view line);
 // Reads a line into game.inputLine and returns its value (0 when it is not a number).
 int16_t ReadMenuNumber();
+// One key into game.lastKey; an extended key is read as its second code, and F10 abandons the
+// competition.
+void ReadCompetitionKey();
 
 }  // namespace shell

@@ -1,5 +1,5 @@
 // The BIOS keyboard ring buffer.
-#include "pc/key_buffer.h"
+#include "pc/private/key_ring.h"
 
 namespace pc::detail {
 

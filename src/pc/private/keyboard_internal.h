@@ -18,7 +18,5 @@ void EndWait();
 void DropHalfReadKey();
 // Forgets a half-read extended key.
 void ResetKeyboard();
-// Forgets the sounding tone.
-void ResetSpeaker();
 
 }  // namespace pc::detail

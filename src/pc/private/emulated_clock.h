@@ -28,5 +28,7 @@ int64_t NextRetraceStart(int64_t t);
 // SIGINT, SIGTERM and SIGHUP end the program as an interruption at the next poll or wait.
 void InstallSignalHandlers();
 void ClearInterruption();
+// A signal had arrived when the device was last asked for input.
+bool SignalAtInput();
 
 }  // namespace pc::detail::clock

@@ -1,5 +1,5 @@
 // The jump state and the diagnostics switch, shared by the jump's phases and the jumper figure.
-#include "jump/jump_state.h"
+#include "state/jump_state.h"
 
 namespace jump {
 

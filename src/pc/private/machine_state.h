@@ -7,7 +7,7 @@
 
 #include "pc/console.h"
 #include "pc/device.h"
-#include "pc/key_buffer.h"
+#include "pc/private/key_ring.h"
 #include "pc/vga.h"
 
 namespace pc::detail {

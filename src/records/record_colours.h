@@ -2,7 +2,7 @@
 // number in a field at a window position.
 #pragma once
 #include "pc/console.h"
-#include "shell/screen_writing.h"
+#include "state/screen_writing.h"
 
 namespace records {
 

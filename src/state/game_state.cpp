@@ -1,6 +1,6 @@
 // The game state record and its built-in tables: the roster of jumpers, the hills with their
 // K-points and the teams of the team competition.
-#include "shell/game_state.h"
+#include "state/game_state.h"
 
 namespace shell {
 

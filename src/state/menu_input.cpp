@@ -1,15 +1,24 @@
 // What the game reads from the keyboard outside a jump: the keys left over, and the numeric
 // menu input.
-#include "shell/menu_input.h"
+#include "state/menu_input.h"
 
 #include <limits>
 #include <string>
 
 #include "pc/console.h"
+#include "pc/key_codes.h"
 #include "pc/keyboard.h"
-#include "shell/game_state.h"
+#include "state/competition_state.h"
+#include "state/game_state.h"
 
 namespace shell {
+
+void ReadCompetitionKey() {
+  game.lastKey = pc::keyboard::ReadKey();
+  if (game.lastKey != 0) return;
+  game.lastKey = pc::keyboard::ReadKey();
+  if (game.lastKey == pc::keycode::kScanF10) competition::state.quitCompetition = 1;
+}
 
 void DrainKeyboard() {
   while (pc::keyboard::KeyPending()) game.lastKey = pc::keyboard::ReadKey();

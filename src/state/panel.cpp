@@ -1,5 +1,5 @@
 // The coloured, cleared windows the shell's screens are built from.
-#include "shell/panel.h"
+#include "state/panel.h"
 
 #include "pc/console.h"
 

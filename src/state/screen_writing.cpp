@@ -1,6 +1,6 @@
 // What every screen of the game writes: points in tenths, rounded numbers, text at a place,
 // right-aligned fields, the bottom line, and the short beep.
-#include "shell/screen_writing.h"
+#include "state/screen_writing.h"
 
 #include <cmath>
 #include <string>

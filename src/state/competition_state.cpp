@@ -1,6 +1,6 @@
 // The competition state shared by the cup, the team competition, free practice and the jump,
 // with the per-event reset and the one ranking rule every standings list follows.
-#include "competition/competition_state.h"
+#include "state/competition_state.h"
 
 namespace competition {
 
