@@ -48,7 +48,7 @@ file(GLOB_RECURSE SKYLEAP_DEVICE_SOURCES CONFIGURE_DEPENDS src/devices/*.cpp)
 if(EMSCRIPTEN)
   # In the browser the page is the one device: no window, terminal, headless runs or PNG files,
   # and no recorder, since the page starts the program with no options.
-  list(FILTER SKYLEAP_DEVICE_SOURCES EXCLUDE REGEX "/devices/(window|terminal|headless|recorder)/|/png_writer\\.cpp$")
+  list(FILTER SKYLEAP_DEVICE_SOURCES EXCLUDE REGEX "/devices/(window|terminal|headless|recorder|capture)/|/png_writer\\.cpp$")
 else()
   list(FILTER SKYLEAP_DEVICE_SOURCES EXCLUDE REGEX "/devices/browser/")
 endif()
