@@ -7,8 +7,8 @@
 
 #include "state/competition_state.h"
 #include "gfx/graphics_mode.h"
+#include "pc/block_file.h"
 #include "pc/runtime.h"
-#include "pc/text_file.h"
 #include "pc/vga.h"
 #include "state/screen_writing.h"
 

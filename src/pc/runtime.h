@@ -1,5 +1,5 @@
 // The language run time: random numbers, clock, command line, memory, program end with its
-// termination hook, and run-time errors. Its files are in text_file.h.
+// termination hook, and run-time errors. Its files are in text_file.h and block_file.h.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -41,10 +41,13 @@ void SetExitProc(ExitProcedure procedure);
 // Run-time error numbers the game meets.
 inline constexpr int kFileNotFound = 2;
 inline constexpr int kPathNotFound = 3;
+inline constexpr int kTooManyOpenFiles = 4;
 inline constexpr int kAccessDenied = 5;
 inline constexpr int kDiskReadError = 100;
 inline constexpr int kDiskWriteError = 101;
 inline constexpr int kFileNotOpen = 103;
+inline constexpr int kFileNotOpenForInput = 104;
+inline constexpr int kFileNotOpenForOutput = 105;
 inline constexpr int kInvalidNumericFormat = 106;
 inline constexpr int kHeapOverflow = 203;
 // What the program ends with when the run time meets an exception it has no number for.

@@ -1,5 +1,5 @@
-// The run time's files: text files in the PC's manner (read a buffer at a time, written safely
-// beside the target) and the picture's untyped block file. A failing operation is a run-time error.
+// The run time's text files in the PC's manner: read a buffer at a time, written safely beside
+// the target (safe_save.h). A failing operation is a run-time error.
 #pragma once
 #include <array>
 #include <cstddef>
@@ -34,6 +34,13 @@ inline constexpr size_t kTextBufferSize = 16384;
 // A line read keeps at most this many characters, like every string of the game.
 inline constexpr size_t kMaxLineLength = 255;
 
+// A text file being written: the file written (its name with the links followed) and the
+// temporary file beside it ("" when the file is rewritten in place).
+struct WriteTarget {
+  std::string target;
+  std::string temporary;
+};
+
 // A text file in the PC's manner. Reading: lines end at CR LF or a lone LF, Ctrl-Z (26) ends
 // the file, and the file is read a buffer at a time. Writing goes to a temporary file beside
 // the target (a symbolic link followed to its file), which Close renames over it; where the
@@ -48,8 +55,7 @@ struct TextFile {
   bool reading = false;
   bool writing = false;
   std::FILE* out = nullptr;
-  std::string tempName;
-  std::string target;  // the file written: the name with its symbolic links followed
+  WriteTarget write;  // the file written (the name with its links followed), its temporary
 };
 
 // 0 = opened; otherwise the run time's error number (2 = file not found, 5 = access denied...).
@@ -75,16 +81,5 @@ void WriteLineEnd(TextFile& file);
 // Writing: flushes, syncs and renames the finished file over the old one (a file written in
 // place is only flushed and synced).
 void Close(TextFile& file);
-
-// The untyped file with 1-byte records used for the picture.
-struct BlockFile {
-  std::string name;
-  std::FILE* in = nullptr;
-};
-int OpenBlock(BlockFile& file, const std::string& name);  // 0 = opened
-long FileSize(BlockFile& file);
-// Reads exactly `count` bytes; a failure stops the program with the run-time I/O error.
-void BlockRead(BlockFile& file, void* buffer, size_t count);
-void CloseBlock(BlockFile& file);
 
 }  // namespace pc::runtime

@@ -4,6 +4,8 @@
 // the player cannot write or beside a killed save's leftovers; SIGTERM or SIGHUP on any screen
 // ends the game like Ctrl-Break (exit code 255, nothing saved, back on the text screen).
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -324,17 +326,27 @@ TEST(DataFilesOnDisk, AnUnwritableDirectorySavesItsWritableFilesInPlace) {
 }
 
 // What a killed save leaves (".NAME.tmp-" and six characters, beside each data file) goes at
-// the next start; anything else of that look stays.
+// the next start; anything else of that look stays, and so does the temporary file of a save
+// still going on (another game's, held here by its lock as a saving game holds it).
 TEST(DataFilesOnDisk, TemporaryFilesOfAKilledSaveAreRemovedAtTheNextStart) {
   const e2e::GameDir dir;
   const hardening::Files before = hardening::FilesIn(dir.Path());
   const std::vector<std::string> left = {".topten.hob.tmp-a1B2c3", ".config.hob.tmp-ZZ99zz"};
-  const std::vector<std::string> kept = {".topten.hob.tmp-longer7", "topten.hob.tmp-a1B2c3",
-                                         ".hill00.pcx.tmp-a1B2c3", ".config.hob.tmp-"};
+  const std::vector<std::string> live = {".topten.hob.tmp-L1ve00", ".config.hob.tmp-L1ve00"};
+  std::vector<std::string> kept = {".topten.hob.tmp-longer7", "topten.hob.tmp-a1B2c3",
+                                   ".hill00.pcx.tmp-a1B2c3", ".config.hob.tmp-"};
   for (const std::string& name : left) dir.Write(name, "half a file");
   for (const std::string& name : kept) dir.Write(name, "someone else's");
+  std::vector<int> locks;
+  for (const std::string& name : live) {
+    dir.Write(name, "being saved");
+    locks.push_back(::open((dir.Path() / name).c_str(), O_RDONLY | O_CLOEXEC));
+    ASSERT_EQ(::flock(locks.back(), LOCK_EX), 0) << name;
+    kept.push_back(name);
+  }
 
   const hardening::Outcome run = hardening::Run(dir, hardening::Keys("8\n"));
+  for (const int fd : locks) ::close(fd);
 
   EXPECT_EQ(run.exitCode, 0) << run.standardOutput;
   for (const std::string& name : left) EXPECT_FALSE(dir.Exists(name)) << name;

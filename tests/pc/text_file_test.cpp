@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "pc/runtime.h"
+#include "pc/block_file.h"
 #include "pc/text_file.h"
 #include "pc_fixture.h"
 
