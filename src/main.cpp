@@ -4,6 +4,7 @@
 // opens. Every other argument is the game's own (-x, -l) and goes to the emulated PC.
 #include <charconv>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <optional>
@@ -129,15 +130,57 @@ std::optional<std::string> ParseOptions(int argc, char** argv, Options& options)
   return std::nullopt;
 }
 
-// A recording's path is made absolute, since the game directory becomes the current one before
-// the game starts; a replay takes the game options of its recording.
-std::optional<std::string> SettleRecording(Options& options) {
-  devices::RecordOrReplay& recording = options.recording;
+// A replay takes the game options of its recording.
+std::optional<std::string> SettleRecording(const Options& options) {
+  const devices::RecordOrReplay& recording = options.recording;
   if (recording.record && recording.replay) return "skyleap: --record and --replay cannot go together";
   if (recording.replay && options.gameArguments.size() > 1)
     return "skyleap: --replay takes no game options: the recording holds those of its session";
-  for (std::optional<std::string>* path : {&recording.record, &recording.replay})
-    if (*path) **path = std::filesystem::absolute(**path).string();
+  return std::nullopt;
+}
+
+// The settings that name a file or directory; what the program writes there is marked.
+struct PathSetting {
+  const char* name;
+  bool written;
+};
+
+constexpr PathSetting kPathSettings[] = {
+    {"SKYLEAP_KEYS", false},    {"SKYLEAP_SCREENLOG", true},    {"SKYLEAP_SNAPSHOTS", false},
+    {"SKYLEAP_FRAMELOG", true}, {"SKYLEAP_REPLAY_FILES", false},
+};
+
+std::string Absolute(const std::string& path) {
+  std::error_code ignored;
+  const std::filesystem::path absolute = std::filesystem::absolute(path, ignored);
+  return absolute.empty() ? path : absolute.string();
+}
+
+// Every path the player gives is taken from where he started the program: made absolute before
+// the game directory becomes the current one (the settings are read once the game starts).
+void SettlePaths(Options& options) {
+  for (std::optional<std::string>* path : {&options.recording.record, &options.recording.replay})
+    if (*path) **path = Absolute(**path);
+  for (const PathSetting& setting : kPathSettings)
+    if (const char* value = std::getenv(setting.name); value != nullptr && *value != '\0')
+      ::setenv(setting.name, Absolute(value).c_str(), 1);
+}
+
+// What the program writes never lands on one of the game's own files: a recording, a log, or
+// the replay's data files, which would replace the player's own.
+std::optional<std::string> RefuseGameFiles(const Options& options) {
+  auto refusal = [](const std::string& what, const std::string& path) {
+    return "skyleap: " + what + " " + path + " names one of the game's own files; give another";
+  };
+  if (options.recording.record && game_directory::IsGameFile(*options.recording.record))
+    return refusal("--record", *options.recording.record);
+  for (const PathSetting& setting : kPathSettings) {
+    const char* value = std::getenv(setting.name);
+    if (value != nullptr && setting.written && game_directory::IsGameFile(value)) return refusal(setting.name, value);
+  }
+  const char* kept = std::getenv("SKYLEAP_REPLAY_FILES");
+  if (kept != nullptr && *kept != '\0' && game_directory::IsGameFile(std::filesystem::path(kept) / "config.hob"))
+    return "skyleap: SKYLEAP_REPLAY_FILES " + std::string(kept) + " is the game directory, whose data files a replay never touches";
   return std::nullopt;
 }
 
@@ -177,7 +220,12 @@ int main(int argc, char** argv) {
   }
   if (std::optional<std::string> wrong = SettleRecording(options)) return Refuse(*wrong);
   if (std::optional<std::string> wrong = SettleWindow(options)) return Refuse(*wrong);
-  if (std::optional<std::string> failure = game_directory::Enter(options.dir)) return Refuse(*failure);
+  SettlePaths(options);
+  // A replay plays in a scratch directory of its own and writes nothing in the game directory.
+  const game_directory::Entered entered = game_directory::Enter(options.dir, !options.recording.replay);
+  if (entered.failure) return Refuse(*entered.failure);
+  if (entered.note) std::fprintf(stderr, "%s\n", entered.note->c_str());
+  if (std::optional<std::string> wrong = RefuseGameFiles(options)) return Refuse(*wrong);
   return devices::RunOnChosenDevice(static_cast<int>(options.gameArguments.size()),
                                     options.gameArguments.data(), shell::RunGame, options.recording,
                                     options.window);

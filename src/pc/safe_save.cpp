@@ -92,6 +92,13 @@ int Commit(int fd, const std::string& temporary, const std::string& target) {
   return 0;
 }
 
+int CommitNew(int fd, const std::string& temporary, const std::string& target) {
+  const int error = ::fsync(fd) != 0 || ::link(temporary.c_str(), target.c_str()) != 0 ? errno : 0;
+  ::unlink(temporary.c_str());
+  if (error == 0) SyncDirectoryOf(target);
+  return error;
+}
+
 void RemoveLeftovers(const std::string& target) {
   const fs::path path(target);
   const std::string prefix = TemporaryPrefix(path);

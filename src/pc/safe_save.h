@@ -18,6 +18,10 @@ int CreateTemporary(const std::string& target, std::string& temporary);
 // syncs the directory; the descriptor stays open. 0, or the errno of the step that failed.
 int Commit(int fd, const std::string& temporary, const std::string& target);
 
+// Syncs the temporary file and gives it the name `target` unless a file of that name is there
+// already (EEXIST, and the other file stays); the temporary name goes either way.
+int CommitNew(int fd, const std::string& temporary, const std::string& target);
+
 // Removes the temporary files beside `target` that no live program holds: those a write
 // killed before its end left behind. A live program's temporary is kept.
 void RemoveLeftovers(const std::string& target);

@@ -190,6 +190,8 @@ bool HaveProgram(const std::string& program) {
 
 bool AsUnprivilegedPlayer(const e2e::GameDir& dir, const std::vector<std::string>& owned, WrappedRun& run,
                           std::string& why) {
+  // A directory the player cannot write is played in only when named: the tests mean this one.
+  run.args.insert(run.args.begin(), {"--dir", dir.Path().string()});
   if (::geteuid() != 0) return true;
   const passwd* nobody = ::getpwnam("nobody");
   if (!HaveProgram("setpriv") || nobody == nullptr) {

@@ -78,7 +78,9 @@ bool HaveProgram(const std::string& program);
 // Makes `run` start the game as a player whom file permissions stop. Run as root (whom they do
 // not), the game is started as the user nobody through setpriv, the runner's files beside the
 // game directory are opened to it and the game directory's files named in `owned` become its
-// own. False, with the reason in `why`, where that cannot be done.
+// own; it plays there as `--dir` names it, since a directory the player cannot write is not
+// otherwise taken for a game directory. False, with the reason in `why`, where that cannot be
+// done.
 bool AsUnprivilegedPlayer(const e2e::GameDir& dir, const std::vector<std::string>& owned, WrappedRun& run,
                           std::string& why);
 
