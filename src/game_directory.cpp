@@ -179,7 +179,7 @@ Entered EnterGiven(const fs::path& given, const std::optional<fs::path>& install
   std::error_code error;
   fs::current_path(given, error);
   if (error) return {Failure("cannot play in", given, error), {}};
-  return {locked ? Lock(".") : std::nullopt, {}};
+  return {locked ? Lock(fs::current_path(error)) : std::nullopt, {}};
 }
 
 Entered EnterPlayers(const fs::path& directory, const fs::path& installed, bool locked) {
@@ -219,16 +219,16 @@ bool IsGameFile(const fs::path& path) {
 Entered Enter(const std::optional<std::string>& given, bool locked) {
   const std::optional<fs::path> installed = InstalledFiles();
   if (given) return EnterGiven(*given, installed, locked);
+  std::error_code error;
   std::string whyNot;
   if (HoldsDataFile(".")) {
     whyNot = WhyNotHere(installed);
-    if (whyNot.empty()) return {locked ? Lock(".") : std::nullopt, {}};
+    if (whyNot.empty()) return {locked ? Lock(fs::current_path(error)) : std::nullopt, {}};
   }
   if (!installed) return {"skyleap: the game's files are not installed (no " SKYLEAP_DATA_FROM_BINARY " beside the program)", {}};
   const std::optional<fs::path> directory = PlayerDirectory();
   if (!directory) return {"skyleap: no game directory: neither XDG_DATA_HOME nor HOME is set", {}};
-  std::error_code ignored;
-  const fs::path here = fs::current_path(ignored);
+  const fs::path here = fs::current_path(error);
   Entered entered = EnterPlayers(*directory, *installed, locked);
   if (!entered.failure && !whyNot.empty())
     entered.note = "skyleap: playing in " + directory->string() + ", not in " + here.string() + ": " + whyNot;

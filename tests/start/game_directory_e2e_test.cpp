@@ -31,15 +31,7 @@ void PrintTo(const Program& p, std::ostream* os) { *os << p.name; }
 
 using e2e::ReadFile;
 using e2e::WriteFile;
-
-std::map<std::string, std::string> Contents(const fs::path& directory) {
-  std::map<std::string, std::string> contents;
-  if (!fs::exists(directory)) return contents;
-  for (const auto& entry : fs::recursive_directory_iterator(directory))
-    contents[fs::relative(entry.path(), directory).string()] =
-        entry.is_regular_file() ? ReadFile(entry.path()) : "<directory>";
-  return contents;
-}
+const auto Contents = e2e::DirectoryContents;
 
 // Hill 0's record in a topten.hob: the holder and the distance, after the top ten.
 std::pair<std::string, std::string> HillZeroRecord(const std::string& topTen) {
@@ -86,6 +78,19 @@ class GameDirectory : public testing::TestWithParam<Program> {
     options.args = std::move(args);
     options.env = std::move(env);
     if (!options.env.contains("HOME")) options.env["HOME"] = Home().string();
+    return elsewhere_.Run(keys, options);
+  }
+  // The program run by `sh -c SCRIPT` in user and mount namespaces of its own, from `from`
+  // (empty: a directory without the game's files), with $0 the program and $1 `argument`. A
+  // script ends with 77 where it cannot set its namespace up.
+  e2e::GameRun InNamespace(const std::string& keys, const std::string& script, const std::string& argument,
+                           const fs::path& from = {}) const {
+    e2e::RunOptions options;
+    options.binary = "/usr/bin/unshare";
+    options.args = {"-rm", "sh", "-c", script,
+                    GetParam().binary.empty() ? testing_paths::kBinary : GetParam().binary, argument};
+    options.env["HOME"] = Home().string();
+    options.workingDirectory = from;
     return elsewhere_.Run(keys, options);
   }
   fs::path Home() const { return elsewhere_.Scratch("home"); }
@@ -142,6 +147,63 @@ TEST_P(GameDirectory, ARecordPlayedThereSurvivesTheNextStartWhichRefreshesTheRes
   ExpectLaidOut(PlayerDir());
   for (const auto& [name, bytes] : Contents(PlayerDir()))
     EXPECT_EQ(name.find(".partial"), std::string::npos) << name;
+}
+
+// The installed files hold data files too, but they are never played in: from there the game
+// plays in the player's own directory and says why; named with --dir, they are refused.
+TEST_P(GameDirectory, TheInstalledFilesAreNeverPlayedIn) {
+  const fs::path installed = GetParam().installed;
+  const auto before = Contents(installed);
+  e2e::RunOptions options;
+  options.binary = GetParam().binary;
+  options.env["HOME"] = Home().string();
+  options.workingDirectory = installed;
+  const e2e::GameRun run = Elsewhere().Run("4\nEddie\n\n8\n", options);
+  options.args = {"--dir", installed.string()};
+  const e2e::GameRun given = Elsewhere().Run("4\nEddie\n\n8\n", options);
+
+  EXPECT_EQ(run.exitCode, 0) << run.standardError;
+  EXPECT_EQ(run.standardError, "skyleap: playing in " + PlayerDir().string() + ", not in " + installed.string() +
+                                   ": it holds the game's installed files\n");
+  EXPECT_NE(ReadFile(PlayerDir() / "config.hob").find("Eddie"), std::string::npos);
+  EXPECT_EQ(given.exitCode, 1);
+  EXPECT_EQ(given.standardError, "skyleap: " + installed.string() +
+                                     " holds the game's installed files, which are never a game directory\n");
+  EXPECT_TRUE(Contents(installed) == before) << "the installed files changed";
+}
+
+// A current directory holding the data files that the player cannot write (here a read-only
+// mount, which stops root too) is not played in: every save would fail there.
+TEST_P(GameDirectory, AnUnwritableCurrentDirectoryIsNotPlayedIn) {
+  const e2e::GameDir dir;
+  const auto before = Contents(dir.Path());
+  const e2e::GameRun run = InNamespace(
+      "4\nEddie\n\n8\n",
+      "mount --bind \"$1\" \"$1\" && mount -o remount,bind,ro \"$1\" && cd \"$1\" || exit 77; exec \"$0\"",
+      dir.Path().string());
+  if (run.exitCode == 77) GTEST_SKIP() << "no read-only mount in a namespace here: " << run.standardError;
+  EXPECT_EQ(run.exitCode, 0) << run.standardError;
+  EXPECT_EQ(run.standardError, "skyleap: playing in " + PlayerDir().string() + ", not in " + dir.Path().string() +
+                                   ": it cannot be written (Read-only file system)\n");
+  EXPECT_NE(ReadFile(PlayerDir() / "config.hob").find("Eddie"), std::string::npos);
+  EXPECT_TRUE(Contents(dir.Path()) == before) << "the unwritable directory changed";
+}
+
+// Without /proc (a chroot) the program cannot see where it is; it still finds its files where
+// it was built to be installed, /usr/share/games/skyleap (where the test mounts the unpacked
+// package's).
+TEST_P(GameDirectory, WithoutProcTheInstalledFilesAreFound) {
+  if (GetParam().binary.empty()) GTEST_SKIP() << "the sanitizers of the built program cannot run without /proc";
+  const std::string packaged =
+      "t=$(mktemp -d) && mount -t tmpfs none \"$t\" && mkdir \"$t/up\" \"$t/work\" &&"
+      " mount -t overlay overlay -o lowerdir=/usr/share,upperdir=\"$t/up\",workdir=\"$t/work\" /usr/share &&"
+      " mkdir -p /usr/share/games/skyleap && mount --bind \"$1\" /usr/share/games/skyleap || exit 77; ";
+  const std::string script = packaged + "mount -t tmpfs none /proc || exit 77; exec \"$0\"";
+  const e2e::GameRun run = InNamespace("4\nEddie\n\n8\n", script, GetParam().installed.string());
+  if (run.exitCode == 77) GTEST_SKIP() << "no mounts in a namespace here: " << run.standardError;
+  ASSERT_EQ(run.exitCode, 0) << run.standardError;
+  ExpectLaidOut(PlayerDir());
+  EXPECT_NE(ReadFile(PlayerDir() / "config.hob").find("Eddie"), std::string::npos);
 }
 
 TEST_P(GameDirectory, XdgDataHomeNamesThePlayersDirectory) {

@@ -225,6 +225,17 @@ GameRun GameDir::Run(const std::string& keys, const RunOptions& options) const {
   return run;
 }
 
+std::map<std::string, std::string> DirectoryContents(const fs::path& directory) {
+  std::map<std::string, std::string> contents;
+  std::error_code error;
+  for (fs::recursive_directory_iterator entry(directory, error), end; !error && entry != end; entry.increment(error)) {
+    std::string& what = contents[fs::relative(entry->path(), directory).string()];
+    if (entry->is_symlink()) what = "<link to " + fs::read_symlink(entry->path()).string() + ">";
+    else what = entry->is_directory() ? "<directory>" : ReadFile(entry->path());
+  }
+  return contents;
+}
+
 std::string ConfigFile(const std::vector<std::string>& players, int slowingRate, const std::string& team,
                        int trail, int beep, int testJump, int autoStats, int animation) {
   std::string text;

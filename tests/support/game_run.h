@@ -73,6 +73,9 @@ class GameDir {
 // A whole file's bytes ("" when it cannot be read), and a file written with exactly these.
 std::string ReadFile(const std::filesystem::path& path);
 void WriteFile(const std::filesystem::path& path, const std::string& bytes);
+// Every file under `directory` (names beginning with "." too), by its path inside it, with its
+// bytes; a directory as "<directory>", a symbolic link as "<link to TARGET>", never followed.
+std::map<std::string, std::string> DirectoryContents(const std::filesystem::path& directory);
 
 // A replay of `recording` (skyleap --replay) on the headless device, in a fresh game directory
 // of assets/: what it showed, and in `dataFiles` the data files as it left them.
