@@ -3,6 +3,7 @@
 // directory. Each check returns what went wrong ("" when all is well); a crash or undefined
 // behaviour is caught by the sanitizers.
 #pragma once
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -17,6 +18,7 @@
 #include <string_view>
 #include <vector>
 
+#include "game_directory.h"
 #include "state/competition_state.h"
 #include "devices/headless/key_script.h"
 #include "gfx/graphics_mode.h"
@@ -297,6 +299,51 @@ inline std::string CheckRecording(std::string_view text) {
     return "a recording written out again reads as another";
   for (size_t i = 0; i < recording.dataFiles.size(); ++i)
     if (reread->dataFiles[i].content != recording.dataFiles[i].content) return "a data file changed when written again";
+  return {};
+}
+
+// ---- The game directory's lay-out: whatever stands in the player's directory under a picture's
+// name (a file of any bytes, a link to a file outside, a dangling link), laying it out leaves
+// the installed bytes there in a plain file of its own, writes nothing outside the directory,
+// leaves no temporary file, keeps the player's data file, and rewrites nothing a second time.
+
+inline ino_t InodeOf(const std::string& name) {
+  struct stat info {};
+  return ::lstat(name.c_str(), &info) == 0 ? info.st_ino : 0;
+}
+
+// The input: one byte for what stands under hill00.pcx (a file, a link to the file "outside",
+// a dangling link), the installed picture's bytes, kFileSeparator, the bytes standing there.
+inline std::string CheckGameDirectory(std::string_view input) {
+  for (const char* name : {"installed", "player", "outside", "never-made"}) fs::remove_all(name);
+  if (input.empty()) return {};
+  const int standing = static_cast<unsigned char>(input[0]) % 3;
+  input.remove_prefix(1);
+  const size_t split = input.find(kFileSeparator);
+  const std::string installed(input.substr(0, split));
+  const std::string before(split == std::string_view::npos ? std::string_view() : input.substr(split + 1));
+  fs::create_directory("installed");
+  fs::create_directory("player");
+  WriteFile("installed/hill00.pcx", installed);
+  WriteFile("installed/config.hob", "the supplied settings");
+  WriteFile(standing == 0 ? "player/hill00.pcx" : "outside", before);
+  if (standing > 0) fs::create_symlink(fs::absolute(standing == 1 ? "outside" : "never-made"), "player/hill00.pcx");
+
+  if (std::optional<std::string> failure = game_directory::LayOut("installed", "player")) return "laid out: " + *failure;
+  struct stat info {};
+  if (::lstat("player/hill00.pcx", &info) != 0 || !S_ISREG(info.st_mode)) return "the picture is no plain file";
+  if (ReadFile("player/hill00.pcx") != installed) return "the picture is not the installed one";
+  if (standing == 1 && ReadFile("outside") != before) return "the file a link pointed to was written";
+  if (fs::exists(fs::symlink_status("never-made"))) return "a dangling link was written through";
+  if (ReadFile("player/config.hob") != "the supplied settings") return "the data file was not laid out";
+  WriteFile("player/config.hob", "the player's own settings");
+  const ino_t picture = InodeOf("player/hill00.pcx");
+
+  if (std::optional<std::string> failure = game_directory::LayOut("installed", "player")) return "again: " + *failure;
+  if (InodeOf("player/hill00.pcx") != picture) return "a picture already right was rewritten";
+  if (ReadFile("player/config.hob") != "the player's own settings") return "the player's data file was replaced";
+  for (const auto& entry : fs::directory_iterator("player"))
+    if (entry.path().filename().string().starts_with(".")) return "left behind: " + entry.path().filename().string();
   return {};
 }
 

@@ -53,6 +53,7 @@ TEST_F(FuzzInputs, DataFiles) { ReplayAll("data_files", fuzz_harness::CheckDataF
 TEST_F(FuzzInputs, KeyScripts) { ReplayAll("key_script", fuzz_harness::CheckKeyScript); }
 TEST_F(FuzzInputs, Recordings) { ReplayAll("recording", fuzz_harness::CheckRecording); }
 TEST_F(FuzzInputs, DriverFiles) { ReplayAll("driver_file", fuzz_harness::CheckDriverFile); }
+TEST_F(FuzzInputs, GameDirectories) { ReplayAll("game_directory", fuzz_harness::CheckGameDirectory); }
 
 // The checks themselves notice what they are there to notice.
 TEST_F(FuzzInputs, TheChecksRejectWhatTheyShould) {
