@@ -8,6 +8,7 @@
 
 #include "gfx/draw.h"
 #include "state/jump_state.h"
+#include "pc/real_math.h"
 
 namespace gfx {
 
@@ -63,7 +64,7 @@ void DrawFlightPose(HipPoint h, Colours c) {
 void DrawRunOutPose(HipPoint h, Colours c) {
   double s = jump::state.slopeAngle;
   int16_t slope = Round16(s);
-  int16_t pullBack = Round16(5 * std::sin(std::numbers::pi * s / 180));
+  int16_t pullBack = Round16(5 * pc::runtime::Sin(std::numbers::pi * s / 180));
   Polar(h, 0, 1, 9, BodyDirection(), c.body);
   Polar(h, 0, 1, 2, slope, c.leg);
   Polar(h, -pullBack, 2, 6, Round16(180 + s), c.ski);

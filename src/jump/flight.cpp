@@ -2,7 +2,6 @@
 // the figure redrawn in place and the colour under the foot, which ends the flight on the slope.
 #include "jump/flight.h"
 
-#include <cmath>
 #include <numbers>
 
 #include "state/competition_state.h"
@@ -13,6 +12,7 @@
 #include "pc/console.h"
 #include "pc/graph.h"
 #include "pc/keyboard.h"
+#include "pc/real_math.h"
 #include "pc/runtime.h"
 #include "pc/vga.h"
 #include "state/game_state.h"
@@ -100,8 +100,8 @@ void RunFrame(uint8_t jumperNo) {
 double Radians(double degrees) { return degrees * std::numbers::pi / 180; }
 
 void MoveForward(JumpState& s) {
-  s.posX += kFrameTime * s.speed * (1 - std::sin(s.bodyAngleRad));
-  if (InFlight(s)) s.gravityFactor -= std::sin(3 * s.bodyAngleRad) / 800;
+  s.posX += kFrameTime * s.speed * (1 - pc::runtime::Sin(s.bodyAngleRad));
+  if (InFlight(s)) s.gravityFactor -= pc::runtime::Sin(3 * s.bodyAngleRad) / 800;
 }
 
 Gust DrawGust() {
@@ -128,7 +128,7 @@ void VerticalStep(JumpState& s, const Gust& gust) {
   }
   const double t = s.flightTime;
   s.posY += 0.981 * t * t * s.gravityFactor - kFrameTime * s.pushSpeed -
-            0.11772 * t * t * std::sin(s.bodyAngleRad);
+            0.11772 * t * t * pc::runtime::Sin(s.bodyAngleRad);
 }
 
 // One code a frame: an arrow or F10 arrives as a 0, which matches nothing here, and its scan

@@ -3,10 +3,10 @@
 #include "jump/screen_geometry.h"
 
 #include <algorithm>
-#include <cmath>
 #include <numbers>
 
 #include "pc/graph.h"
+#include "pc/real_math.h"
 #include "pc/vga.h"
 #include "state/screen_writing.h"
 
@@ -43,7 +43,7 @@ ScreenPoint HipPoint(const JumpState& s) {
 bool IsGround(int colour) { return colour == kSlopeColour || colour == kKLineColour; }
 
 double SlopeValue(int run, int drop) {
-  return 1 / std::atan(std::numbers::pi * (static_cast<double>(run) / drop) / 180);
+  return 1 / pc::runtime::ArcTan(std::numbers::pi * (static_cast<double>(run) / drop) / 180);
 }
 
 void MeasureSlope() {

@@ -1,5 +1,6 @@
 // The language run time: random numbers, clock, command line, memory, program end with its
-// termination hook, and run-time errors. Its files are in text_file.h and block_file.h.
+// termination hook, and run-time errors. Its files are in text_file.h and block_file.h, its
+// sine and arc tangent in real_math.h.
 #pragma once
 #include <cstddef>
 #include <cstdint>

@@ -11,7 +11,7 @@ cd "$src" || exit 2
 
 # The game's layers, bottom first: each folder includes only itself and the folders before it.
 game_layers='state gfx jump records competition shell'
-pc_public='console|keyboard|key_codes|speaker|delay|runtime|text_file|block_file|graph|vga'
+pc_public='console|keyboard|key_codes|speaker|delay|runtime|real_math|text_file|block_file|graph|vga'
 device_extra='device|clock|machine|font|program_end'
 broken=0
 
