@@ -20,6 +20,7 @@ play: setup build-release
 test: setup-test build-test
 	$(MAKE) fuzz-smoke
 	$(MAKE) web-for-test
+	$(MAKE) cross-for-test
 	ctest --test-dir $(TEST_DIR) --output-on-failure -j $(JOBS)
 
 setup:
@@ -80,7 +81,7 @@ bench: setup-test build-release web
 WEB_DIR := build/web
 WEB_BUILD_DIR := build/web-build
 EMSCRIPTEN_ENV := NODE_PATH=/usr/share/nodejs
-.PHONY: web web-play setup-web web-for-test
+.PHONY: web web-play setup-web web-for-test web-flight-table
 web: setup-web
 	$(EMSCRIPTEN_ENV) emcmake cmake -S . -B $(WEB_BUILD_DIR) -DCMAKE_BUILD_TYPE=Release \
 	  -DSKYLEAP_TESTS=OFF -DSKYLEAP_WEB_DIR=$(CURDIR)/$(WEB_DIR)
@@ -92,7 +93,34 @@ web-play: web
 setup-web:
 	scripts/setup.sh --web
 
-# make test's browser test runs on this build; without Emscripten it is skipped (and says so).
+# make test's browser tests run on this build (the page, and the flight table under node);
+# without Emscripten they are skipped (and say so).
 web-for-test:
-	@if command -v emcc >/dev/null; then $(MAKE) web; \
-	else echo "Emscripten is missing: the browser game is not built and its test is skipped"; fi
+	@if command -v emcc >/dev/null; then $(MAKE) web web-flight-table; \
+	else echo "Emscripten is missing: the browser game is not built and its tests are skipped"; fi
+
+web-flight-table: web
+	$(EMSCRIPTEN_ENV) cmake --build $(WEB_BUILD_DIR) --target flight_table -j $(JOBS)
+
+# The flight table for arm64 and i386, built by Debian's cross compilers into build/cross-*
+# and run under qemu: the jump's arithmetic gives the kept table's bits there too. make test
+# builds them where the compilers are, and ctest's FlightTable_arm64 and _i386 run them.
+CROSS_DIR := build/cross
+.PHONY: cross setup-cross cross-for-test
+cross: setup-cross cross-for-test
+	tests/jump/bits/check.sh arm64 $(CROSS_DIR)-arm64/flight_table
+	tests/jump/bits/check.sh i386 $(CROSS_DIR)-i386/flight_table
+
+setup-cross:
+	scripts/setup.sh --cross
+
+cross-for-test:
+	@for arch in arm64:aarch64 i386:i686; do \
+	  name=$${arch%%:*}; compiler=$${arch##*:}-linux-gnu-g++; \
+	  if command -v $$compiler >/dev/null; then \
+	    cmake -S . -B $(CROSS_DIR)-$$name -DCMAKE_TOOLCHAIN_FILE=cmake/Cross-$$name.cmake \
+	      -DCMAKE_BUILD_TYPE=Release -DSKYLEAP_FLIGHT_TABLE_ONLY=ON >/dev/null && \
+	    cmake --build $(CROSS_DIR)-$$name -j $(JOBS) --target flight_table || exit 1; \
+	  else echo "$$compiler is missing: the $$name flight table is not built, its test skipped"; \
+	  fi; \
+	done

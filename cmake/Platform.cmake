@@ -1,6 +1,6 @@
 # The emulated PC (src/pc/) with the glyph tables converted at build time from Debian's console
 # fonts, the devices that show it (src/devices/), and the hooks in-process tests use (src/testing/).
-if(NOT EMSCRIPTEN)
+if(NOT EMSCRIPTEN AND NOT SKYLEAP_FLIGHT_TABLE_ONLY)
   find_package(PkgConfig REQUIRED)
   pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
   pkg_check_modules(NCURSESW REQUIRED IMPORTED_TARGET ncursesw)
@@ -27,6 +27,7 @@ if(CMAKE_CROSSCOMPILING)
   # The converter runs here, at build time: built by this machine's own compiler.
   include(cmake/HostFontTables.cmake)
 else()
+  find_package(ZLIB REQUIRED)
   add_executable(skyleap_font_tables ${SKYLEAP_FONT_TABLES_SOURCES})
   target_include_directories(skyleap_font_tables PRIVATE ${CMAKE_SOURCE_DIR}/src)
   target_link_libraries(skyleap_font_tables PRIVATE ZLIB::ZLIB)
@@ -43,6 +44,10 @@ add_custom_command(
 file(GLOB SKYLEAP_PC_SOURCES CONFIGURE_DEPENDS src/pc/*.cpp)
 add_library(skyleap_pc STATIC ${SKYLEAP_PC_SOURCES} ${SKYLEAP_FONT_SOURCE})
 target_include_directories(skyleap_pc PUBLIC ${CMAKE_SOURCE_DIR}/src)
+
+if(SKYLEAP_FLIGHT_TABLE_ONLY)
+  return()
+endif()
 
 file(GLOB_RECURSE SKYLEAP_DEVICE_SOURCES CONFIGURE_DEPENDS src/devices/*.cpp)
 if(EMSCRIPTEN)

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the game needs to build and play (with --web: also to build the
-# browser game; with --deb: also to build its Debian package; with --test: also to test, the
+# browser game; with --deb: also to build its Debian package; with --cross: also to build the
+# flight table for arm64 and i386 and run it under qemu; with --test: also to test, the
 # browser test's npm package included).
 # As root it installs what is missing; otherwise it prints the exact command to run and stops.
 set -euo pipefail
@@ -13,6 +14,11 @@ deb_packages=(dpkg-dev debhelper)
 if [ "$mode" = "--deb" ]; then
   packages+=("${deb_packages[@]}")
 fi
+# With --cross: Debian's cross compilers and qemu's user mode, for `make cross`.
+cross_packages=(g++-aarch64-linux-gnu g++-i686-linux-gnu qemu-user)
+if [ "$mode" = "--cross" ]; then
+  packages+=("${cross_packages[@]}")
+fi
 if [ "$mode" = "--web" ] || [ "$mode" = "--test" ]; then
   # Emscripten compiles the browser game; its own tools and the page's server run on node.
   packages+=(emscripten nodejs)
@@ -22,9 +28,11 @@ if [ "$mode" = "--test" ]; then
   # The window and terminal devices are tested under Xvfb (Xlib sends what a window manager
   # would) and tmux, the page in Chromium; clang's libFuzzer fuzzes the loaders; strace
   # injects the faults of the save tests; Google Benchmark times bench/; the package is built
-  # and checked with lintian, desktop-file-validate and groff/man.
+  # and checked with lintian, desktop-file-validate and groff/man; the flight table is
+  # cross-built for arm64 and i386 and run under qemu.
   packages+=(xvfb xdotool libx11-dev tmux imagemagick clang libclang-rt-14-dev strace
-    libbenchmark-dev "${deb_packages[@]}" lintian desktop-file-utils groff-base man-db chromium)
+    libbenchmark-dev "${deb_packages[@]}" lintian desktop-file-utils groff-base man-db chromium
+    "${cross_packages[@]}")
 fi
 
 # The browser test drives Debian's Chromium with the npm package playwright-core (no browser

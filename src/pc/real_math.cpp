@@ -59,25 +59,67 @@ constexpr std::array<double, 22> kArcTanTerms = [] {
   return t;
 }();
 
+// The sum of terms[from..] as a polynomial in z, the last term innermost.
 template <size_t N>
-double Horner(const std::array<double, N>& terms, double z) {
+double Horner(const std::array<double, N>& terms, double z, size_t from = 0) {
   double sum = terms[N - 1];
-  for (size_t k = N - 1; k-- > 0;) sum = terms[k] + z * sum;
+  for (size_t k = N - 1; k-- > from;) sum = terms[k] + z * sum;
   return sum;
 }
 
-// The angle hi + lo, with |lo| far below |hi| and |hi| at most a little above pi/4.
+// A number as a rounded high part and the low part the rounding left out.
+struct TwoDoubles {
+  double high, low;
+};
+
+// Dekker's split and product: a * b exactly as high + low (no contraction may fuse them).
+TwoDoubles Split(double a) {
+  const double c = 134217729.0 * a;  // 2^27 + 1
+  const double high = c - (c - a);
+  return {high, a - high};
+}
+
+TwoDoubles ExactProduct(double a, double b) {
+  const double p = a * b;
+  const TwoDoubles x = Split(a), y = Split(b);
+  return {p, ((x.high * y.high - p) + x.high * y.low + x.low * y.high) + x.low * y.low};
+}
+
+// a + b exactly as high + low, whichever is larger.
+TwoDoubles ExactSum(double a, double b) {
+  const double s = a + b;
+  const double bPart = s - a;
+  return {s, (a - (s - bPart)) + (b - bPart)};
+}
+
+// (high + low) / divisor, a small integer, as a quotient and what it left out, divided too.
+TwoDoubles Divide(TwoDoubles n, double divisor) {
+  const double q = n.high / divisor;
+  const TwoDoubles back = ExactProduct(q, divisor);
+  return {q, (((n.high - back.high) - back.low) + n.low) / divisor};
+}
+
+// The angle hi + lo, with |lo| far below |hi| and |hi| at most a little above pi/4. The first
+// two terms of each series are summed with what their roundings left out, so nearly every
+// answer is the double nearest the true one, as a careful C library's is.
 double SinNearZero(double hi, double lo) {
-  const double z = hi * hi;
-  return hi + (hi * (z * Horner(kSinTerms, z)) + lo * (1 - 0.5 * z));
+  const TwoDoubles z = ExactProduct(hi, hi);
+  const TwoDoubles cube = ExactProduct(hi, z.high);
+  const TwoDoubles sixth = Divide({cube.high, cube.low + hi * z.low}, 6);  // hi^3 / 6
+  const TwoDoubles sum = ExactSum(hi, -sixth.high);
+  const double rest =
+      hi * (z.high * (z.high * Horner(kSinTerms, z.high, 1))) + lo * (1 - 0.5 * z.high);
+  return sum.high + ((sum.low - sixth.low) + rest);
 }
 
 double CosNearZero(double hi, double lo) {
-  const double z = hi * hi;
-  const double halfZ = 0.5 * z;
-  const double w = 1 - halfZ;
-  // (1 - w) - halfZ is what the rounding of w left out.
-  return w + (((1 - w) - halfZ) + (z * z * Horner(kCosTerms, z) - hi * lo));
+  const TwoDoubles z = ExactProduct(hi, hi);
+  const TwoDoubles one = ExactSum(1, -0.5 * z.high);  // 1 - hi^2 / 2
+  const TwoDoubles square = ExactProduct(z.high, z.high);
+  const TwoDoubles fourth = Divide({square.high, square.low + 2 * z.high * z.low}, 24);
+  const TwoDoubles sum = ExactSum(one.high, fourth.high);
+  const double rest = z.high * z.high * (z.high * Horner(kCosTerms, z.high, 1)) - hi * lo;
+  return sum.high + (((sum.low + one.low) - 0.5 * z.low) + (fourth.low + rest));
 }
 
 // Brings a far angle nearer zero by whole turns. Not exact, but the same everywhere, and no

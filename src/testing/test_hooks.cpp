@@ -31,8 +31,6 @@ void SetKeyScript(const std::string& script) {
   detail::TheMachine().device = devices::headless::CreateHeadlessDevice(options);
 }
 
-void SetSeed(unsigned seed) { detail::SetFixedSeed(seed); }
-
 void SetCommandLine(const std::vector<std::string>& arguments) {
   std::vector<std::string> all{"skyleap"};
   all.insert(all.end(), arguments.begin(), arguments.end());

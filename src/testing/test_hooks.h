@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "pc/program_end.h"
+#include "testing/bare_machine.h"  // SetSeed
 
 namespace pc::test {
 
@@ -26,8 +27,6 @@ void ResetMachine();
 // The keys the headless device types from now on, in the SKYLEAP_KEYS syntax (replaces any
 // rest of the previous script). Used up while the program waits: Interrupt (exit code 255).
 void SetKeyScript(const std::string& script);
-// The seed Random starts from now; Randomize also takes it instead of the time of day.
-void SetSeed(unsigned seed);
 void SetCommandLine(const std::vector<std::string>& arguments);  // without the program name
 // The text screen's row (1..25) in UTF-8, trailing blanks dropped.
 std::string TextRow(int row);

@@ -103,8 +103,8 @@ PlannedJump FlyPlan(const Plan& plan) {
     player.Decide(frame);
     state.bodyAngleRad = jump::Radians(state.bodyAngle);
     jump::MoveForward(state);
-    const jump::FrameOutcome outcome =
-        jump::FinishFrameMotion(state, jump::Gust{}, player.Read(), rate);
+    const jump::Gust gust = plan.gusts && jump::InFlight(state) ? jump::DrawGust() : jump::Gust{};
+    const jump::FrameOutcome outcome = jump::FinishFrameMotion(state, gust, player.Read(), rate);
     result.early = result.early || outcome.earlyTakeoff;
     const jump::ScreenPoint foot = jump::FootPoint(state);
     state.probeColour =

@@ -1,6 +1,6 @@
 // A player model for the jump tests: flies a jump in-process on the hill picture in the frame
-// buffer with the game's own frame rules (no gusts), keying the take-off, the body angle and
-// the landing as a player would, one key character per frame.
+// buffer with the game's own frame rules (gusts only when the plan asks), keying the take-off,
+// the body angle and the landing as a player would, one key character per frame.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -15,6 +15,7 @@ struct Plan {
                              // the jumper's present descent would reach
   bool telemark = true;
   int inRun = 30;  // metres before the edge: 40 after any jump on hill 1, 6 or 9
+  bool gusts = false;  // the wind blows as in the game, from the PC's random numbers
 };
 
 struct TypedKey {

@@ -10,9 +10,8 @@
 #include "gfx/hill_picture.h"
 #include "jump/hill_setup.h"
 #include "state/jump_state.h"
-#include "pc/runtime.h"
-#include "shell/data_files.h"
 #include "state/game_state.h"
+#include "fresh_game.h"
 #include "support/test_paths.h"
 #include "synthetic_hill.h"
 #include "testing/test_hooks.h"
@@ -31,13 +30,7 @@ JumpSession::JumpSession(unsigned seed) : previous_(fs::current_path()) {
   fs::current_path(dir_);
   pc::test::ResetMachine();
   pc::test::SetSeed(seed);
-  // The start-up allocates the picture buffer; the old one went with the machine.
-  gfx::pictureBuffer = pc::runtime::GetMem(gfx::kPictureBufferSize);
-  shell::ResetGameState();
-  competition::ResetCompetitionState();
-  jump::state = jump::JumpState{};
-  shell::LoadDataFiles();
-  shell::game.slowingRate = 20;
+  StartFreshGame();
 }
 
 JumpSession::~JumpSession() {

@@ -1,0 +1,24 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+// The game's state as a run starts it, for in-process jumps.
+#include "fresh_game.h"
+
+#include "state/competition_state.h"
+#include "gfx/hill_picture.h"
+#include "state/jump_state.h"
+#include "pc/runtime.h"
+#include "shell/data_files.h"
+#include "state/game_state.h"
+
+namespace jump_test {
+
+void StartFreshGame() {
+  // The start-up allocates the picture buffer; the old one went with the machine.
+  gfx::pictureBuffer = pc::runtime::GetMem(gfx::kPictureBufferSize);
+  shell::ResetGameState();
+  competition::ResetCompetitionState();
+  jump::state = jump::JumpState{};
+  shell::LoadDataFiles();
+  shell::game.slowingRate = 20;
+}
+
+}  // namespace jump_test
