@@ -24,5 +24,6 @@ void RestartWallClock() { wallStart = SteadyClock::now(); }
 
 int64_t EmulatedMicros() { return detail::clock::Now(); }
 bool SignalArrived() { return detail::clock::SignalAtInput(); }
+bool SignalPending() { return detail::clock::SignalPending(); }
 
 }  // namespace pc

@@ -13,6 +13,9 @@ int64_t EmulatedMicros();
 // A signal (SIGINT, SIGTERM, SIGHUP) had arrived when the device was last asked for input: the
 // program ends there as an interruption, as if the device had typed Ctrl-Break.
 bool SignalArrived();
+// A signal (SIGINT, SIGTERM, SIGHUP) has arrived by now: a device that waits on its own (a
+// replay keeping its pace, holding its final screen) stops waiting.
+bool SignalPending();
 // A real-time device held the PC for this long (a dialog of its own was open): the wall clock
 // that emulated time follows leaves that time out, so that the game resumes where it was.
 void LeaveOutOfWallClock(int64_t micros);

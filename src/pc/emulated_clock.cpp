@@ -177,5 +177,6 @@ void InstallSignalHandlers() {
 void ClearInterruption() { signalled = 0; }
 
 bool SignalAtInput() { return state.signalAtInput; }
+bool SignalPending() { return signalled != 0; }
 
 }  // namespace pc::detail::clock

@@ -5,6 +5,7 @@
 #include <array>
 
 #include "devices/recorder/recorder.h"
+#include "devices/real_time_input.h"
 #include "pc/clock.h"
 #include "pc/key_codes.h"
 
@@ -71,6 +72,8 @@ class Passing : public pc::Device {
   std::unique_ptr<pc::Device> shown_;
 };
 
+bool Noted(const InputPoint& point) { return point.sleepEnd || point.ctrlBreak || !point.keys.empty(); }
+
 class RecordingInput final : public Passing {
  public:
   RecordingInput(std::unique_ptr<pc::Device> shown, std::shared_ptr<RecordingFile> file)
@@ -79,7 +82,7 @@ class RecordingInput final : public Passing {
   bool RealTime() const override { return shown_->RealTime(); }
 
   void PollInput(int64_t now, pc::KeyBuffer& keys) override {
-    point_ = counter_.Next();
+    Begin();
     NotedKeys noted(keys, point_, paused_);
     shown_->PollInput(now, noted);
     Close();
@@ -87,9 +90,14 @@ class RecordingInput final : public Passing {
 
   int64_t WaitInput(int64_t now, int64_t deadline, bool programWaitsForKey, pc::KeyBuffer& keys) override {
     if (paused_) return WaitInPause(now, deadline, programWaitsForKey, keys);
-    point_ = counter_.Next();
+    Begin();
     NotedKeys noted(keys, point_, paused_);
-    const int64_t reached = shown_->WaitInput(now, deadline, programWaitsForKey, noted);
+    int64_t reached = shown_->WaitInput(now, deadline, programWaitsForKey, noted);
+    // On the wall clock a key wait wakes now and then only to look for a signal: such wakes
+    // are no input, so the whole wait stays one point, however long the player takes.
+    while (programWaitsForKey && deadline == pc::kNoDeadline && shown_->RealTime() && !Noted(point_) && !paused_ &&
+           !pc::SignalPending())
+      reached = shown_->WaitInput(pc::WallClockMicros(), deadline, true, noted);
     waiting_ = true;
     return reached;
   }
@@ -102,32 +110,52 @@ class RecordingInput final : public Passing {
     Close();
   }
 
-  void Finish(const pc::DisplayState& display) override { shown_->Finish(display); }
+  void Finish(const pc::DisplayState& display) override {
+    WriteHeld();
+    shown_->Finish(display);
+  }
 
  private:
   // The waits of a pause are no points of the session, so that a replay, which has no pause,
-  // asks at the same points. Only a Ctrl-Break (or a signal) in the pause is kept, at a point
-  // of its own.
+  // asks at the same points. A Ctrl-Break (or a signal) in the pause is kept at the last point
+  // asked before it, where the replay types it: the program then ends where the session did.
   int64_t WaitInPause(int64_t now, int64_t deadline, bool programWaitsForKey, pc::KeyBuffer& keys) {
     InputPoint inPause;
     NotedKeys noted(keys, inPause, paused_);
     const int64_t reached = shown_->WaitInput(now, deadline, programWaitsForKey, noted);
     if (inPause.ctrlBreak || pc::SignalArrived()) {
-      point_ = counter_.Next();
-      point_.ctrlBreak = true;
-      Close();
+      if (!held_) held_ = InputPoint{point_.time, point_.ordinal, std::nullopt, {}, false};
+      held_->ctrlBreak = true;
     }
+    if (held_ && (held_->ctrlBreak || !paused_)) WriteHeld();
     return reached;
   }
 
+  void Begin() {
+    WriteHeld();
+    point_ = counter_.Next();
+  }
+
+  // A point closed during a pause is held until the pause ends: a Ctrl-Break may join it.
   void Close() {
     if (pc::SignalArrived()) point_.ctrlBreak = true;  // the clock types it as Ctrl-Break
-    if (point_.sleepEnd || point_.ctrlBreak || !point_.keys.empty()) file_->Write(PointLine(point_));
+    if (!Noted(point_)) return;
+    if (paused_) {
+      held_ = point_;
+    } else {
+      file_->Write(PointLine(point_));
+    }
+  }
+
+  void WriteHeld() {
+    if (held_) file_->Write(PointLine(*held_));
+    held_.reset();
   }
 
   std::shared_ptr<RecordingFile> file_;
   PointCounter counter_;
-  InputPoint point_;
+  InputPoint point_;  // the last point asked
+  std::optional<InputPoint> held_;
   bool waiting_ = false;
   bool paused_ = false;  // the shown device typed the Pause key, and no key since
 };
@@ -178,11 +206,19 @@ class ReplayInput final : public Passing {
     const InputPoint here = counter_.Next();
     int64_t end = deadline;
     if (const InputPoint* recorded = Deliver(here, keys)) {
-      end = recorded->sleepEnd.value_or(deadline);
+      // Input at a wait without a deadline ends it at once.
+      end = recorded->sleepEnd.value_or(deadline == pc::kNoDeadline ? now : deadline);
     } else if (programWaitsForKey && next_ == points_.size()) {
       keys.Break();  // the recording is used up: the replay ends here
       end = now;
-    } else if (programWaitsForKey && next_ < points_.size()) {
+    } else if (programWaitsForKey && deadline == pc::kNoDeadline) {
+      // A wait for a key without a deadline ends only with input, so the session had a point
+      // here: it was elsewhere.
+      Depart("the session went on at emulated time " + std::to_string(points_[next_].time) +
+                 " where the replay waits for a key at " + std::to_string(now),
+             keys);
+      end = now;
+    } else if (programWaitsForKey) {
       // Blocked on the keyboard, the PC only counts retraces until the next recorded point.
       end = std::max(deadline, pc::RetraceStart(pc::RetraceIndex(points_[next_].time)));
     }
@@ -191,11 +227,12 @@ class ReplayInput final : public Passing {
   }
 
   void Finish(const pc::DisplayState& display) override {
-    if (Paced() && !report_->stoppedByPlayer) {
+    if (Paced() && !report_->stoppedByPlayer && !pc::SignalPending()) {
       // The final screen stays until a key is pressed.
       shown_->WaitBegins(pc::WaitKind::Key, display);
       AnyKey key;
-      while (!key.pressed) shown_->WaitInput(pc::WallClockMicros(), pc::kNoDeadline, true, key);
+      while (!key.pressed && !pc::SignalPending())
+        shown_->WaitInput(pc::WallClockMicros(), pc::kNoDeadline, true, key);
     }
     shown_->Finish(display);
   }
@@ -232,10 +269,15 @@ class ReplayInput final : public Passing {
   }
 
   // On a device that follows the wall clock, the replay waits until the recorded moment.
+  // A signal ends the wait at once: the sleeps are short enough for a device whose sleep a
+  // signal does not cut.
   void Pace(int64_t until, pc::KeyBuffer& keys) {
     if (!Paced()) return;
-    while (!swallowed_.Stop() && pc::WallClockMicros() < until)
-      shown_->WaitInput(pc::WallClockMicros(), until, false, swallowed_);
+    while (!swallowed_.Stop() && !pc::SignalPending() && pc::WallClockMicros() < until) {
+      const int64_t now = pc::WallClockMicros();
+      shown_->WaitInput(now, std::min(until, now + kLongestWaitMicroseconds), false, swallowed_);
+    }
+    if (pc::SignalPending()) keys.Break();
     StopIfAsked(keys);
   }
 

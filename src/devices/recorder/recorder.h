@@ -57,7 +57,7 @@ class Recorder {
 };
 
 // The exit code of a replay that went another way than its recording.
-inline constexpr int kReplayDepartedExitCode = 3;
+inline constexpr int kReplayDepartedExitCode = 250;
 
 // Plays the recording at `path` back on the chosen device in a scratch copy of its game
 // directory; returns the exit code. A file that is no readable recording is a StartFailure.

@@ -16,6 +16,7 @@
 #include "devices/program_start.h"
 #include "devices/recorder/recorder.h"
 #include "devices/screen_text.h"
+#include "pc/clock.h"
 #include "pc/graph.h"
 
 namespace devices::recorder {
@@ -237,7 +238,9 @@ int ReplaySession(const std::string& path, pc::GameEntry entry) {
   const pc::MachineEnd end =
       pc::RunMachine(settings, ReplayDevice(std::move(shown), std::move(recording.points), report), entry);
   std::string departure = report->departure;
-  if (departure.empty() && recording.end && !report->stoppedByPlayer) departure = Difference(*recording.end, EndOf(end));
+  const bool interrupted = pc::SignalPending();  // ended at once as an interruption, as the game does
+  if (departure.empty() && recording.end && !report->stoppedByPlayer && !interrupted)
+    departure = Difference(*recording.end, EndOf(end));
   KeepDataFiles(keep);
   std::cout << text::FinalTextScreen(end.finalText.data()) << std::flush;
   if (departure.empty()) return end.exitCode;

@@ -30,5 +30,7 @@ void InstallSignalHandlers();
 void ClearInterruption();
 // A signal had arrived when the device was last asked for input.
 bool SignalAtInput();
+// A signal has arrived by now, whether or not the device has been asked since.
+bool SignalPending();
 
 }  // namespace pc::detail::clock
