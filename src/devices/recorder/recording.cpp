@@ -4,6 +4,7 @@
 #include "devices/recorder/recording.h"
 
 #include <charconv>
+#include <cstdint>
 #include <cstdio>
 
 namespace devices::recorder {
@@ -85,6 +86,9 @@ class Reader {
     }
     std::string_view line = text_.substr(at_, end - at_);
     at_ = end + 1;
+    // A carriage return is never part of a line (its bytes are written \x0d): a recording
+    // converted to CRLF line ends reads as it was written.
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     return line;
   }
 
@@ -104,6 +108,13 @@ class Reader {
     int64_t value = 0;
     auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value, base);
     if (text.empty() || text[0] == '-' || error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    return value;
+  }
+
+  static std::optional<uint64_t> Unsigned(std::string_view text) {
+    uint64_t value = 0;
+    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || error != std::errc() || end != text.data() + text.size()) return std::nullopt;
     return value;
   }
 
@@ -160,8 +171,8 @@ class Reader {
       } else if (f[0] == "seed" && f.size() == 2 && Number(f[1]) && *Number(f[1]) <= UINT32_MAX) {
         recording.seed = static_cast<unsigned>(*Number(f[1]));
         seed = true;
-      } else if (f[0] == "memory" && f.size() == 2 && Number(f[1])) {
-        recording.memoryLimit = static_cast<size_t>(*Number(f[1]));
+      } else if (f[0] == "memory" && f.size() == 2 && Unsigned(f[1]) && *Unsigned(f[1]) <= SIZE_MAX) {
+        recording.memoryLimit = static_cast<size_t>(*Unsigned(f[1]));
       } else if (f[0] == "time-of-day" && f.size() == 2 && Number(f[1]) && *Number(f[1]) < int64_t{86400} * 1000000) {
         recording.timeOfDayMicros = *Number(f[1]);
         clock = true;
@@ -213,10 +224,9 @@ class Reader {
     if (f.size() == 3) {
       if (f[2] != "absent") return Fail("an asset line");
     } else {
-      std::optional<int64_t> size = Number(f[2]);
+      asset.size = Unsigned(f[2]);
       asset.fingerprint = Fingerprint16(f[3]);
-      if (!size || !asset.fingerprint) return Fail("an asset line");
-      asset.size = static_cast<uint64_t>(*size);
+      if (!asset.size || !asset.fingerprint) return Fail("an asset line");
     }
     recording.assets.push_back(std::move(asset));
     return true;
@@ -296,9 +306,9 @@ class Reader {
 }  // namespace
 
 uint64_t Fingerprint(std::string_view bytes) {
-  uint64_t hash = 14695981039346656037ULL;
-  for (unsigned char c : bytes) hash = (hash ^ c) * 1099511628211ULL;
-  return hash;
+  Fingerprinter fingerprint;
+  fingerprint.Add(bytes);
+  return fingerprint.Value();
 }
 
 std::string HeaderText(const Recording& recording) {

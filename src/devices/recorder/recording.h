@@ -19,9 +19,22 @@ inline constexpr std::string_view kMagic = "skyleap-recording";
 inline constexpr size_t kLongestRecording = 64 * 1024 * 1024;
 inline constexpr size_t kLargestDataFile = 16 * 1024 * 1024;
 inline constexpr size_t kMostKeysAtOnePoint = 4096;
-inline constexpr int64_t kLatestTime = int64_t{1} << 60;  // microseconds: 36,000 years
+// Microseconds: 3,000 years, well within what the emulated clock's retrace arithmetic holds
+// (it multiplies a time by the frame rate).
+inline constexpr int64_t kLatestTime = int64_t{100'000'000'000'000'000};
+static_assert(kLatestTime < (INT64_MAX - 2 * 1000000) / 70);
 
 // 64-bit FNV-1a: tells a picture or a final screen from another.
+class Fingerprinter {
+ public:
+  void Add(std::string_view bytes) {
+    for (unsigned char c : bytes) hash_ = (hash_ ^ c) * 1099511628211ULL;
+  }
+  uint64_t Value() const { return hash_; }
+
+ private:
+  uint64_t hash_ = 14695981039346656037ULL;
+};
 uint64_t Fingerprint(std::string_view bytes);
 
 struct DataFile {

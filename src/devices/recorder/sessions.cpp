@@ -1,7 +1,10 @@
 // The recording session (the header taken before the game starts, the closing line after it
 // ends) and the replay session (a scratch game directory made from the recording, the game
 // run there on the chosen device, its end compared with the recorded one).
+#include <fcntl.h>
 #include <stdlib.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -35,10 +38,33 @@ std::optional<std::string> ReadWhole(const fs::path& path, size_t limit) {
   return bytes;
 }
 
+// A file's size and fingerprint, read a piece at a time, whatever its size; none when it is
+// missing or unreadable.
+struct Summary {
+  uint64_t size = 0, fingerprint = 0;
+  bool operator==(const Summary&) const = default;
+};
+std::optional<Summary> FileSummary(const fs::path& path) {
+  std::error_code error;
+  if (!fs::is_regular_file(path, error)) return std::nullopt;
+  std::ifstream in(path, std::ios::binary);
+  Fingerprinter fingerprint;
+  Summary summary;
+  std::string piece(64 * 1024, '\0');
+  while (in.read(piece.data(), static_cast<std::streamsize>(piece.size())) || in.gcount() > 0) {
+    const auto got = static_cast<size_t>(in.gcount());
+    fingerprint.Add(std::string_view(piece).substr(0, got));
+    summary.size += got;
+  }
+  if (in.bad() || !in.eof()) return std::nullopt;
+  summary.fingerprint = fingerprint.Value();
+  return summary;
+}
+
 std::optional<uint64_t> FileFingerprint(const fs::path& path) {
-  std::optional<std::string> bytes = ReadWhole(path, kLargestDataFile);
-  if (!bytes) return std::nullopt;
-  return Fingerprint(*bytes);
+  std::optional<Summary> summary = FileSummary(path);
+  if (!summary) return std::nullopt;
+  return summary->fingerprint;
 }
 
 unsigned SeedFromTheClock() {
@@ -56,19 +82,48 @@ std::vector<fs::path> AssetDirectories() {
   return directories;
 }
 
-// A scratch game directory, removed with it, made current while it lives.
+constexpr std::string_view kScratchPrefix = "skyleap-replay-";
+constexpr const char* kLiveMark = ".live";  // made once the replay holds its directory's lock
+
+// Removes the scratch directories of replays that were killed: a live replay holds a lock on
+// its directory (which ends with its process), so one whose lock is free is left over. One not
+// yet marked may be a replay that is just starting: it is left alone for a minute.
+void RemoveLeftScratchDirectories(const fs::path& temporary) {
+  std::error_code error;
+  for (const fs::directory_entry& entry : fs::directory_iterator(temporary, error)) {
+    const fs::path path = entry.path();
+    if (path.filename().string().rfind(kScratchPrefix, 0) != 0 || !entry.is_directory(error) || entry.is_symlink(error))
+      continue;
+    const int descriptor = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (descriptor < 0) continue;
+    struct stat status {};
+    const bool ours = ::fstat(descriptor, &status) == 0 && status.st_uid == ::geteuid();
+    const bool abandoned = ours && ::flock(descriptor, LOCK_EX | LOCK_NB) == 0;
+    const bool old = fs::last_write_time(path, error) < fs::file_time_type::clock::now() - std::chrono::minutes(1);
+    if (abandoned && (fs::exists(path / kLiveMark, error) || (!error && old))) fs::remove_all(path, error);
+    ::close(descriptor);
+  }
+}
+
+// A scratch game directory, removed with it, made current while it lives; locked while it
+// lives, so that the next replay removes it if this one is killed.
 class ScratchDirectory {
  public:
   ScratchDirectory() : previous_(fs::current_path()) {
-    std::string pattern = (fs::temp_directory_path() / "skyleap-replay-XXXXXX").string();
+    const fs::path temporary = fs::temp_directory_path();
+    RemoveLeftScratchDirectories(temporary);
+    std::string pattern = (temporary / (std::string(kScratchPrefix) + "XXXXXX")).string();
     if (::mkdtemp(pattern.data()) == nullptr)
       throw StartFailure(std::string("cannot make a scratch directory for the replay: ") + std::strerror(errno));
     path_ = pattern;
+    lock_ = ::open(path_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (lock_ >= 0 && ::flock(lock_, LOCK_EX) == 0) std::ofstream(path_ / kLiveMark).put('\n');
   }
   ~ScratchDirectory() {
     std::error_code ignored;
     fs::current_path(previous_, ignored);
     fs::remove_all(path_, ignored);
+    if (lock_ >= 0) ::close(lock_);
   }
   ScratchDirectory(const ScratchDirectory&) = delete;
   ScratchDirectory& operator=(const ScratchDirectory&) = delete;
@@ -77,6 +132,7 @@ class ScratchDirectory {
 
  private:
   fs::path previous_, path_;
+  int lock_ = -1;
 };
 
 void FillScratch(const Recording& recording, const ScratchDirectory& scratch) {
@@ -92,7 +148,7 @@ void FillScratch(const Recording& recording, const ScratchDirectory& scratch) {
     bool found = false;
     for (const fs::path& directory : directories) {
       std::error_code error;
-      if (found || FileFingerprint(directory / asset.name) != asset.fingerprint) continue;
+      if (found || FileSummary(directory / asset.name) != Summary{*asset.size, *asset.fingerprint}) continue;
       found = fs::copy_file(directory / asset.name, scratch.Path() / asset.name, error) && !error;
     }
     if (!found)
@@ -105,9 +161,12 @@ Recording ReadRecordingFile(const std::string& path) {
   if (fs::is_directory(path, error)) throw StartFailure("the recording " + path + " is a directory");
   std::ifstream in(path, std::ios::binary);
   if (!in) throw StartFailure("the recording " + path + " cannot be opened: " + std::strerror(errno));
-  std::string text(kLongestRecording + 1, '\0');
-  in.read(text.data(), static_cast<std::streamsize>(text.size()));
-  text.resize(static_cast<size_t>(in.gcount()));
+  // Read a piece at a time into memory of the recording's own size, a byte past the largest.
+  std::string text;
+  std::string piece(64 * 1024, '\0');
+  while (text.size() <= kLongestRecording &&
+         (in.read(piece.data(), static_cast<std::streamsize>(piece.size())) || in.gcount() > 0))
+    text.append(piece, 0, std::min(static_cast<size_t>(in.gcount()), kLongestRecording + 1 - text.size()));
   if (in.bad()) throw StartFailure("the recording " + path + " cannot be read");
   std::variant<Recording, std::string> read = ReadRecording(text);
   if (const std::string* problem = std::get_if<std::string>(&read)) throw StartFailure("the recording " + path + " " + *problem);
@@ -206,9 +265,8 @@ Recorder::Recorder(const std::string& path, pc::MachineSettings& settings) {
     header.dataFiles.push_back({name, content});
   }
   for (const std::string& name : AssetNames()) {
-    std::optional<std::string> bytes = ReadWhole(name, kLargestDataFile);
     AssetFile asset{name, std::nullopt, std::nullopt};
-    if (bytes) asset = {name, bytes->size(), Fingerprint(*bytes)};
+    if (std::optional<Summary> summary = FileSummary(name)) asset = {name, summary->size, summary->fingerprint};
     header.assets.push_back(asset);
   }
   file_ = std::make_shared<RecordingFile>(path);

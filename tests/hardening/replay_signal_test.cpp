@@ -1,0 +1,77 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+// A replay that keeps its recorded pace ends at once on a signal, as the game does (255, no
+// departure, no final hold), and the scratch directory of a replay killed outright is removed
+// by the next replay.
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "hardening_run.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A practice whose start key came after 30 s: a paced replay waits that long at "Ready...".
+fs::path SlowPractice(const e2e::GameDir& dir) {
+  dir.Write("config.hob", e2e::ConfigFile({"Anna"}));
+  const fs::path recording = dir.Path().parent_path() / "slow.rec";
+  e2e::RunOptions options;
+  options.args = {"--record", recording.string()};
+  EXPECT_EQ(dir.Run("3\n\n<wait 2100> <wait 200><esc><esc>8\n", options).exitCode, 0);
+  return recording;
+}
+
+std::vector<std::string> ScratchDirectories(const fs::path& temporary) {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(temporary))
+    if (entry.path().filename().string().rfind("skyleap-replay-", 0) == 0) names.push_back(entry.path().filename());
+  return names;
+}
+
+hardening::WrappedRun PacedReplay(const fs::path& recording, const fs::path& temporary, int signal) {
+  hardening::WrappedRun run;
+  run.args = {"--replay", recording.string()};
+  run.env = {{"SKYLEAP_REALTIME", "1"}, {"TMPDIR", temporary.string()}};
+  run.signalAtText = "Ready...";
+  run.signal = signal;
+  return run;
+}
+
+TEST(ReplaySignals, APacedReplayEndsAtOnceAsAnInterruption) {
+  const e2e::GameDir dir;
+  const fs::path recording = SlowPractice(dir);
+  const fs::path temporary = dir.Scratch("tmp");
+  for (int signal : {SIGTERM, SIGINT, SIGHUP}) {
+    SCOPED_TRACE(signal);
+    const auto start = std::chrono::steady_clock::now();
+    const hardening::Outcome outcome = hardening::Run(dir, PacedReplay(recording, temporary, signal));
+    EXPECT_TRUE(outcome.signalSent);
+    EXPECT_EQ(outcome.exitCode, 255);
+    EXPECT_EQ(outcome.standardError, "");
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20))
+        << "the replay waited for the recorded start key";
+    EXPECT_TRUE(ScratchDirectories(temporary).empty());
+  }
+}
+
+TEST(ReplaySignals, AKilledReplaysScratchDirectoryIsRemovedByTheNext) {
+  const e2e::GameDir dir;
+  const fs::path recording = SlowPractice(dir);
+  const fs::path temporary = dir.Scratch("tmp");
+  EXPECT_EQ(hardening::Run(dir, PacedReplay(recording, temporary, SIGKILL)).exitCode, 128 + SIGKILL);
+  ASSERT_EQ(ScratchDirectories(temporary).size(), 1u);
+  // A directory of that name which is no replay's own stays: only an abandoned replay's goes.
+  fs::create_directory(temporary / "skyleap-replay-kept");
+  hardening::WrappedRun again;
+  again.args = {"--replay", recording.string()};
+  again.env = {{"TMPDIR", temporary.string()}};
+  EXPECT_EQ(hardening::Run(dir, again).exitCode, 0);
+  EXPECT_EQ(ScratchDirectories(temporary), std::vector<std::string>{"skyleap-replay-kept"});
+}
+
+}  // namespace
