@@ -200,6 +200,10 @@ TEST_F(BadRecordings, AreRefusedWithOneLineAndExitCodeTwo) {
       {"a picture the game has not", Replaced("asset hill03.pcx", "asset hill99.pcx"),
        "is damaged: it names a picture the game has not"},
       {"an end without its files", good_.substr(0, lastLine) + "end 0 0123456789abcdef\n", "is damaged"},
+      {"a time the clock cannot hold", good_.substr(0, events) + "200000000000000000 0 0031\n", "is damaged"},
+      {"a sleep the clock cannot hold", good_.substr(0, events) + "100 0 =200000000000000000\n", "is damaged"},
+      {"a memory that is no number", Replaced("\nseed ", "\nmemory 18446744073709551616\nseed "),
+       "is damaged: line 3 is not a header line"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -218,6 +222,32 @@ TEST_F(BadRecordings, AreRefusedWithOneLineAndExitCodeTwo) {
   }
 }
 
+// What the game writes it reads back: a recording whose line ends became CR LF, the largest
+// memory setting, a hill picture larger than any data file.
+TEST_F(BadRecordings, WhatTheGameWritesItReadsBack) {
+  std::string crlf;
+  for (char c : good_) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+  const e2e::Replayed converted = e2e::ReplayHeadless(Write(crlf));
+  EXPECT_EQ(converted.run.exitCode, 0) << converted.run.standardError;
+  EXPECT_EQ(converted.run.standardError, "");
+
+  const e2e::GameDir dir;
+  dir.Write("config.hob", e2e::ConfigFile({"Anna"}));
+  dir.Write("hill00.pcx", dir.Read("hill00.pcx") + std::string(17 * 1024 * 1024, '\x55'));
+  const fs::path recording = dir.Path().parent_path() / "large.rec";
+  e2e::RunOptions options;
+  options.args = {"--record", recording.string()};
+  options.env["SKYLEAP_MEMORY"] = "9223372036854775808";
+  const e2e::GameRun recorded = dir.Run("3\n\n" + FlownJump(45) + "<esc><esc>8\n", options);
+  ASSERT_EQ(recorded.exitCode, 0);
+  options.args = {"--replay", recording.string()};
+  options.env.clear();
+  const e2e::GameRun replayed = dir.Run("", options);
+  EXPECT_EQ(replayed.exitCode, 0) << replayed.standardError;
+  EXPECT_EQ(replayed.standardError, "");
+  EXPECT_EQ(replayed.screenLog, recorded.screenLog);
+}
+
 TEST_F(BadRecordings, ACutRecordingReplaysUpToItsEndAndStops) {
   // Whole lines up to the jump's take-off: the replay flies it, then ends as an interruption.
   const size_t upKey = good_.find(" 4800\n");
@@ -231,7 +261,7 @@ TEST_F(BadRecordings, ACutRecordingReplaysUpToItsEndAndStops) {
 TEST_F(BadRecordings, AReplayThatEndsOtherwiseThanItsSessionSaysSo) {
   const size_t end = good_.rfind("\nend 0 ") + 1;
   const e2e::Replayed replay = e2e::ReplayHeadless(Write(good_.substr(0, end) + "end 1" + good_.substr(end + 5)));
-  EXPECT_EQ(replay.run.exitCode, 3);
+  EXPECT_EQ(replay.run.exitCode, 250);
   EXPECT_NE(replay.run.standardError.find("went another way than the session: it ended with exit code 0, the session with 1"),
             std::string::npos)
       << replay.run.standardError;
