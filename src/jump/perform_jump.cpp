@@ -20,6 +20,7 @@
 #include "pc/console.h"
 #include "pc/graph.h"
 #include "pc/keyboard.h"
+#include "pc/runtime.h"
 #include "pc/vga.h"
 #include "state/game_state.h"
 #include "state/menu_input.h"
@@ -142,6 +143,13 @@ void StoreResult(uint8_t jumperNo) {
   }
 }
 
+// A recording keeps what each jump came to, and a replay checks it.
+void NoteOutcome(uint8_t jumperNo) {
+  const auto& comp = competition::state;
+  pc::runtime::NoteJump({comp.roundNumber, comp.currentHill, shell::game.roster[shell::PlayerSlot(jumperNo)],
+                         state.jumpDistance, state.jumpPoints, 0});
+}
+
 // The code after a 0 is read at once, but the F10 test takes any code 68: a plain D at
 // "Press a key..." abandons the competition just as F10 does.
 void FinalWait() {
@@ -209,6 +217,7 @@ void PerformJump(uint8_t jumperNo) {
   Land(jumperNo);
   JudgeJump();
   StoreResult(jumperNo);
+  NoteOutcome(jumperNo);
   gfx::DrawJumper(false, gfx::kFlightPose);
   if (shell::game.lastKey != keycode::kEsc) RunOut();
   FinalWait();

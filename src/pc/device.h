@@ -53,6 +53,17 @@ class KeyBuffer {
 
 enum class WaitKind { Key, Line };
 
+// What one jump came to, told once it is judged: a recording keeps it, a replay checks it.
+struct JumpOutcome {
+  int round = 0;  // -1: the test jump
+  int hill = 0;   // 0..14
+  std::string player;
+  int metres = 0;
+  int points = 0;             // tenths
+  uint64_t randomState = 0;   // the random generator's state then
+  bool operator==(const JumpOutcome&) const = default;
+};
+
 class Device {
  public:
   virtual ~Device() = default;
@@ -75,6 +86,8 @@ class Device {
   virtual void SleepEnded(int64_t /*step*/, int64_t /*reached*/) {}
   // The program begins to wait for a key or a line (the headless screen log takes a snapshot).
   virtual void WaitBegins(WaitKind kind, const DisplayState& display) = 0;
+  // A jump has been judged (nothing of the game's screens or files).
+  virtual void JumpJudged(const JumpOutcome& /*outcome*/) {}
   // Speaker: hertz > 0 sounds, 0 is silence.
   virtual void Tone(int hertz, int64_t now) = 0;
   // The program ends: restore the terminal, close the window, flush logs.

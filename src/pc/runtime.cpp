@@ -9,6 +9,7 @@
 
 #include "pc/private/emulated_clock.h"
 #include "pc/machine.h"
+#include "pc/private/machine_state.h"
 #include "pc/private/runtime_internal.h"
 #include "pc/program_end.h"
 
@@ -25,6 +26,7 @@ class Generator {
     state_ += seed;
     Next();
   }
+  uint64_t StateNow() const { return state_; }
   uint32_t Next() {
     uint64_t old = state_;
     state_ = old * 6364136223846793005ULL + kIncrement;
@@ -164,6 +166,11 @@ ClockTime GetTime() {
   int64_t hundredths = micros / 10000;
   return {static_cast<uint16_t>(hundredths / 360000), static_cast<uint16_t>(hundredths / 6000 % 60),
           static_cast<uint16_t>(hundredths / 100 % 60), static_cast<uint16_t>(hundredths % 100)};
+}
+
+void NoteJump(JumpOutcome outcome) {
+  outcome.randomState = detail::State().generator.StateNow();
+  detail::TheDevice().JumpJudged(outcome);
 }
 
 int ParamCount() { return static_cast<int>(State().arguments.size()) - 1; }

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "pc/device.h"
+
 namespace pc::runtime {
 
 // One generator for the whole program. Random(0) = 0.
@@ -38,6 +40,10 @@ void SetExitProc(ExitProcedure procedure);
 [[noreturn]] void RunError(int code);
 // Ctrl-Break: the hook runs, nothing is saved, exit code 255.
 [[noreturn]] void Interrupt();
+
+// Tells the device what a jump came to, with the random generator's state; no part of the PC
+// the game could see.
+void NoteJump(JumpOutcome outcome);
 
 // Run-time error numbers the game meets.
 inline constexpr int kFileNotFound = 2;

@@ -25,12 +25,17 @@
 #include "gfx/hill_picture.h"
 #include "pc/driver_file.h"
 #include "pc/graph.h"
+#include "devices/headless/headless_device.h"
+#include "devices/recorder/recorder.h"
 #include "devices/recorder/recording.h"
+#include "state/jump_state.h"
 #include "pc/keyboard.h"
+#include "pc/clock.h"
 #include "pc/runtime.h"
 #include "pc/vga.h"
 #include "shell/data_files.h"
 #include "state/game_state.h"
+#include "shell/main_menu.h"
 #include "testing/test_hooks.h"
 
 namespace fuzz_harness {
@@ -294,6 +299,8 @@ inline std::string CheckRecording(std::string_view text) {
   const recorder::Recording* reread = std::get_if<recorder::Recording>(&again);
   if (!reread) return "a recording written out again is refused: " + std::get<std::string>(again);
   if (reread->points != recording.points || reread->end != recording.end || reread->arguments != recording.arguments ||
+      reread->jumps != recording.jumps || reread->players != recording.players ||
+      reread->gameVersion != recording.gameVersion ||
       reread->seed != recording.seed || reread->timeOfDayMicros != recording.timeOfDayMicros ||
       reread->dataFiles.size() != recording.dataFiles.size())
     return "a recording written out again reads as another";
@@ -344,6 +351,90 @@ inline std::string CheckGameDirectory(std::string_view input) {
   if (ReadFile("player/config.hob") != "the player's own settings") return "the player's data file was replaced";
   for (const auto& entry : fs::directory_iterator("player"))
     if (entry.path().filename().string().starts_with(".")) return "left behind: " + entry.path().filename().string();
+  return {};
+}
+
+// ---- The replay: any recording the reader takes, a real one mutated, replays headless in
+// virtual time to an end: the one the session had, or a departure said in one line. A replay
+// is held to a bound of questions for input (a mutated time can leave the game polling for
+// years of emulated time); one that keeps asking at one emulated time spins, and fails.
+
+// Counts the questions for input, and ends the program as an interruption past the bound.
+class BoundedDevice final : public pc::Device {
+ public:
+  static constexpr int64_t kMostQuestions = 300000;
+  static constexpr int64_t kMostAtOneTime = 100000;
+  BoundedDevice(std::unique_ptr<pc::Device> inner, bool& spun) : inner_(std::move(inner)), spun_(spun) {}
+  bool RealTime() const override { return inner_->RealTime(); }
+  void Present(const pc::DisplayState& display) override { inner_->Present(display); }
+  void PollInput(int64_t now, pc::KeyBuffer& keys) override {
+    inner_->PollInput(now, keys);
+    Count(keys);
+  }
+  int64_t WaitInput(int64_t now, int64_t deadline, bool programWaitsForKey, pc::KeyBuffer& keys) override {
+    const int64_t reached = inner_->WaitInput(now, deadline, programWaitsForKey, keys);
+    Count(keys);
+    return reached;
+  }
+  void SleepEnded(int64_t step, int64_t reached) override { inner_->SleepEnded(step, reached); }
+  void WaitBegins(pc::WaitKind kind, const pc::DisplayState& display) override { inner_->WaitBegins(kind, display); }
+  void Tone(int hertz, int64_t now) override { inner_->Tone(hertz, now); }
+  void JumpJudged(const pc::JumpOutcome& outcome) override { inner_->JumpJudged(outcome); }
+  void Finish(const pc::DisplayState& display) override { inner_->Finish(display); }
+
+ private:
+  void Count(pc::KeyBuffer& keys) {
+    const int64_t now = pc::EmulatedMicros();
+    atOneTime_ = now == time_ ? atOneTime_ + 1 : 0;
+    time_ = now;
+    if (atOneTime_ > kMostAtOneTime) spun_ = true;
+    if (++questions_ > kMostQuestions || spun_) keys.Break();
+  }
+  std::unique_ptr<pc::Device> inner_;
+  int64_t questions_ = 0, time_ = -1, atOneTime_ = 0;
+  bool& spun_;
+};
+
+// The pictures and the driver of assets/, put in the scratch directory once.
+inline void PutAssets() {
+  static bool put = false;
+  if (put) return;
+  for (const std::string& name : devices::recorder::AssetNames())
+    fs::copy_file(fs::path(SKYLEAP_ASSETS_DIR) / name, name, fs::copy_options::overwrite_existing);
+  put = true;
+}
+
+// The replay's departure ("" when it ended as its session did); `spun` when it kept asking for
+// input at one emulated time.
+inline std::string Replayed(const devices::recorder::Recording& recording, bool& spun) {
+  namespace recorder = devices::recorder;
+  PutAssets();
+  for (const recorder::DataFile& file : recording.dataFiles) {
+    std::error_code ignored;
+    fs::remove(file.name, ignored);
+    if (file.content) WriteFile(file.name, *file.content);
+  }
+  jump::state = jump::JumpState{};
+  shell::ResetGameState();
+  competition::ResetCompetitionState();
+  auto report = std::make_shared<recorder::ReplayReport>();
+  spun = false;
+  auto bounded = std::make_unique<BoundedDevice>(
+      recorder::ReplayDevice(devices::headless::CreateHeadlessDevice({}), recording, report), spun);
+  const pc::MachineEnd end = pc::RunMachine(recorder::SettingsOf(recording), std::move(bounded), shell::RunGame);
+  return report->departure.empty() && recording.end ? recorder::Difference(*recording.end, recorder::EndOf(end))
+                                                    : report->departure;
+}
+
+inline std::string CheckReplay(std::string_view text) {
+  namespace recorder = devices::recorder;
+  std::variant<recorder::Recording, std::string> read = recorder::ReadRecording(text);
+  recorder::Recording* recording = std::get_if<recorder::Recording>(&read);
+  if (!recording || !recorder::Unplayable(*recording).empty()) return {};
+  bool spun = false;
+  const std::string departure = Replayed(*recording, spun);
+  if (spun) return "the replay kept asking for input at one emulated time";
+  if (departure.find('\n') != std::string::npos) return "a departure that is not one line";
   return {};
 }
 

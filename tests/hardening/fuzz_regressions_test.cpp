@@ -54,6 +54,21 @@ TEST_F(FuzzInputs, KeyScripts) { ReplayAll("key_script", fuzz_harness::CheckKeyS
 TEST_F(FuzzInputs, Recordings) { ReplayAll("recording", fuzz_harness::CheckRecording); }
 TEST_F(FuzzInputs, DriverFiles) { ReplayAll("driver_file", fuzz_harness::CheckDriverFile); }
 TEST_F(FuzzInputs, GameDirectories) { ReplayAll("game_directory", fuzz_harness::CheckGameDirectory); }
+TEST_F(FuzzInputs, Replays) { ReplayAll("replay", fuzz_harness::CheckReplay); }
+
+// The replay target's seeds are whole sessions: in-process each replays as it was recorded.
+TEST_F(FuzzInputs, TheReplaySeedsReplayExactly) {
+  for (const fs::path& input : InputsOf("replay")) {
+    if (input.parent_path().filename() != "replay" || input.parent_path().parent_path().filename() != "seeds") continue;
+    const auto read = devices::recorder::ReadRecording(fuzz_harness::ReadFile(input.string()));
+    const auto* recording = std::get_if<devices::recorder::Recording>(&read);
+    ASSERT_NE(recording, nullptr) << input;
+    ASSERT_TRUE(recording->end) << input;
+    bool spun = false;
+    EXPECT_EQ(fuzz_harness::Replayed(*recording, spun), "") << input;
+    EXPECT_FALSE(spun) << input;
+  }
+}
 
 // The checks themselves notice what they are there to notice.
 TEST_F(FuzzInputs, TheChecksRejectWhatTheyShould) {

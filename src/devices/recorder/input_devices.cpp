@@ -3,6 +3,9 @@
 // asks at the same points, so the replay types each recorded key where it came.
 #include <algorithm>
 #include <array>
+#include <cstdlib>
+#include <string>
+#include <vector>
 
 #include "devices/recorder/recorder.h"
 #include "devices/real_time_input.h"
@@ -67,10 +70,19 @@ class Passing : public pc::Device {
   void Present(const pc::DisplayState& display) override { shown_->Present(display); }
   void WaitBegins(pc::WaitKind kind, const pc::DisplayState& display) override { shown_->WaitBegins(kind, display); }
   void Tone(int hertz, int64_t now) override { shown_->Tone(hertz, now); }
+  void JumpJudged(const pc::JumpOutcome& outcome) override { shown_->JumpJudged(outcome); }
 
  protected:
   std::unique_ptr<pc::Device> shown_;
 };
+
+// "round 1, hill 3, Anna"
+std::string JumpName(const pc::JumpOutcome& jump) {
+  std::string player = jump.player;
+  for (char& c : player)
+    if (static_cast<unsigned char>(c) < ' ' || c == 0x7F) c = '?';  // the message stays one line
+  return "round " + std::to_string(jump.round) + ", hill " + std::to_string(jump.hill + 1) + ", " + player;
+}
 
 bool Noted(const InputPoint& point) { return point.sleepEnd || point.ctrlBreak || !point.keys.empty(); }
 
@@ -113,6 +125,11 @@ class RecordingInput final : public Passing {
   void Finish(const pc::DisplayState& display) override {
     WriteHeld();
     shown_->Finish(display);
+  }
+
+  void JumpJudged(const pc::JumpOutcome& outcome) override {
+    file_->Write(JumpLine(outcome));
+    shown_->JumpJudged(outcome);
   }
 
  private:
@@ -191,8 +208,13 @@ class AnyKey final : public pc::KeyBuffer {
 
 class ReplayInput final : public Passing {
  public:
-  ReplayInput(std::unique_ptr<pc::Device> shown, std::vector<InputPoint> points, std::shared_ptr<ReplayReport> report)
-      : Passing(std::move(shown)), points_(std::move(points)), report_(std::move(report)) {}
+  ReplayInput(std::unique_ptr<pc::Device> shown, Recording recording, std::shared_ptr<ReplayReport> report)
+      : Passing(std::move(shown)),
+        points_(std::move(recording.points)),
+        jumps_(std::move(recording.jumps)),
+        jumpsChecked_(recording.formatVersion >= 2),
+        whole_(recording.end.has_value()),
+        report_(std::move(report)) {}
 
   // The replay computes in virtual time; only its pace follows the wall clock.
   bool RealTime() const override { return false; }
@@ -224,6 +246,20 @@ class ReplayInput final : public Passing {
     }
     Pace(end, keys);
     return end;
+  }
+
+  // Each jump as the session's: the first that differs ends the replay at the next question.
+  void JumpJudged(const pc::JumpOutcome& outcome) override {
+    shown_->JumpJudged(outcome);
+    const size_t number = ++report_->jumpsJudged;
+    if (!jumpsChecked_ || !report_->departure.empty()) return;
+    const std::string jump = "jump " + std::to_string(number);
+    if (number > jumps_.size()) {
+      if (whole_) DepartAtNextQuestion(jump + " was not in the session");
+      return;
+    }
+    if (std::string what = JumpDifference(jumps_[number - 1], outcome); !what.empty())
+      DepartAtNextQuestion(jump + " (" + JumpName(jumps_[number - 1]) + ") differs: " + what);
   }
 
   void Finish(const pc::DisplayState& display) override {
@@ -261,8 +297,14 @@ class ReplayInput final : public Passing {
     next_ = points_.size();
     keys.Break();
   }
+  void DepartAtNextQuestion(const std::string& what) {
+    report_->departure = what;
+    next_ = points_.size();
+    breakDue_ = true;
+  }
 
   void StopIfAsked(pc::KeyBuffer& keys) {
+    if (breakDue_) keys.Break();
     if (!swallowed_.Stop() || report_->stoppedByPlayer) return;
     report_->stoppedByPlayer = true;
     keys.Break();
@@ -283,6 +325,10 @@ class ReplayInput final : public Passing {
 
   std::vector<InputPoint> points_;
   size_t next_ = 0;
+  std::vector<pc::JumpOutcome> jumps_;
+  bool jumpsChecked_ = false;  // the recording keeps its jumps
+  bool whole_ = false;         // and the session's end
+  bool breakDue_ = false;
   std::shared_ptr<ReplayReport> report_;
   PointCounter counter_;
   Swallowed swallowed_;
@@ -294,9 +340,28 @@ std::unique_ptr<pc::Device> RecordingDevice(std::unique_ptr<pc::Device> shown, s
   return std::make_unique<RecordingInput>(std::move(shown), std::move(file));
 }
 
-std::unique_ptr<pc::Device> ReplayDevice(std::unique_ptr<pc::Device> shown, std::vector<InputPoint> points,
+std::unique_ptr<pc::Device> ReplayDevice(std::unique_ptr<pc::Device> shown, Recording recording,
                                          std::shared_ptr<ReplayReport> report) {
-  return std::make_unique<ReplayInput>(std::move(shown), std::move(points), std::move(report));
+  return std::make_unique<ReplayInput>(std::move(shown), std::move(recording), std::move(report));
+}
+
+std::string JumpDifference(const pc::JumpOutcome& recorded, const pc::JumpOutcome& replayed) {
+  auto tenths = [](int value) {
+    return (value < 0 ? "-" : "") + std::to_string(std::abs(value) / 10) + "." + std::to_string(std::abs(value) % 10);
+  };
+  std::string text;
+  auto differs = [&text](bool differ, const std::string& replayedText, const std::string& recordedText) {
+    if (differ) text += (text.empty() ? "" : "; ") + replayedText + " where the session had " + recordedText;
+  };
+  differs(replayed.round != recorded.round, "round " + std::to_string(replayed.round),
+          "round " + std::to_string(recorded.round));
+  differs(replayed.hill != recorded.hill, "hill " + std::to_string(replayed.hill + 1),
+          "hill " + std::to_string(recorded.hill + 1));
+  differs(replayed.player != recorded.player, "another player", "its own");
+  differs(replayed.metres != recorded.metres, std::to_string(replayed.metres) + " m", std::to_string(recorded.metres) + " m");
+  differs(replayed.points != recorded.points, tenths(replayed.points) + " points", tenths(recorded.points) + " points");
+  differs(replayed.randomState != recorded.randomState, "another state of the random numbers", "its own");
+  return text;
 }
 
 }  // namespace devices::recorder

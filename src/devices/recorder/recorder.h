@@ -36,12 +36,16 @@ std::unique_ptr<pc::Device> RecordingDevice(std::unique_ptr<pc::Device> shown, s
 struct ReplayReport {
   std::string departure;        // where the replay went another way than the recording ("": nowhere)
   bool stoppedByPlayer = false;  // the window closed, Ctrl-C, or Esc three times within a second
+  size_t jumpsJudged = 0;
 };
 
-// Types the recorded input at its points, in virtual time; a `shown` device that follows the
-// wall clock is kept at the recorded pace, its own keys swallowed but for the way to stop.
-std::unique_ptr<pc::Device> ReplayDevice(std::unique_ptr<pc::Device> shown, std::vector<InputPoint> points,
+// Types the recorded input at its points, in virtual time, and checks each jump against the
+// recorded one; a `shown` device that follows the wall clock is kept at the recorded pace, its
+// own keys swallowed but for the way to stop.
+std::unique_ptr<pc::Device> ReplayDevice(std::unique_ptr<pc::Device> shown, Recording recording,
                                          std::shared_ptr<ReplayReport> report);
+// What differs between a recorded jump and the replayed one ("" when nothing does).
+std::string JumpDifference(const pc::JumpOutcome& recorded, const pc::JumpOutcome& replayed);
 
 // Everything a session needs from outside to be played again, taken at its start.
 class Recorder {
@@ -62,6 +66,13 @@ inline constexpr int kReplayDepartedExitCode = 250;
 // Plays the recording at `path` back on the chosen device in a scratch copy of its game
 // directory; returns the exit code. A file that is no readable recording is a StartFailure.
 int ReplaySession(const std::string& path, pc::GameEntry entry);
+
+// Why `recording` cannot be played ("" when it can): files that are not the game's own.
+std::string Unplayable(const Recording& recording);
+// What the recorded session started with besides its files.
+pc::MachineSettings SettingsOf(const Recording& recording);
+// What differs between the recorded end and the replayed one ("" when nothing does).
+std::string Difference(const SessionEnd& recorded, const SessionEnd& replayed);
 
 // The data files and the pictures and driver a session reads, by name.
 std::vector<std::string> DataFileNames();

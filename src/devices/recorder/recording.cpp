@@ -65,10 +65,11 @@ class Reader {
     std::vector<std::string_view> magic = Fields(first);
     if (magic.size() != 2 || magic[0] != kMagic) return std::string("is not a Skyleap recording");
     std::optional<int64_t> version = Number(magic[1]);
-    if (version != kFormatVersion)
-      return "is a recording of format version " + Escaped(magic[1]) + "; this game replays version " +
-             std::to_string(kFormatVersion);
+    if (!version || *version < kOldestFormatVersion || *version > kFormatVersion)
+      return "is a recording of format version " + Escaped(magic[1]) + "; this game replays versions " +
+             std::to_string(kOldestFormatVersion) + " to " + std::to_string(kFormatVersion);
     Recording recording;
+    recording.formatVersion = static_cast<int>(*version);
     if (!ReadHeader(recording)) return problem_;
     if (!ReadEvents(recording)) return problem_;
     return recording;
@@ -163,11 +164,11 @@ class Reader {
       std::vector<std::string_view> f = Fields(line);
       if (f.empty()) return Fail("a header line");
       if (f[0] == "arguments") {
-        for (size_t i = 1; i < f.size(); ++i) {
-          std::optional<std::string> argument = f[i][0] == ':' ? Unescaped(f[i].substr(1)) : std::nullopt;
-          if (!argument) return Fail("a command line");
-          recording.arguments.push_back(*argument);
-        }
+        if (!Texts(f, recording.arguments)) return Fail("a command line");
+      } else if (f[0] == "players" && f.size() <= 5) {
+        if (!Texts(f, recording.players)) return Fail("a line of players");
+      } else if (f[0] == "version" && f.size() == 2 && Unescaped(f[1])) {
+        recording.gameVersion = *Unescaped(f[1]);
       } else if (f[0] == "seed" && f.size() == 2 && Number(f[1]) && *Number(f[1]) <= UINT32_MAX) {
         recording.seed = static_cast<unsigned>(*Number(f[1]));
         seed = true;
@@ -185,6 +186,39 @@ class Reader {
       }
     }
     if (recording.arguments.empty() || !seed || !clock) return Fail("the end of a header with a command line, seed and clock");
+    return true;
+  }
+
+  // The fields after the first, each ":" and its escaped text.
+  static bool Texts(const std::vector<std::string_view>& f, std::vector<std::string>& texts) {
+    for (size_t i = 1; i < f.size(); ++i) {
+      std::optional<std::string> text = f[i][0] == ':' ? Unescaped(f[i].substr(1)) : std::nullopt;
+      if (!text) return false;
+      texts.push_back(*text);
+    }
+    return true;
+  }
+
+  static std::optional<int64_t> Signed(std::string_view text) {
+    if (!text.empty() && text[0] == '-') {
+      std::optional<int64_t> value = Number(text.substr(1));
+      return value ? std::optional<int64_t>(-*value) : std::nullopt;
+    }
+    return Number(text);
+  }
+
+  // jump ROUND HILL METRES POINTS RANDOM :PLAYER
+  static bool ReadJump(const std::vector<std::string_view>& f, pc::JumpOutcome& jump) {
+    if (f.size() != 7 || f[6][0] != ':') return false;
+    std::optional<int64_t> round = Signed(f[1]), hill = Number(f[2]), metres = Signed(f[3]), points = Signed(f[4]);
+    std::optional<uint64_t> random = Fingerprint16(f[5]);
+    std::optional<std::string> player = Unescaped(f[6].substr(1));
+    constexpr int64_t kLargest = 32767;  // the game keeps each as a 16-bit number
+    for (const std::optional<int64_t>& value : {round, hill, metres, points})
+      if (!value || *value < -kLargest - 1 || *value > kLargest) return false;
+    if (!random || !player) return false;
+    jump = {static_cast<int>(*round), static_cast<int>(*hill), *player, static_cast<int>(*metres),
+            static_cast<int>(*points), *random};
     return true;
   }
 
@@ -243,6 +277,12 @@ class Reader {
       std::vector<std::string_view> f = Fields(line);
       if (!f.empty() && f[0] == "end") {
         if (!ReadEnd(f, recording)) return false;
+        continue;
+      }
+      if (!f.empty() && f[0] == "jump" && recording.formatVersion >= 2) {
+        pc::JumpOutcome jump;
+        if (!ReadJump(f, jump)) return Fail("a jump's checkpoint");
+        recording.jumps.push_back(std::move(jump));
         continue;
       }
       InputPoint point;
@@ -313,7 +353,10 @@ uint64_t Fingerprint(std::string_view bytes) {
 
 std::string HeaderText(const Recording& recording) {
   std::string out = std::string(kMagic) + " " + std::to_string(kFormatVersion) + "\n";
-  out += "arguments";
+  if (!recording.gameVersion.empty()) out += "version " + Escaped(recording.gameVersion) + "\n";
+  out += "players";
+  for (const std::string& player : recording.players) out += " :" + Escaped(player);
+  out += "\narguments";
   for (const std::string& argument : recording.arguments) out += " :" + Escaped(argument);  // ":" for ""
   out += "\nseed " + std::to_string(recording.seed) + "\n";
   if (recording.memoryLimit) out += "memory " + std::to_string(*recording.memoryLimit) + "\n";
@@ -347,6 +390,11 @@ std::string EndLine(const SessionEnd& end) {
     out += FingerprintText(file);
   }
   return out + "\n";
+}
+
+std::string JumpLine(const pc::JumpOutcome& jump) {
+  return "jump " + std::to_string(jump.round) + " " + std::to_string(jump.hill) + " " + std::to_string(jump.metres) +
+         " " + std::to_string(jump.points) + " " + Hex(jump.randomState, 16) + " :" + Escaped(jump.player) + "\n";
 }
 
 std::variant<Recording, std::string> ReadRecording(std::string_view text) { return Reader(text).Read(); }

@@ -11,9 +11,14 @@
 #include <variant>
 #include <vector>
 
+#include "pc/device.h"
+
 namespace devices::recorder {
 
-inline constexpr int kFormatVersion = 1;
+// Version 2 added the game's version, the players and a checkpoint after each jump; a
+// recording of version 1 still replays, unchecked.
+inline constexpr int kFormatVersion = 2;
+inline constexpr int kOldestFormatVersion = 1;
 inline constexpr std::string_view kMagic = "skyleap-recording";
 // Bounds of what a replay reads: a whole cup takes a few KB.
 inline constexpr size_t kLongestRecording = 64 * 1024 * 1024;
@@ -66,13 +71,17 @@ struct SessionEnd {
 };
 
 struct Recording {
-  std::vector<std::string> arguments;  // the game's command line, [0] the program name
+  int formatVersion = kFormatVersion;
+  std::string gameVersion;                // "" in version 1
+  std::vector<std::string> players;       // the names config.hob held at the start
+  std::vector<std::string> arguments;  // the game's command line, [0] the program's name
   unsigned seed = 0;
   std::optional<size_t> memoryLimit;
   int64_t timeOfDayMicros = 0;
   std::vector<DataFile> dataFiles;
   std::vector<AssetFile> assets;
   std::vector<InputPoint> points;
+  std::vector<pc::JumpOutcome> jumps;  // in the order judged
   std::optional<SessionEnd> end;  // none: the session was cut short
 };
 
@@ -80,6 +89,7 @@ struct Recording {
 std::string HeaderText(const Recording& recording);
 std::string PointLine(const InputPoint& point);
 std::string EndLine(const SessionEnd& end);
+std::string JumpLine(const pc::JumpOutcome& jump);
 
 // The recording in `text`, or why it is none: "is not a Skyleap recording", "is truncated ...".
 std::variant<Recording, std::string> ReadRecording(std::string_view text);

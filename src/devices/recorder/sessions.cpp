@@ -67,6 +67,27 @@ std::optional<uint64_t> FileFingerprint(const fs::path& path) {
   return summary->fingerprint;
 }
 
+// The players' names config.hob holds, for the header (none where it holds no sensible list):
+// five flags, the slowing rate, the team, then the count and the names, a line each.
+std::vector<std::string> PlayersIn(const std::string& config) {
+  std::vector<std::string> lines;
+  for (size_t start = 0; start < config.size() && lines.size() < 12;) {
+    size_t end = config.find('\n', start);
+    if (end == std::string::npos) end = config.size();
+    std::string line = config.substr(start, end - start);
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    lines.push_back(line);
+    start = end + 1;
+  }
+  constexpr size_t kCountLine = 7;
+  if (lines.size() <= kCountLine || lines[kCountLine].size() != 1 || lines[kCountLine][0] < '1' ||
+      lines[kCountLine][0] > '4')
+    return {};
+  const size_t count = static_cast<size_t>(lines[kCountLine][0] - '0');
+  if (lines.size() < kCountLine + 1 + count) return {};
+  return {lines.begin() + kCountLine + 1, lines.begin() + static_cast<long>(kCountLine + 1 + count)};
+}
+
 unsigned SeedFromTheClock() {
   const auto micros = std::chrono::duration_cast<std::chrono::microseconds>(
                           std::chrono::system_clock::now().time_since_epoch()).count();
@@ -171,29 +192,9 @@ Recording ReadRecordingFile(const std::string& path) {
   std::variant<Recording, std::string> read = ReadRecording(text);
   if (const std::string* problem = std::get_if<std::string>(&read)) throw StartFailure("the recording " + path + " " + *problem);
   Recording recording = std::get<Recording>(std::move(read));
-  // Only the files a session reads, each once: a name is never a path out of the scratch.
-  std::vector<std::string> dataFiles, assets, known = AssetNames();
-  for (const DataFile& file : recording.dataFiles) dataFiles.push_back(file.name);
-  for (const AssetFile& asset : recording.assets) {
-    const auto at = std::find(known.begin(), known.end(), asset.name);
-    if (at == known.end()) throw StartFailure("the recording " + path + " is damaged: it names a picture the game has not");
-    known.erase(at);
-  }
-  if (dataFiles != DataFileNames())
-    throw StartFailure("the recording " + path + " is damaged: its data files are not topten.hob and config.hob");
+  if (const std::string problem = Unplayable(recording); !problem.empty())
+    throw StartFailure("the recording " + path + " is damaged: " + problem);
   return recording;
-}
-
-// What differs between the recorded end and the replayed one ("" when nothing does).
-std::string Difference(const SessionEnd& recorded, const SessionEnd& replayed) {
-  if (recorded.exitCode != replayed.exitCode)
-    return "it ended with exit code " + std::to_string(replayed.exitCode) + ", the session with " +
-           std::to_string(recorded.exitCode);
-  if (recorded.finalScreen != replayed.finalScreen) return "its final screen is another";
-  const std::vector<std::string> names = DataFileNames();
-  for (size_t i = 0; i < names.size() && i < recorded.dataFiles.size(); ++i)
-    if (recorded.dataFiles[i] != replayed.dataFiles[i]) return "it left another " + names[i];
-  return {};
 }
 
 // SKYLEAP_REPLAY_FILES=DIR: the data files as the replay left them are copied there.
@@ -214,6 +215,39 @@ void KeepDataFiles(const std::optional<fs::path>& keep) {
 }
 
 }  // namespace
+
+std::string Unplayable(const Recording& recording) {
+  // Only the files a session reads, each once: a name is never a path out of the scratch.
+  std::vector<std::string> dataFiles, known = AssetNames();
+  for (const DataFile& file : recording.dataFiles) dataFiles.push_back(file.name);
+  for (const AssetFile& asset : recording.assets) {
+    const auto at = std::find(known.begin(), known.end(), asset.name);
+    if (at == known.end()) return "it names a picture the game has not";
+    known.erase(at);
+  }
+  if (dataFiles != DataFileNames()) return "its data files are not topten.hob and config.hob";
+  return {};
+}
+
+pc::MachineSettings SettingsOf(const Recording& recording) {
+  pc::MachineSettings settings;
+  settings.arguments = recording.arguments;
+  settings.seed = recording.seed;
+  settings.memoryLimit = recording.memoryLimit;
+  settings.timeOfDayMicros = recording.timeOfDayMicros;
+  return settings;
+}
+
+std::string Difference(const SessionEnd& recorded, const SessionEnd& replayed) {
+  if (recorded.exitCode != replayed.exitCode)
+    return "it ended with exit code " + std::to_string(replayed.exitCode) + ", the session with " +
+           std::to_string(recorded.exitCode);
+  if (recorded.finalScreen != replayed.finalScreen) return "its final screen is another";
+  const std::vector<std::string> names = DataFileNames();
+  for (size_t i = 0; i < names.size() && i < recorded.dataFiles.size(); ++i)
+    if (recorded.dataFiles[i] != replayed.dataFiles[i]) return "it left another " + names[i];
+  return {};
+}
 
 std::vector<std::string> DataFileNames() { return {"topten.hob", "config.hob"}; }
 
@@ -255,7 +289,10 @@ Recorder::Recorder(const std::string& path, pc::MachineSettings& settings) {
   if (!settings.seed) settings.seed = SeedFromTheClock();
   if (!settings.timeOfDayMicros) settings.timeOfDayMicros = pc::LocalTimeOfDayMicros();
   Recording header;
+  header.gameVersion = SKYLEAP_VERSION;
+  // The program's name without the directory it was started from: a recording is shared.
   header.arguments = settings.arguments;
+  if (!header.arguments.empty()) header.arguments[0] = fs::path(header.arguments[0]).filename().string();
   header.seed = *settings.seed;
   header.memoryLimit = settings.memoryLimit;
   header.timeOfDayMicros = *settings.timeOfDayMicros;
@@ -264,6 +301,7 @@ Recorder::Recorder(const std::string& path, pc::MachineSettings& settings) {
     if (!content && fs::exists(name)) throw StartFailure(name + " is too large or unreadable to be recorded");
     header.dataFiles.push_back({name, content});
   }
+  if (const std::optional<std::string>& config = header.dataFiles.back().content) header.players = PlayersIn(*config);
   for (const std::string& name : AssetNames()) {
     AssetFile asset{name, std::nullopt, std::nullopt};
     if (std::optional<Summary> summary = FileSummary(name)) asset = {name, summary->size, summary->fingerprint};
@@ -284,21 +322,21 @@ int ReplaySession(const std::string& path, pc::GameEntry entry) {
   const std::optional<fs::path> keep = KeptFilesDirectory();
   ScratchDirectory scratch;
   FillScratch(recording, scratch);
-  pc::MachineSettings settings;
-  settings.arguments = recording.arguments;
-  settings.seed = recording.seed;
-  settings.memoryLimit = recording.memoryLimit;
-  settings.timeOfDayMicros = recording.timeOfDayMicros;
+  const pc::MachineSettings settings = SettingsOf(recording);
   std::unique_ptr<pc::Device> shown = ChooseDevice();
   if (!shown) return kNoDeviceExitCode;  // ChooseDevice has said why
   auto report = std::make_shared<ReplayReport>();
   scratch.Enter();
   const pc::MachineEnd end =
-      pc::RunMachine(settings, ReplayDevice(std::move(shown), std::move(recording.points), report), entry);
+      pc::RunMachine(settings, ReplayDevice(std::move(shown), recording, report), entry);
   std::string departure = report->departure;
   const bool interrupted = pc::SignalPending();  // ended at once as an interruption, as the game does
   if (departure.empty() && recording.end && !report->stoppedByPlayer && !interrupted)
     departure = Difference(*recording.end, EndOf(end));
+  if (departure.empty() && recording.end && recording.formatVersion >= 2 && !report->stoppedByPlayer && !interrupted &&
+      report->jumpsJudged < recording.jumps.size())
+    departure = "it made " + std::to_string(report->jumpsJudged) + " jumps, the session " +
+                std::to_string(recording.jumps.size());
   KeepDataFiles(keep);
   std::cout << text::FinalTextScreen(end.finalText.data()) << std::flush;
   if (departure.empty()) return end.exitCode;
