@@ -22,7 +22,7 @@ constexpr const char* kVersion = "Hobrik's Skyleap " SKYLEAP_VERSION " (TRANSBOR
 
 constexpr const char* kUsage =
     "Usage: skyleap [--dir DIR] [--fullscreen] [--scale N] [-x] [-l] [--record FILE]\n"
-    "       skyleap [--dir DIR] --replay FILE\n"
+    "       skyleap [--dir DIR] --replay FILE [--info]\n"
     "\n"
     "Hobrik's Skyleap, the ski-jumping game of 1994. It plays in DIR; without --dir, in the\n"
     "current directory when that holds topten.hob or config.hob and you may write it (the\n"
@@ -41,7 +41,10 @@ constexpr const char* kUsage =
     "  --record FILE  play as usual and keep the session in FILE, written as it goes (never\n"
     "             one of the game's own files)\n"
     "  --replay FILE  play a recorded session back in a scratch copy of its files (headless:\n"
-    "             at once; window, terminal: at its pace, Esc three times in a second stops it)\n"
+    "             at once; window, terminal: at its pace, Esc three times in a second stops\n"
+    "             it), checking each jump against the recorded one\n"
+    "  --info     with --replay: list the recording's jumps (round, hill, player, metres,\n"
+    "             points) without playing\n"
     "  --help     this text\n"
     "  --version  the version\n"
     "\n"
@@ -77,10 +80,12 @@ constexpr const char* kUsage =
     "        playing, or a file to write that is one of the game's own\n"
     "  2..5, 100..106  a file operation failed, its run-time error: 100 a file cannot be read,\n"
     "        101 written, 106 a data file holds a malformed number; 2 also a key script or\n"
-    "        recording that cannot be used, 3 a replay that ended otherwise than its session\n"
+    "        recording that cannot be used\n"
     "  69    nothing can show the game (no display for the window, and no terminal that can\n"
     "        address the cursor)\n"
     "  203   out of memory\n"
+    "  250   a replay went another way than its session (one line says where: the first jump\n"
+    "        that differs, or how it ended)\n"
     "  255   interrupted (Ctrl-Break, Quit when closing the window, a signal); nothing is saved\n";
 
 struct Options {
@@ -106,6 +111,7 @@ constexpr OptionRule kOptionRules[] = {
     {"--dir", true, [](Options& o, const char* value) { o.dir = value; }},
     {"--record", true, [](Options& o, const char* value) { o.recording.record = value; }},
     {"--replay", true, [](Options& o, const char* value) { o.recording.replay = value; }},
+    {"--info", false, [](Options& o, const char*) { o.recording.info = true; }},
     {"--fullscreen", false, [](Options& o, const char*) { o.window.fullScreen = true; }},
     {"--scale", true, [](Options& o, const char* value) { o.scale = value; }},
 };
@@ -138,6 +144,7 @@ std::optional<std::string> ParseOptions(int argc, char** argv, Options& options)
 std::optional<std::string> SettleRecording(const Options& options) {
   const devices::RecordOrReplay& recording = options.recording;
   if (recording.record && recording.replay) return "skyleap: --record and --replay cannot go together";
+  if (recording.info && !recording.replay) return "skyleap: --info goes with --replay FILE";
   if (recording.replay && options.gameArguments.size() > 1)
     return "skyleap: --replay takes no game options: the recording holds those of its session";
   return std::nullopt;

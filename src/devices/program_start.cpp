@@ -127,13 +127,19 @@ struct NoRecorder {
 };
 using SessionRecorder = NoRecorder;
 int ReplaySession(const std::string&, pc::GameEntry) { throw StartFailure(kNoRecorder); }
+void DescribeRecording(const std::string&) { throw StartFailure(kNoRecorder); }
 #else
 using SessionRecorder = recorder::Recorder;
+using recorder::DescribeRecording;
 using recorder::ReplaySession;
 #endif
 
 int RunGame(std::vector<std::string> arguments, pc::GameEntry entry, const RecordOrReplay& recording,
             const WindowOptions& window) {
+  if (recording.replay && recording.info) {
+    DescribeRecording(*recording.replay);
+    return 0;
+  }
   if (recording.replay) return ReplaySession(*recording.replay, entry);
   pc::MachineSettings settings = pc::SettingsFromEnvironment(std::move(arguments));
   std::optional<SessionRecorder> recorder;

@@ -29,6 +29,7 @@ std::unique_ptr<pc::Device> ChooseDevice(const WindowOptions& window = {});
 struct RecordOrReplay {
   std::optional<std::string> record;  // --record FILE
   std::optional<std::string> replay;  // --replay FILE
+  bool info = false;                  // --info: describe the replay's recording, play nothing
 };
 
 // Runs `entry` on the chosen device; returns the process exit code after the final text screen

@@ -294,6 +294,7 @@ inline std::string CheckRecording(std::string_view text) {
   const recorder::Recording& recording = std::get<recorder::Recording>(read);
   std::string written = recorder::HeaderText(recording);
   for (const recorder::InputPoint& point : recording.points) written += recorder::PointLine(point);
+  for (const pc::JumpOutcome& jump : recording.jumps) written += recorder::JumpLine(jump);
   if (recording.end) written += recorder::EndLine(*recording.end);
   const std::variant<recorder::Recording, std::string> again = recorder::ReadRecording(written);
   const recorder::Recording* reread = std::get_if<recorder::Recording>(&again);
@@ -395,13 +396,10 @@ class BoundedDevice final : public pc::Device {
   bool& spun_;
 };
 
-// The pictures and the driver of assets/, put in the scratch directory once.
+// The pictures and the driver of assets/, in the current directory.
 inline void PutAssets() {
-  static bool put = false;
-  if (put) return;
   for (const std::string& name : devices::recorder::AssetNames())
-    fs::copy_file(fs::path(SKYLEAP_ASSETS_DIR) / name, name, fs::copy_options::overwrite_existing);
-  put = true;
+    if (!fs::exists(name)) fs::copy_file(fs::path(SKYLEAP_ASSETS_DIR) / name, name);
 }
 
 // The replay's departure ("" when it ended as its session did); `spun` when it kept asking for

@@ -74,6 +74,13 @@ pc::MachineSettings SettingsOf(const Recording& recording);
 // What differs between the recorded end and the replayed one ("" when nothing does).
 std::string Difference(const SessionEnd& recorded, const SessionEnd& replayed);
 
+// The recording at `path` described on standard output without playing it: the game's version,
+// the players, and each jump (round, hill, player, metres, points). A file that is no readable
+// recording is a StartFailure.
+void DescribeRecording(const std::string& path);
+// The description, as DescribeRecording prints it.
+std::string Description(const Recording& recording);
+
 // The data files and the pictures and driver a session reads, by name.
 std::vector<std::string> DataFileNames();
 std::vector<std::string> AssetNames();

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -248,6 +249,35 @@ std::string Difference(const SessionEnd& recorded, const SessionEnd& replayed) {
     if (recorded.dataFiles[i] != replayed.dataFiles[i]) return "it left another " + names[i];
   return {};
 }
+
+std::string Description(const Recording& recording) {
+  auto shown = [](std::string text) {  // a name stays on its line
+    for (char& c : text)
+      if (static_cast<unsigned char>(c) < ' ' || c == 0x7F) c = '?';
+    return text;
+  };
+  std::string players;
+  for (const std::string& player : recording.players) players += (players.empty() ? "" : ", ") + shown(player);
+  std::string out = "Recorded by Hobrik's Skyleap " +
+                    (recording.gameVersion.empty() ? std::string("(version not kept)") : shown(recording.gameVersion)) +
+                    "; players: " + (players.empty() ? "none kept" : players) + "\n";
+  if (recording.formatVersion < 2) return out + "A recording of format version 1 keeps no jumps.\n";
+  if (recording.jumps.empty()) return out + "No jump.\n";
+  out += "jump  round  hill  player                 metres  points\n";
+  for (size_t i = 0; i < recording.jumps.size(); ++i) {
+    const pc::JumpOutcome& jump = recording.jumps[i];
+    const int points = jump.points < 0 ? -jump.points : jump.points;
+    char line[160];
+    std::snprintf(line, sizeof line, "%4zu  %5s  %4d  %-22s %6d  %s%d.%d\n", i + 1,
+                  jump.round == -1 ? "test" : std::to_string(jump.round).c_str(), jump.hill + 1,
+                  shown(jump.player).substr(0, 22).c_str(), jump.metres, jump.points < 0 ? "-" : "", points / 10,
+                  points % 10);
+    out += line;
+  }
+  return out;
+}
+
+void DescribeRecording(const std::string& path) { std::cout << Description(ReadRecordingFile(path)) << std::flush; }
 
 std::vector<std::string> DataFileNames() { return {"topten.hob", "config.hob"}; }
 
