@@ -424,6 +424,13 @@ TEST(WindowGame, ASessionRecordedInTheWindowReplaysHeadlessToTheSameEnd) {
   EXPECT_EQ(replay.run.standardOutput, dir.Read("stdout.txt"));
   EXPECT_NE(replay.run.screenLog.find("Pts: "), std::string::npos) << "the jump was replayed to its points";
   for (const char* name : {"topten.hob", "config.hob"}) EXPECT_EQ(replay.dataFiles[name], dir.Read(name)) << name;
+  // Seconds spent waiting for keys write nothing: a line that holds only where a sleep ended
+  // is a stall of the machine, and there are few of those.
+  std::istringstream lines(e2e::ReadFile(recording));
+  int sleepsOnly = 0;
+  for (std::string line; std::getline(lines, line);)
+    if (std::count(line.begin(), line.end(), ' ') == 2 && line.find(" =") != std::string::npos) ++sleepsOnly;
+  EXPECT_LE(sleepsOnly, 4) << e2e::ReadFile(recording);
 }
 
 }  // namespace
