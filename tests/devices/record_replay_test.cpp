@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -182,14 +183,14 @@ TEST_F(BadRecordings, AreRefusedWithOneLineAndExitCodeTwo) {
       {"empty", "", "is not a Skyleap recording"},
       {"a key script", "3\n\n<esc><esc>8\n", "is not a Skyleap recording"},
       {"binary bytes", std::string("\x89PNG\r\n\x1a\n\0\0", 10), "is not a Skyleap recording"},
-      {"another version", Replaced("skyleap-recording 1", "skyleap-recording 2"),
-       "is a recording of format version 2; this game replays version 1"},
+      {"another version", Replaced("skyleap-recording 2", "skyleap-recording 3"),
+       "is a recording of format version 3; this game replays versions 1 to 2"},
       {"cut inside its header", good_.substr(0, LineStart("seed") + 3), "is truncated: it ends inside its header"},
       {"cut inside a data file", good_.substr(0, firstFileLine + 40), "is truncated: it ends inside its data file topten.hob"},
       {"cut in the middle of its last line", good_.substr(0, good_.size() - 3), "is truncated: it ends inside its last line"},
       {"a data file edited", Replaced(":1\\x0d\\x0a", ":2\\x0d\\x0a"), "is damaged"},
-      {"an unknown header line", Replaced("\nseed ", "\nsed "), "is damaged: line 3 is not a header line"},
-      {"a seed that is no number", Replaced("\nseed ", "\nseed x"), "is damaged: line 3 is not a header line"},
+      {"an unknown header line", Replaced("\nseed ", "\nsed "), "is damaged: line 5 is not a header line"},
+      {"a seed that is no number", Replaced("\nseed ", "\nseed x"), "is damaged: line 5 is not a header line"},
       {"an input point that is text", good_.substr(0, events) + "the player jumped far\n", "is damaged"},
       {"a key that is no key", good_.substr(0, events) + "100 0 00zz\n", "is damaged"},
       {"input points out of order", good_.substr(0, events) + "100 0 0031\n50 0 0031\n", "is damaged"},
@@ -203,7 +204,7 @@ TEST_F(BadRecordings, AreRefusedWithOneLineAndExitCodeTwo) {
       {"a time the clock cannot hold", good_.substr(0, events) + "200000000000000000 0 0031\n", "is damaged"},
       {"a sleep the clock cannot hold", good_.substr(0, events) + "100 0 =200000000000000000\n", "is damaged"},
       {"a memory that is no number", Replaced("\nseed ", "\nmemory 18446744073709551616\nseed "),
-       "is damaged: line 3 is not a header line"},
+       "is damaged: line 5 is not a header line"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -222,14 +223,24 @@ TEST_F(BadRecordings, AreRefusedWithOneLineAndExitCodeTwo) {
   }
 }
 
-// What the game writes it reads back: a recording whose line ends became CR LF, the largest
-// memory setting, a hill picture larger than any data file.
+// What the game writes it reads back: a recording whose line ends became CR LF, one of format
+// version 1, the largest memory setting, a hill picture larger than any data file.
 TEST_F(BadRecordings, WhatTheGameWritesItReadsBack) {
   std::string crlf;
   for (char c : good_) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
   const e2e::Replayed converted = e2e::ReplayHeadless(Write(crlf));
   EXPECT_EQ(converted.run.exitCode, 0) << converted.run.standardError;
   EXPECT_EQ(converted.run.standardError, "");
+
+  // Format version 1 had no game version, players or checkpoints: it replays, unchecked.
+  std::string versionOne;
+  std::istringstream lines(Replaced("skyleap-recording 2\n", "skyleap-recording 1\n"));
+  for (std::string line; std::getline(lines, line);)
+    if (line.rfind("version ", 0) != 0 && line.rfind("players", 0) != 0 && line.rfind("jump ", 0) != 0)
+      versionOne += line + "\n";
+  const e2e::Replayed old = e2e::ReplayHeadless(Write(versionOne));
+  EXPECT_EQ(old.run.exitCode, 0) << old.run.standardError;
+  EXPECT_EQ(old.run.standardError, "");
 
   const e2e::GameDir dir;
   dir.Write("config.hob", e2e::ConfigFile({"Anna"}));
@@ -246,6 +257,127 @@ TEST_F(BadRecordings, WhatTheGameWritesItReadsBack) {
   EXPECT_EQ(replayed.exitCode, 0) << replayed.standardError;
   EXPECT_EQ(replayed.standardError, "");
   EXPECT_EQ(replayed.screenLog, recorded.screenLog);
+}
+
+// ---- Checked jump by jump
+
+// The recording's checkpoint lines, whole.
+std::vector<std::string> JumpLines(const std::string& recording) {
+  std::vector<std::string> lines;
+  std::istringstream in(recording);
+  for (std::string line; std::getline(in, line);)
+    if (line.rfind("jump ", 0) == 0) lines.push_back(line);
+  return lines;
+}
+
+// A checkpoint's fields: jump ROUND HILL METRES POINTS RANDOM :PLAYER
+std::vector<std::string> Fields(const std::string& line) {
+  std::vector<std::string> fields;
+  std::istringstream in(line);
+  for (std::string field; in >> field;) fields.push_back(field);
+  return fields;
+}
+
+std::string Joined(const std::vector<std::string>& fields) {
+  std::string line;
+  for (const std::string& field : fields) line += (line.empty() ? "" : " ") + field;
+  return line;
+}
+
+TEST_F(BadRecordings, AJumpOtherThanItsCheckpointStopsTheReplayThere) {
+  const std::vector<std::string> jumps = JumpLines(good_);
+  ASSERT_GE(jumps.size(), 2u) << "a flown jump and the one given up";
+  const std::vector<std::string> first = Fields(jumps[0]);
+  const int metres = std::stoi(first[3]);
+  auto edited = [&](size_t field, const std::string& value) {
+    std::vector<std::string> fields = first;
+    fields[field] = value;
+    return Replaced(jumps[0] + "\n", Joined(fields) + "\n");
+  };
+  const std::string where = "jump 1 (round " + first[1] + ", hill " + std::to_string(std::stoi(first[2]) + 1) + ", ";
+  const struct {
+    std::string what, bytes, message;
+  } cases[] = {
+      {"other metres", edited(3, std::to_string(metres + 1)),
+       where + first[6].substr(1) + ") differs: " + first[3] + " m where the session had " +
+           std::to_string(metres + 1) + " m"},
+      {"other points", edited(4, "999"), "points where the session had 99.9 points"},
+      {"another random state", edited(5, "0123456789abcdef"),
+       "differs: another state of the random numbers where the session had its own"},
+      {"another player", edited(6, ":Bert"), ") differs: another player where the session had its own"},
+      {"a jump fewer", Replaced(jumps.back() + "\n", ""),
+       "jump " + std::to_string(jumps.size()) + " was not in the session"},
+      {"a jump more", Replaced(jumps.back() + "\n", jumps.back() + "\n" + jumps.back() + "\n"),
+       "it made " + std::to_string(jumps.size()) + " jumps, the session " + std::to_string(jumps.size() + 1)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const fs::path path = Write(c.bytes);
+    const e2e::Replayed replay = e2e::ReplayHeadless(path);
+    EXPECT_EQ(replay.run.exitCode, 250);
+    EXPECT_EQ(replay.run.standardError.rfind("skyleap: the replay of " + path.string() + " went another way than the session: ", 0), 0u)
+        << replay.run.standardError;
+    EXPECT_NE(replay.run.standardError.find(c.message), std::string::npos) << replay.run.standardError;
+    EXPECT_EQ(std::count(replay.run.standardError.begin(), replay.run.standardError.end(), '\n'), 1);
+  }
+}
+
+// The header names the game's version and the players, and no directory of the machine.
+TEST_F(BadRecordings, TheHeaderHoldsTheVersionAndPlayersAndNoPath) {
+  e2e::RunOptions options;
+  options.args = {"--version"};
+  const std::string version = Fields(dir_.Run("", options).standardOutput)[2];
+  EXPECT_NE(good_.find("\nversion " + version + "\n"), std::string::npos) << good_.substr(0, 200);
+  EXPECT_NE(good_.find("\nplayers :Anna\n"), std::string::npos);
+  EXPECT_NE(good_.find("\narguments :skyleap\n"), std::string::npos);
+  EXPECT_EQ(good_.find(dir_.Path().parent_path().string()), std::string::npos);
+}
+
+// --info lists each jump as the session's screens showed it, without playing.
+TEST(RecordAndReplay, InfoListsTheJumpsAsTheScreensShowedThem) {
+  const e2e::GameDir dir;
+  dir.Write("config.hob", e2e::ConfigFile({"Anna", "Bert"}));
+  const fs::path recording = dir.Path().parent_path() / "session.rec";
+  e2e::RunOptions options;
+  options.args = {"--record", recording.string()};
+  const e2e::GameRun session = dir.Run("3\n\n" + FlownJump(45) + FlownJump(40) + "<esc><esc>8\n", options);
+  ASSERT_EQ(session.exitCode, 0);
+  std::vector<std::pair<std::string, std::string>> shown;  // metres and points of each result panel
+  for (const e2e::Snapshot& snapshot : session.snapshots) {
+    std::string metres, points;
+    for (int row = 1; row <= 25; ++row) {
+      std::istringstream in(snapshot.Row(row));
+      std::string label, value;
+      in >> label >> value;
+      if (label == "Length:") metres = value;
+      if (label == "Pts:") points = value;
+    }
+    if (!metres.empty() && !points.empty()) shown.emplace_back(metres, points);
+  }
+  ASSERT_EQ(shown.size(), 3u) << "two jumps flown, one given up";
+
+  options.args = {"--replay", recording.string(), "--info"};
+  const e2e::GameRun info = dir.Run("", options);
+  EXPECT_EQ(info.exitCode, 0);
+  EXPECT_EQ(info.standardError, "");
+  EXPECT_TRUE(info.snapshots.empty()) << "nothing was played";
+  std::istringstream lines(info.standardOutput);
+  std::string line;
+  std::getline(lines, line);
+  EXPECT_EQ(line.rfind("Recorded by Hobrik's Skyleap ", 0), 0u) << line;
+  EXPECT_NE(line.find("; players: Anna, Bert"), std::string::npos) << line;
+  std::getline(lines, line);
+  EXPECT_EQ(Fields(line), (std::vector<std::string>{"jump", "round", "hill", "player", "metres", "points"}));
+  for (size_t jump = 0; jump < 3; ++jump) {
+    ASSERT_TRUE(std::getline(lines, line)) << "jump " << jump + 1;
+    const std::vector<std::string> row = Fields(line);
+    ASSERT_EQ(row.size(), 6u) << line;
+    EXPECT_EQ(row[0], std::to_string(jump + 1));
+    EXPECT_EQ(row[1], std::to_string(jump + 1)) << "practice counts its jumps as rounds";
+    EXPECT_EQ(row[2], "1");
+    EXPECT_EQ(std::make_pair(row[4], row[5]), shown[jump]) << line;
+  }
+  EXPECT_FALSE(std::getline(lines, line)) << line;
 }
 
 TEST_F(BadRecordings, ACutRecordingReplaysUpToItsEndAndStops) {

@@ -345,10 +345,13 @@ std::unique_ptr<pc::Device> ReplayDevice(std::unique_ptr<pc::Device> shown, Reco
   return std::make_unique<ReplayInput>(std::move(shown), std::move(recording), std::move(report));
 }
 
+std::string PointsText(int tenths) {
+  const int magnitude = std::abs(tenths);
+  return (tenths < 0 ? "-" : "") + (magnitude >= 10 ? std::to_string(magnitude / 10) : "") + "." +
+         std::to_string(magnitude % 10);
+}
+
 std::string JumpDifference(const pc::JumpOutcome& recorded, const pc::JumpOutcome& replayed) {
-  auto tenths = [](int value) {
-    return (value < 0 ? "-" : "") + std::to_string(std::abs(value) / 10) + "." + std::to_string(std::abs(value) % 10);
-  };
   std::string text;
   auto differs = [&text](bool differ, const std::string& replayedText, const std::string& recordedText) {
     if (differ) text += (text.empty() ? "" : "; ") + replayedText + " where the session had " + recordedText;
@@ -359,7 +362,7 @@ std::string JumpDifference(const pc::JumpOutcome& recorded, const pc::JumpOutcom
           "hill " + std::to_string(recorded.hill + 1));
   differs(replayed.player != recorded.player, "another player", "its own");
   differs(replayed.metres != recorded.metres, std::to_string(replayed.metres) + " m", std::to_string(recorded.metres) + " m");
-  differs(replayed.points != recorded.points, tenths(replayed.points) + " points", tenths(recorded.points) + " points");
+  differs(replayed.points != recorded.points, PointsText(replayed.points) + " points", PointsText(recorded.points) + " points");
   differs(replayed.randomState != recorded.randomState, "another state of the random numbers", "its own");
   return text;
 }

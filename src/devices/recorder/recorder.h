@@ -44,6 +44,8 @@ struct ReplayReport {
 // own keys swallowed but for the way to stop.
 std::unique_ptr<pc::Device> ReplayDevice(std::unique_ptr<pc::Device> shown, Recording recording,
                                          std::shared_ptr<ReplayReport> report);
+// Points in tenths as the game shows them: "23.1", ".5", "-.5".
+std::string PointsText(int tenths);
 // What differs between a recorded jump and the replayed one ("" when nothing does).
 std::string JumpDifference(const pc::JumpOutcome& recorded, const pc::JumpOutcome& replayed);
 

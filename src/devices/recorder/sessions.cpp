@@ -266,12 +266,10 @@ std::string Description(const Recording& recording) {
   out += "jump  round  hill  player                 metres  points\n";
   for (size_t i = 0; i < recording.jumps.size(); ++i) {
     const pc::JumpOutcome& jump = recording.jumps[i];
-    const int points = jump.points < 0 ? -jump.points : jump.points;
     char line[160];
-    std::snprintf(line, sizeof line, "%4zu  %5s  %4d  %-22s %6d  %s%d.%d\n", i + 1,
+    std::snprintf(line, sizeof line, "%4zu  %5s  %4d  %-22s %6d  %s\n", i + 1,
                   jump.round == -1 ? "test" : std::to_string(jump.round).c_str(), jump.hill + 1,
-                  shown(jump.player).substr(0, 22).c_str(), jump.metres, jump.points < 0 ? "-" : "", points / 10,
-                  points % 10);
+                  shown(jump.player).substr(0, 22).c_str(), jump.metres, PointsText(jump.points).c_str());
     out += line;
   }
   return out;
