@@ -1,16 +1,20 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // A replay that keeps its recorded pace ends at once on a signal, as the game does (255, no
-// departure, no final hold), and the scratch directory of a replay killed outright is removed
-// by the next replay.
+// departure, no final hold), also in a terminal that closes while it holds its final screen;
+// and the scratch directory of a replay killed outright is removed by the next replay.
 #include <gtest/gtest.h>
 #include <signal.h>
 
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "hardening_run.h"
+#include "support/test_paths.h"
 
 namespace {
 
@@ -72,6 +76,51 @@ TEST(ReplaySignals, AKilledReplaysScratchDirectoryIsRemovedByTheNext) {
   again.env = {{"TMPDIR", temporary.string()}};
   EXPECT_EQ(hardening::Run(dir, again).exitCode, 0);
   EXPECT_EQ(ScratchDirectories(temporary), std::vector<std::string>{"skyleap-replay-kept"});
+}
+
+// The pane of a tmux server of the test's own.
+std::string Tmux(const std::string& socket, const std::string& arguments) {
+  std::string text;
+  if (FILE* pipe = ::popen(("tmux -u -L " + socket + " " + arguments + " 2>&1").c_str(), "r")) {
+    char buffer[4096];
+    for (size_t got; (got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) text.append(buffer, got);
+    ::pclose(pipe);
+  }
+  return text;
+}
+
+TEST(ReplaySignals, ATerminalReplayEndsWhenItsTerminalCloses) {
+  using namespace std::chrono_literals;
+  if (!hardening::HaveProgram("tmux")) GTEST_SKIP() << "tmux is not installed: the terminal cannot be tested here";
+  const e2e::GameDir dir;
+  const fs::path recording = dir.Path().parent_path() / "menu.rec";
+  e2e::RunOptions options;
+  options.args = {"--record", recording.string()};
+  ASSERT_EQ(dir.Run("8\n", options).exitCode, 0);
+  const std::string socket = "skyleap-replay-" + std::to_string(::getpid());
+  const fs::path pidFile = dir.Path().parent_path() / "replay.pid";
+  // (The temporary paths hold no blanks or quotes.)
+  Tmux(socket, "-f /dev/null new-session -d -x 80 -y 25 \"sh -c 'cd " + dir.Path().string() + " && echo \\$\\$ > " +
+                   pidFile.string() + " && exec env LANG=C.UTF-8 SKYLEAP_VIDEO=terminal ASAN_OPTIONS=detect_leaks=0 " +
+                   testing_paths::kBinary + " --replay " + recording.string() + "'\"");
+  // The session took no time: the replay soon holds its final screen (the farewell) for a key.
+  bool shown = false;
+  for (int attempt = 0; attempt < 150 && !shown; ++attempt) {
+    std::this_thread::sleep_for(100ms);
+    shown = Tmux(socket, "capture-pane -p -t 0").find("Skyleap") != std::string::npos;
+  }
+  std::this_thread::sleep_for(1500ms);
+  pid_t pid = 0;
+  std::ifstream(pidFile) >> pid;
+  ASSERT_TRUE(shown && pid > 0 && ::kill(pid, 0) == 0) << "no final screen held:\n" << Tmux(socket, "capture-pane -p -t 0");
+  Tmux(socket, "kill-server");
+  bool ended = false;
+  for (int attempt = 0; attempt < 100 && !ended; ++attempt) {
+    std::this_thread::sleep_for(100ms);
+    ended = ::kill(pid, 0) != 0;
+  }
+  EXPECT_TRUE(ended) << "the replay goes on without its terminal";
+  if (!ended) ::kill(pid, SIGKILL);
 }
 
 }  // namespace
