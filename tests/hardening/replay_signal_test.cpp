@@ -98,6 +98,10 @@ TEST(ReplaySignals, ATerminalReplayEndsWhenItsTerminalCloses) {
   options.args = {"--record", recording.string()};
   ASSERT_EQ(dir.Run("8\n", options).exitCode, 0);
   const std::string socket = "skyleap-replay-" + std::to_string(::getpid());
+  struct Server {  // ends with the test, whatever it found
+    const std::string& socket;
+    ~Server() { Tmux(socket, "kill-server"); }
+  } server{socket};
   const fs::path pidFile = dir.Path().parent_path() / "replay.pid";
   // (The temporary paths hold no blanks or quotes.)
   Tmux(socket, "-f /dev/null new-session -d -x 80 -y 25 \"sh -c 'cd " + dir.Path().string() + " && echo \\$\\$ > " +
