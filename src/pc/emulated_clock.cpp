@@ -131,7 +131,11 @@ int64_t SleepStepEnd(int64_t step, bool programWaitsForKey) {
   }
   int64_t reached = std::max(AskToWait(WallClockMicros(), step, programWaitsForKey), WallClockMicros());
   if (reached < step) return std::max(state.now, reached);  // woken early by a key
-  return reached - step > kLagBeforeResync ? reached : step;
+  if (reached - step <= kLagBeforeResync) return step;
+  // After a stall the clock resumes at the start of the retrace the wall clock is in: a status
+  // read that slept into it finds the retrace as after any other wait, and the picture of that
+  // retrace waits for the program to finish drawing, as ever.
+  return std::max(step, RetraceStart(RetraceIndex(reached)));
 }
 
 int64_t SleepStep(int64_t step, bool programWaitsForKey) {

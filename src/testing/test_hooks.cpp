@@ -14,6 +14,7 @@ namespace {
 std::vector<std::string> toneLog;
 std::function<void(const DisplayState&)> frameWatch;
 std::function<void(KeyBuffer&)> keyPlayer;
+bool realTime = false;
 
 // The device of a test: the key script, the tone log and the test's own watchers.
 void UseHeadlessDevice(std::string script) {
@@ -21,6 +22,7 @@ void UseHeadlessDevice(std::string script) {
   options.keyScript = std::move(script);
   options.startRetrace = RetraceIndex(detail::clock::Now());
   options.toneLog = &toneLog;
+  options.realTime = realTime;
   options.onPresent = [](const DisplayState& display) {
     if (frameWatch) frameWatch(display);
   };
@@ -36,7 +38,14 @@ void ResetMachine() {
   toneLog.clear();
   frameWatch = nullptr;
   keyPlayer = nullptr;
+  realTime = false;
   detail::clock::Reset(false);
+  UseHeadlessDevice("");
+}
+
+void FollowWallClock() {
+  realTime = true;
+  detail::clock::Reset(true);
   UseHeadlessDevice("");
 }
 

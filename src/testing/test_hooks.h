@@ -13,7 +13,6 @@
 #include <vector>
 
 #include "pc/device.h"
-
 #include "pc/program_end.h"
 #include "testing/bare_machine.h"  // SetSeed
 
@@ -30,6 +29,9 @@ void ResetMachine();
 // The keys the headless device types from now on, in the SKYLEAP_KEYS syntax (replaces any
 // rest of the previous script). Used up while the program waits: Interrupt (exit code 255).
 void SetKeyScript(const std::string& script);
+// From now on the emulated clock follows the wall clock, as in the window: it starts again
+// from 0, and a wait lasts as long as it says. ResetMachine goes back to virtual time.
+void FollowWallClock();
 // Called with every frame the display shows (each retrace in graphics mode), from now on and
 // across SetKeyScript; an empty function stops it. ResetMachine forgets it.
 void WatchShownFrames(std::function<void(const pc::DisplayState&)> watch);

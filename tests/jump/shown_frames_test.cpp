@@ -5,24 +5,24 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <array>
-#include <cmath>
-#include <cstring>
+#include <chrono>
+#include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "gfx/graphics_mode.h"
 #include "gfx/jumper.h"
 #include "jump/flight.h"
 #include "jump/judging.h"
-#include "jump/jump_state.h"
 #include "jump/landing.h"
 #include "jump/perform_jump.h"
 #include "jump/run_out.h"
 #include "jump_session.h"
 #include "pc/key_codes.h"
 #include "pc/vga.h"
-#include "shell/game_state.h"
+#include "state/game_state.h"
+#include "state/jump_state.h"
 #include "testing/test_hooks.h"
 
 namespace {
@@ -90,7 +90,9 @@ struct KeyAt {
 
 class JumpFrames {
  public:
-  JumpFrames(TakeOff takeOff, uint8_t slowingRate, std::vector<KeyAt> keys = {}) : keys_(std::move(keys)) {
+  JumpFrames(TakeOff takeOff, uint8_t slowingRate, std::vector<KeyAt> keys = {}, bool realTime = false)
+      : keys_(std::move(keys)) {
+    if (realTime) pc::test::FollowWallClock();
     shell::game.slowingRate = slowingRate;
     shell::game.earlyBeepOn = takeOff == TakeOff::EarlyWithBeep ? 1 : 0;
     shell::game.trailOn = 1;
@@ -101,6 +103,7 @@ class JumpFrames {
     keys_.insert(keys_.begin(), {UpAt(takeOff), pc::bufferword::kUp});
     pc::test::PlayAlong([this](pc::KeyBuffer& buffer) {
       if (typed_ < keys_.size() && state.posX >= keys_[typed_].posX) buffer.Type(keys_[typed_++].key);
+      if (also_) also_();
     });
   }
   ~JumpFrames() {
@@ -109,6 +112,8 @@ class JumpFrames {
     gfx::LeaveGraphics();
   }
 
+  // Called at each keyboard poll of the loop, after the keys.
+  void AtEachPoll(std::function<void()> also) { also_ = std::move(also); }
   // The frame loop of the in-run and the flight.
   std::vector<ShownFrame> Fly() {
     return Watching(gfx::kFlightPose, [] { jump::RunFrameLoop(0); });
@@ -136,6 +141,7 @@ class JumpFrames {
   jump_test::JumpSession session_;
   std::vector<KeyAt> keys_;
   size_t typed_ = 0;
+  std::function<void()> also_;
 };
 
 int Count(const std::vector<ShownFrame>& frames, bool ShownFrame::*flag, bool value = true) {
@@ -223,6 +229,24 @@ INSTANTIATE_TEST_SUITE_P(PlusAndMinus, RateChangedInFlight,
                            return std::string(info.param.key == '+' ? "Plus" : "Minus") + "AtRate" +
                                   std::to_string(info.param.slowingRate);
                          });
+
+// On the wall clock, the machine stalls for 80 ms in the air, between the erase and the draw
+// (the frame's keyboard poll): the clock then jumps forward to catch up, and the frames from
+// there on still show the jumper.
+TEST(StalledInFlight, EveryFrameShowsTheJumper) {
+  JumpFrames jump(TakeOff::EarlyWithBeep, 20, {}, true);
+  bool stalled = false;
+  jump.AtEachPoll([&] {
+    if (stalled || state.posX < 10) return;
+    stalled = true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(80));
+  });
+  const std::vector<ShownFrame> frames = jump.Fly();
+  ASSERT_TRUE(stalled);
+  ASSERT_GE(Count(frames, &ShownFrame::flight), 30);
+  for (size_t i = 0; i < frames.size(); ++i)
+    EXPECT_TRUE(frames[i].figure || !frames[i].flight) << "shown frame " << i << " of " << frames.size();
+}
 
 class CalibratedPace : public testing::TestWithParam<TakeOff> {};
 
