@@ -103,7 +103,7 @@ class JumpFrames {
     keys_.insert(keys_.begin(), {UpAt(takeOff), pc::bufferword::kUp});
     pc::test::PlayAlong([this](pc::KeyBuffer& buffer) {
       if (typed_ < keys_.size() && state.posX >= keys_[typed_].posX) buffer.Type(keys_[typed_++].key);
-      if (also_) also_();
+      if (also_) also_(buffer);
     });
   }
   ~JumpFrames() {
@@ -113,7 +113,7 @@ class JumpFrames {
   }
 
   // Called at each keyboard poll of the loop, after the keys.
-  void AtEachPoll(std::function<void()> also) { also_ = std::move(also); }
+  void AtEachPoll(std::function<void(pc::KeyBuffer&)> also) { also_ = std::move(also); }
   // The frame loop of the in-run and the flight.
   std::vector<ShownFrame> Fly() {
     return Watching(gfx::kFlightPose, [] { jump::RunFrameLoop(0); });
@@ -141,11 +141,17 @@ class JumpFrames {
   jump_test::JumpSession session_;
   std::vector<KeyAt> keys_;
   size_t typed_ = 0;
-  std::function<void()> also_;
+  std::function<void(pc::KeyBuffer&)> also_;
 };
 
 int Count(const std::vector<ShownFrame>& frames, bool ShownFrame::*flag, bool value = true) {
   return static_cast<int>(std::count_if(frames.begin(), frames.end(), [&](const ShownFrame& f) { return f.*flag == value; }));
+}
+
+void ExpectTheJumperInEveryFrameOfTheFlight(const std::vector<ShownFrame>& frames) {
+  ASSERT_GE(Count(frames, &ShownFrame::flight), 30);
+  for (size_t i = 0; i < frames.size(); ++i)
+    EXPECT_TRUE(frames[i].figure || !frames[i].flight) << "shown frame " << i << " of " << frames.size();
 }
 
 class ShownFrames : public testing::TestWithParam<Case> {};
@@ -217,9 +223,7 @@ TEST_P(RateChangedInFlight, EveryFrameAfterItShowsTheJumper) {
   JumpFrames jump(TakeOff::EarlyWithBeep, change.slowingRate, {{4, static_cast<uint16_t>(change.key)}});
   const std::vector<ShownFrame> frames = jump.Fly();
   EXPECT_EQ(shell::game.slowingRate, change.key == '+' ? change.slowingRate + 1 : change.slowingRate - 1);
-  ASSERT_GE(Count(frames, &ShownFrame::flight), 30);
-  for (size_t i = 0; i < frames.size(); ++i)
-    EXPECT_TRUE(frames[i].figure || !frames[i].flight) << "shown frame " << i << " of " << frames.size();
+  ExpectTheJumperInEveryFrameOfTheFlight(frames);
 }
 
 INSTANTIATE_TEST_SUITE_P(PlusAndMinus, RateChangedInFlight,
@@ -230,22 +234,35 @@ INSTANTIATE_TEST_SUITE_P(PlusAndMinus, RateChangedInFlight,
                                   std::to_string(info.param.slowingRate);
                          });
 
-// On the wall clock, the machine stalls for 80 ms in the air, between the erase and the draw
-// (the frame's keyboard poll): the clock then jumps forward to catch up, and the frames from
-// there on still show the jumper.
-TEST(StalledInFlight, EveryFrameShowsTheJumper) {
+// The Pause key in the air, between the erase and the draw (the frame's keyboard poll): the PC
+// stands still until the next key, and goes on where it was.
+TEST(HeldInFlight, APauseLeavesEveryFrameShowingTheJumper) {
+  JumpFrames jump(TakeOff::EarlyWithBeep, 20);
+  pc::test::SetKeyScript("x");  // the key that ends the pause
+  bool paused = false;
+  jump.AtEachPoll([&](pc::KeyBuffer& keys) {
+    if (paused || state.posX < 10) return;
+    paused = true;
+    keys.Pause();
+  });
+  const std::vector<ShownFrame> frames = jump.Fly();
+  ASSERT_TRUE(paused);
+  ExpectTheJumperInEveryFrameOfTheFlight(frames);
+}
+
+// On the wall clock the machine stalls for 80 ms in the air, between the erase and the draw:
+// the clock then jumps forward to catch up, and the frames from there on show the jumper.
+TEST(HeldInFlight, AStallOnTheWallClockLeavesEveryFrameShowingTheJumper) {
   JumpFrames jump(TakeOff::EarlyWithBeep, 20, {}, true);
   bool stalled = false;
-  jump.AtEachPoll([&] {
+  jump.AtEachPoll([&](pc::KeyBuffer&) {
     if (stalled || state.posX < 10) return;
     stalled = true;
     std::this_thread::sleep_for(std::chrono::milliseconds(80));
   });
   const std::vector<ShownFrame> frames = jump.Fly();
   ASSERT_TRUE(stalled);
-  ASSERT_GE(Count(frames, &ShownFrame::flight), 30);
-  for (size_t i = 0; i < frames.size(); ++i)
-    EXPECT_TRUE(frames[i].figure || !frames[i].flight) << "shown frame " << i << " of " << frames.size();
+  ExpectTheJumperInEveryFrameOfTheFlight(frames);
 }
 
 class CalibratedPace : public testing::TestWithParam<TakeOff> {};
