@@ -69,7 +69,8 @@ class Device {
   virtual ~Device() = default;
   // True when emulated time follows the wall clock (window, terminal); false for virtual time.
   virtual bool RealTime() const = 0;
-  // Called at each retrace while the graphics screen is up, and whenever the text changes.
+  // Called once in each retrace while the graphics screen is up (when the program has finished
+  // drawing that frame, at the latest as the retrace ends), and whenever the text changes.
   virtual void Present(const DisplayState& display) = 0;
   // Moves what was typed by `now` (emulated microseconds) into the buffer. Never blocks.
   virtual void PollInput(int64_t now, KeyBuffer& keys) = 0;

@@ -21,6 +21,9 @@ struct ClockState {
   bool realTime = false;
   int64_t lastRetrace = 0;
   uint64_t presentedVersion = 0;
+  bool waitingForRetrace = false;  // a status read sleeps until the next retrace begins
+  int64_t pictureDue = 0;          // a retrace whose picture waits for the program to finish drawing
+  uint64_t videoTouches = 0, videoTouchesAtLastRead = 0;
   bool signalAtInput = false;  // a signal had arrived when the device was last asked for input
 };
 ClockState state;
@@ -34,6 +37,16 @@ void PresentIfChanged() {
   if (!machine.graphicsMode && machine.textVersion == state.presentedVersion) return;
   state.presentedVersion = machine.textVersion;
   TheDevice().Present(CurrentDisplay());
+}
+
+void ShowPicture() {
+  state.pictureDue = 0;
+  PresentIfChanged();
+}
+
+// A retrace whose picture still waits is shown as the screen stands once the retrace is over.
+void ShowPictureOfEndedRetrace() {
+  if (state.pictureDue > 0 && state.now >= RetraceStart(state.pictureDue) + kRetraceMicros) ShowPicture();
 }
 
 // Every question to the device for input goes through here. A signal is taken as a Ctrl-Break
@@ -76,13 +89,20 @@ void PollDevice() {
 }
 
 // A new retrace shows the frame and lets the device type what is due; false when none began.
-// Between retraces the device is asked only when the program looks at the keyboard: a status
-// read is too frequent.
+// The frame is shown at once unless the program is waiting for this retrace in a status read:
+// then it is shown when the program has finished drawing (StatusSampled). Between retraces the
+// device is asked only when the program looks at the keyboard: a status read is too frequent.
 bool NoticeNewRetrace() {
+  ShowPictureOfEndedRetrace();
   int64_t retrace = RetraceIndex(state.now);
   if (retrace == state.lastRetrace) return false;
   state.lastRetrace = retrace;
-  PresentIfChanged();
+  if (state.waitingForRetrace) {
+    state.pictureDue = retrace;
+    ShowPictureOfEndedRetrace();  // a stall may have carried the clock past its end
+  } else {
+    ShowPicture();
+  }
   PollDevice();
   return true;
 }
@@ -111,7 +131,11 @@ int64_t SleepStepEnd(int64_t step, bool programWaitsForKey) {
   }
   int64_t reached = std::max(AskToWait(WallClockMicros(), step, programWaitsForKey), WallClockMicros());
   if (reached < step) return std::max(state.now, reached);  // woken early by a key
-  return reached - step > kLagBeforeResync ? reached : step;
+  if (reached - step <= kLagBeforeResync) return step;
+  // After a stall the clock resumes at the start of the retrace the wall clock is in: a status
+  // read that slept into it finds the retrace as after any other wait, and the picture of that
+  // retrace waits for the program to finish drawing, as ever.
+  return std::max(step, RetraceStart(RetraceIndex(reached)));
 }
 
 int64_t SleepStep(int64_t step, bool programWaitsForKey) {
@@ -149,6 +173,22 @@ void SleepUntil(int64_t target) {
     NoticeRetraces();
   }
 }
+
+void SleepUntilRetrace() {
+  struct Waiting {
+    Waiting() { state.waitingForRetrace = true; }
+    ~Waiting() { state.waitingForRetrace = false; }
+  } waiting;
+  SleepUntil(NextRetraceStart(state.now));
+}
+
+void StatusSampled() {
+  const bool untouched = state.videoTouches == state.videoTouchesAtLastRead;
+  state.videoTouchesAtLastRead = state.videoTouches;
+  if (state.pictureDue > 0 && untouched) ShowPicture();
+}
+
+void VideoTouched() { ++state.videoTouches; }
 
 void Tick() { NoticeRetraces(); }
 

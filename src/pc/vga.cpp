@@ -13,6 +13,7 @@ constexpr uint8_t kDisplayDisabledBit = 1;  // also set during retrace on a real
 constexpr int64_t kStatusReadMicros = 1;
 
 void WriteDac(uint8_t value) {
+  detail::clock::VideoTouched();
   detail::Machine& machine = detail::TheMachine();
   machine.palette[machine.dacIndex * 3 + machine.dacComponent] = value & 0x3F;
   if (++machine.dacComponent == 3) {
@@ -26,14 +27,20 @@ void WriteDac(uint8_t value) {
 uint8_t ReadInputStatus() {
   namespace clock = detail::clock;
   clock::Tick();
-  if (!clock::InRetrace(clock::Now())) clock::SleepUntil(clock::NextRetraceStart(clock::Now()));
+  if (!clock::InRetrace(clock::Now())) clock::SleepUntilRetrace();
+  clock::StatusSampled();
   clock::Spend(kStatusReadMicros);
   return kRetraceBit | kDisplayDisabledBit;
 }
 
 }  // namespace
 
-uint8_t* FrameBuffer() { return detail::TheMachine().frameBuffer.data(); }
+// Every write goes through the pointer handed out here; the display counts each hand-out as a
+// touch of video memory.
+uint8_t* FrameBuffer() {
+  detail::clock::VideoTouched();
+  return detail::TheMachine().frameBuffer.data();
+}
 
 void PortOut(uint16_t port, uint8_t value) {
   detail::Machine& machine = detail::TheMachine();

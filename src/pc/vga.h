@@ -17,7 +17,9 @@ inline constexpr uint32_t kVisibleBytes = 64000;
 inline constexpr uint32_t kPaletteBytes = 768;  // 256 entries of red, green, blue
 
 // Segment A000h: 65,536 bytes; byte y * 320 + x is the palette index of pixel (x, y).
-// Callers index it with a 16-bit offset, so nothing ever lands outside it.
+// Callers index it with a 16-bit offset, so nothing ever lands outside it. The program fetches
+// it for each drawing step and keeps it no longer: the display counts every fetch as a touch of
+// video memory, which tells it when the program has finished drawing a frame.
 uint8_t* FrameBuffer();
 
 // Port output: 3C8h sets the DAC write index, 3C9h takes red, green, blue (6-bit values; the

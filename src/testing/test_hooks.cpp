@@ -12,24 +12,48 @@ namespace pc::test {
 
 namespace {
 std::vector<std::string> toneLog;
+std::function<void(const DisplayState&)> frameWatch;
+std::function<void(KeyBuffer&)> keyPlayer;
+bool realTime = false;
+
+// The device of a test: the key script, the tone log and the test's own watchers.
+void UseHeadlessDevice(std::string script) {
+  devices::headless::HeadlessOptions options;
+  options.keyScript = std::move(script);
+  options.startRetrace = RetraceIndex(detail::clock::Now());
+  options.toneLog = &toneLog;
+  options.realTime = realTime;
+  options.onPresent = [](const DisplayState& display) {
+    if (frameWatch) frameWatch(display);
+  };
+  options.onPoll = [](KeyBuffer& keys) {
+    if (keyPlayer) keyPlayer(keys);
+  };
+  detail::TheMachine().device = devices::headless::CreateHeadlessDevice(std::move(options));
+}
 }  // namespace
 
 void ResetMachine() {
   detail::ResetEverything();
   toneLog.clear();
-  devices::headless::HeadlessOptions options;
-  options.toneLog = &toneLog;
-  detail::TheMachine().device = devices::headless::CreateHeadlessDevice(options);
+  frameWatch = nullptr;
+  keyPlayer = nullptr;
+  realTime = false;
   detail::clock::Reset(false);
+  UseHeadlessDevice("");
 }
 
-void SetKeyScript(const std::string& script) {
-  devices::headless::HeadlessOptions options;
-  options.keyScript = script;
-  options.startRetrace = RetraceIndex(detail::clock::Now());
-  options.toneLog = &toneLog;
-  detail::TheMachine().device = devices::headless::CreateHeadlessDevice(options);
+void FollowWallClock() {
+  realTime = true;
+  detail::clock::Reset(true);
+  UseHeadlessDevice("");
 }
+
+void SetKeyScript(const std::string& script) { UseHeadlessDevice(script); }
+
+void WatchShownFrames(std::function<void(const DisplayState&)> watch) { frameWatch = std::move(watch); }
+
+void PlayAlong(std::function<void(KeyBuffer&)> player) { keyPlayer = std::move(player); }
 
 void SetCommandLine(const std::vector<std::string>& arguments) {
   std::vector<std::string> all{"skyleap"};

@@ -8,9 +8,11 @@
 // Halt, RunError and Interrupt throw ProgramEnd; the termination hook does NOT run in-process
 // (RunMachine runs it): call RunExitHook() to run it as the end of the program would.
 #pragma once
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "pc/device.h"
 #include "pc/program_end.h"
 #include "testing/bare_machine.h"  // SetSeed
 
@@ -27,6 +29,15 @@ void ResetMachine();
 // The keys the headless device types from now on, in the SKYLEAP_KEYS syntax (replaces any
 // rest of the previous script). Used up while the program waits: Interrupt (exit code 255).
 void SetKeyScript(const std::string& script);
+// From now on the emulated clock follows the wall clock, as in the window: it starts again
+// from 0, and a wait lasts as long as it says. ResetMachine goes back to virtual time.
+void FollowWallClock();
+// Called with every frame the display shows (each retrace in graphics mode), from now on and
+// across SetKeyScript; an empty function stops it. ResetMachine forgets it.
+void WatchShownFrames(std::function<void(const pc::DisplayState&)> watch);
+// Called each time the program polls the keyboard (a frame of the jump's loop polls once), so
+// a test can type as a player would, on what the game state shows; ResetMachine forgets it.
+void PlayAlong(std::function<void(pc::KeyBuffer&)> player);
 void SetCommandLine(const std::vector<std::string>& arguments);  // without the program name
 // The text screen's row (1..25) in UTF-8, trailing blanks dropped.
 std::string TextRow(int row);

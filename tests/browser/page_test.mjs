@@ -7,8 +7,8 @@ import { join } from 'node:path';
 import { after, before, test } from 'node:test';
 
 import { decodePng } from './png.mjs';
-import { answer, launchChromium, practiceJump, repository, screenText, startServer,
-         waitForScreen } from './support.mjs';
+import { answer, launchChromium, practiceJump, repository, RETRACE_MS, screenText, sleep,
+         startPractice, startServer, waitForScreen } from './support.mjs';
 
 let server, browser;
 before(async () => {
@@ -100,6 +100,39 @@ for (const painter of painters) test(
 
   const length = await practiceJump(page);
   assert.ok(length > 0, `the jump has a length (${length} m)`);
+  assert.deepEqual(page.errors, []);
+  await page.close({ runBeforeUnload: false });
+});
+
+// The supplied settings beep at an early take-off. Its 15 ms beep once left the jumper drawn
+// only while the display was in retrace: every frame of the flight showed him erased.
+test('after an early take-off every frame of the flight shows the jumper', async () => {
+  const page = await openPage();
+  await startPractice(page);
+  await page.keyboard.press('ArrowUp');  // the in-run starts
+  const start = Date.now();
+  // Up counts from 15 m before the edge (0.4 s in); the first one taken there is early.
+  await sleep(27 * RETRACE_MS);
+  for (let i = 0; i < 6; ++i) {
+    await page.keyboard.press('ArrowUp');
+    await sleep(35);
+  }
+  const landed = async () => (await screenText(page)).includes('Length:');
+  const withoutSkis = [];
+  let shots = 0;
+  while (!(await landed()) && Date.now() - start < 10000) {
+    if (Date.now() - start < 1000) continue;  // the edge comes about 0.8 s in, the beeps before it
+    const picture = await canvasPicture(page);
+    if (await landed()) break;  // the run-out's first frame, without a jumper, may be in it
+    ++shots;
+    let skis = false;
+    for (let y = 0; y < picture.height && !skis; ++y) {
+      for (let x = 0; x < picture.width && !skis; ++x) skis = picture.rgb(x, y) === 0x55ff55;
+    }
+    if (!skis) withoutSkis.push(shots);
+  }
+  assert.ok(shots >= 3, `pictures of the flight taken (${shots})`);
+  assert.deepEqual(withoutSkis, [], `the jumper's skis (light green) are in every picture of the flight`);
   assert.deepEqual(page.errors, []);
   await page.close({ runBeforeUnload: false });
 });

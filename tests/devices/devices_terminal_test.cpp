@@ -475,3 +475,52 @@ TEST(TerminalGame, AReplayIgnoresKeysStopsAtThreeEscapesAndHoldsItsEnd) {
 
 }  // namespace
 
+
+namespace {
+
+// Cells of a pane captured with its colours whose upper or lower half shows `colour` (as
+// capture-pane writes a 24-bit colour: "2;R;G;B;").
+int CellsShowing(const std::vector<std::string>& coloured, const std::string& colour) {
+  int count = 0;
+  for (const std::string& line : coloured)
+    for (const PaneCell& cell : PaneCells(line)) count += cell.foreground == colour || cell.background == colour;
+  return count;
+}
+
+// An early take-off with the beep on, in a terminal big enough to show every pixel row: each
+// capture taken past the edge while the trail still grows shows the jumper's skis.
+TEST(TerminalGame, AfterAnEarlyTakeOffEveryCaptureOfTheFlightShowsTheJumper) {
+  SKIP_WITHOUT_TMUX();
+  const e2e::GameDir dir;
+  dir.Write("config.hob", e2e::ConfigFile({"Anna"}, 20, "Team Hobrik", 1, 1));
+  Tmux tmux(dir, 320, 120, "COLORTERM=truecolor");
+  StartAJump(tmux);
+  // Up counts from 15 m before the edge (0.4 s into the in-run); the first one accepted is early.
+  const auto start = std::chrono::steady_clock::now();
+  tmux.Send("Space");
+  std::this_thread::sleep_for(380ms);
+  for (int i = 0; i < 6; ++i) {
+    tmux.Send("Up");
+    std::this_thread::sleep_for(35ms);
+  }
+  struct Capture {
+    int skis, trail;
+    bool pastTheEdge;  // the edge comes about 0.8 s in, the beeps before it
+  };
+  std::vector<Capture> captures;
+  for (const auto until = std::chrono::steady_clock::now() + 3s; std::chrono::steady_clock::now() < until;) {
+    const bool pastTheEdge = std::chrono::steady_clock::now() - start > 1s;
+    const std::vector<std::string> coloured = Lines(tmux.Run("capture-pane -e -p -t 0"));
+    // The skis (palette entry 10) and the trail (entry 12) in the PC's default colours.
+    captures.push_back({CellsShowing(coloured, "2;85;255;85;"), CellsShowing(coloured, "2;255;85;85;"), pastTheEdge});
+  }
+  int inFlight = 0;
+  for (size_t i = 0; i + 1 < captures.size(); ++i) {
+    if (!captures[i].pastTheEdge || captures[i + 1].trail <= captures[i].trail) continue;
+    ++inFlight;
+    EXPECT_GT(captures[i].skis, 0) << "capture " << i << " of the flight (trail " << captures[i].trail << ")";
+  }
+  EXPECT_GE(inFlight, 2) << "captures taken during the flight";
+}
+
+}  // namespace

@@ -7,6 +7,7 @@
 #include <SDL2/SDL.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -431,6 +432,62 @@ TEST(WindowGame, ASessionRecordedInTheWindowReplaysHeadlessToTheSameEnd) {
   for (std::string line; std::getline(lines, line);)
     if (std::count(line.begin(), line.end(), ' ') == 2 && line.find(" =") != std::string::npos) ++sleepsOnly;
   EXPECT_LE(sleepsOnly, 4) << e2e::ReadFile(recording);
+}
+
+}  // namespace
+
+namespace {
+
+// The jumper's skis (palette entry 10) and the trail (entry 12) as the PC's default colours
+// show them: no hill picture of ours uses either entry, and hill 0 keeps both.
+constexpr uint32_t kSkiGreen = 0x55FF55, kTrailRed = 0xFF5555;
+
+int CountColour(const devices::Image& image, uint32_t colour) {
+  return static_cast<int>(std::count(image.pixels.begin(), image.pixels.end(), colour));
+}
+
+// An early take-off with the beep on: the flight that follows shows the jumper in the window in
+// every screenshot taken past the edge while the trail still grows.
+TEST(WindowGame, AfterAnEarlyTakeOffEveryShotOfTheFlightShowsTheJumper) {
+  for (const char* tool : {"Xvfb", "xdotool", "import"}) {
+    if (!devices::HaveProgram(tool)) GTEST_SKIP() << tool << " is not installed: the window cannot be tested here";
+  }
+  devices::XServer server;
+  ASSERT_TRUE(server.Started());
+  const e2e::GameDir dir;
+  dir.Write("config.hob", e2e::ConfigFile({"Anna"}, 20, "Team Hobrik", 1, 1));
+  devices::GameWindow window(server, dir, {"--scale", "1"});
+  ASSERT_TRUE(window.Opened()) << dir.Read("stderr.txt");
+  const e2e::GameRun headless = e2e::GameDir().Run("8\n");
+  int promptRow = 0, promptColumn = 0;
+  ASSERT_TRUE(FindOnScreen(headless.snapshots.front(), "Your choice: ", promptRow, promptColumn));
+  ASSERT_TRUE(window.WaitForCell(promptRow, promptColumn, 'Y').matches) << "the menu never appeared";
+  window.Keys("3 Return");
+  std::this_thread::sleep_for(800ms);
+  window.Keys("Return");  // Helsinki, at "Ready..."
+  std::this_thread::sleep_for(1500ms);
+  // The in-run starts; Up counts from 15 m before the edge (0.4 s in), and the first Up
+  // accepted there is early. One xdotool keeps the times.
+  const auto start = std::chrono::steady_clock::now();
+  window.X("xdotool windowfocus --sync " + window.Id() +
+           " key space sleep 0.38 key --delay 35 Up Up Up Up Up Up");
+  struct Shot {
+    int skis, trail;
+    bool pastTheEdge;  // the edge comes about 0.8 s in, the beeps before it
+  };
+  std::vector<Shot> shots;
+  for (const auto until = std::chrono::steady_clock::now() + 3s; std::chrono::steady_clock::now() < until;) {
+    const bool pastTheEdge = std::chrono::steady_clock::now() - start > 1s;
+    const devices::Image image = window.Screenshot();
+    if (image.width > 0) shots.push_back({CountColour(image, kSkiGreen), CountColour(image, kTrailRed), pastTheEdge});
+  }
+  int inFlight = 0;
+  for (size_t i = 0; i + 1 < shots.size(); ++i) {
+    if (!shots[i].pastTheEdge || shots[i + 1].trail <= shots[i].trail) continue;
+    ++inFlight;
+    EXPECT_GT(shots[i].skis, 0) << "shot " << i << " of the flight (trail " << shots[i].trail << ")";
+  }
+  EXPECT_GE(inFlight, 2) << "screenshots taken during the flight";
 }
 
 }  // namespace

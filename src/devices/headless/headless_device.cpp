@@ -42,9 +42,14 @@ class HeadlessDevice final : public pc::Device {
         lastKeyRetrace_(options_.startRetrace) {}
 
   bool RealTime() const override { return options_.realTime; }
-  void Present(const pc::DisplayState&) override {}
+  void Present(const pc::DisplayState& display) override {
+    if (options_.onPresent) options_.onPresent(display);
+  }
 
-  void PollInput(int64_t now, pc::KeyBuffer& keys) override { TypeDueKeys(now, keys); }
+  void PollInput(int64_t now, pc::KeyBuffer& keys) override {
+    TypeDueKeys(now, keys);
+    if (options_.onPoll) options_.onPoll(keys);
+  }
 
   // In virtual time a program blocked on the keyboard skips straight to the next held key's
   // retrace: nothing happens on the screen meanwhile, so a wait costs the same for any length.

@@ -1,6 +1,7 @@
 // The headless device's settings (SKYLEAP_KEYS or standard input, SKYLEAP_SCREENLOG,
 // SKYLEAP_SNAPSHOTS, SKYLEAP_REALTIME) and its construction with explicit settings.
 #pragma once
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,6 +20,9 @@ struct HeadlessOptions {
   bool realTime = false;    // follow the wall clock instead of virtual time
   int64_t startRetrace = 0; // the first <wait N> counts from this retrace
   std::vector<std::string>* toneLog = nullptr;  // also receives every tone line, for tests
+  // For in-process tests: sees every frame the display shows, and types as the program polls.
+  std::function<void(const pc::DisplayState&)> onPresent;
+  std::function<void(pc::KeyBuffer&)> onPoll;
 };
 
 // The screen log's line for a tone that sounded for `micros` of emulated time.

@@ -13,6 +13,16 @@ int64_t Now();
 void Spend(int64_t micros);
 // Lets emulated time pass until `target`, the device sleeping retrace by retrace.
 void SleepUntil(int64_t target);
+// A status read outside the retrace: sleeps until the next retrace begins. The display then
+// leaves its picture of that retrace to the program's next reads (StatusSampled).
+void SleepUntilRetrace();
+// A status read samples the retrace bit now. The picture of a retrace the program waited for
+// is taken at its first read that follows another read with video memory untouched between:
+// the program has finished drawing and idles in its wait. At the latest it is taken when the
+// retrace ends.
+void StatusSampled();
+// The program wrote to video memory (the frame buffer or the colour table).
+void VideoTouched();
 // A new retrace is handled, the Pause key, Ctrl-Break or a signal acted on.
 void Tick();
 // As Tick, and the device hands over what has been typed.
