@@ -261,6 +261,61 @@ bool PressUntilGone(const std::string& display, const std::string& window, const
   return gone;
 }
 
+namespace {
+
+// The buttons of a dialog's picture, left to right, as [first, end) columns on the row through
+// them: the lower-half row where most pixels differ from the dialog's background, cut into the
+// runs of such pixels that are wider than a letter.
+std::vector<std::pair<int, int>> ButtonColumns(const Image& dialog, int& row) {
+  const uint32_t background = dialog.At(1, 1);
+  int most = 0;
+  row = -1;
+  for (int y = dialog.height / 2; y < dialog.height - 1; ++y) {
+    int differing = 0;
+    for (int x = 0; x < dialog.width; ++x) differing += dialog.At(x, y) != background;
+    if (differing > most) most = differing, row = y;
+  }
+  std::vector<std::pair<int, int>> buttons;
+  for (int x = 0; row >= 0 && x < dialog.width;) {
+    if (dialog.At(x, row) == background) {
+      ++x;
+      continue;
+    }
+    int end = x;
+    while (end < dialog.width && dialog.At(end, row) != background) ++end;
+    if (end - x > 20) buttons.emplace_back(x, end);
+    x = end;
+  }
+  return buttons;
+}
+
+}  // namespace
+
+bool ClickButtonUntilGone(const std::string& display, const std::string& window, int button) {
+  const std::filesystem::path path =
+      std::filesystem::temp_directory_path() / ("dialog-" + std::to_string(getpid()) + ".ppm");
+  Shell("DISPLAY=" + display + " import -window " + window + " -depth 8 ppm:" + path.string());
+  const Image dialog = ReadPpm(path);
+  std::filesystem::remove(path);
+  int row = -1;
+  const auto buttons = ButtonColumns(dialog, row);
+  if (button >= static_cast<int>(buttons.size())) return false;
+  const int x = (buttons[button].first + buttons[button].second) / 2;
+  Display* x11 = XOpenDisplay(display.c_str());
+  if (x11 == nullptr) return false;
+  bool gone = false;
+  for (int attempt = 0; attempt < 5 && !gone; ++attempt) {
+    Shell("DISPLAY=" + display + " xdotool mousemove --window " + window + " " + std::to_string(x) +
+          " " + std::to_string(row) + " click 1 2>/dev/null");
+    for (int i = 0; i < 20 && !gone; ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+      gone = !Exists(x11, window);
+    }
+  }
+  XCloseDisplay(x11);
+  return gone;
+}
+
 bool RequestClose(const std::string& display, const std::string& window) {
   Display* x = XOpenDisplay(display.c_str());
   if (x == nullptr) return false;

@@ -72,6 +72,9 @@ std::string WaitForWindowTitled(const std::string& display, const std::string& t
 // Presses `key` (an xdotool key name) in the window `window` until it is gone, a few times at
 // most; true when it went.
 bool PressUntilGone(const std::string& display, const std::string& window, const std::string& key);
+// Clicks button `button` (0 = the leftmost) of the dialog `window`, found in its picture, until
+// the dialog is gone; false when it has no such button or stays.
+bool ClickButtonUntilGone(const std::string& display, const std::string& window, int button);
 
 // The colours a window shows one text cell in, sampled at the centre of each of its 8x16
 // font pixels. `matches` is true when every pixel of the glyph `code` has one colour and every

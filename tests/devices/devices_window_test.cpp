@@ -154,8 +154,8 @@ void WaitForTheDialogsProcess() {
 }
 
 // The player's answer to the quit question: waits for the dialog, leaves it open for `open`,
-// then presses `key` in it. Returns how long after the call the key was first pressed (zero
-// when no dialog came or it took no answer).
+// then presses `key` in it ("click" clicks the Quit button). Returns how long after the call
+// the answer was first given (zero when no dialog came or it took no answer).
 std::chrono::milliseconds AnswerQuitQuestion(const std::string& display, const std::string& key,
                                              std::chrono::milliseconds open) {
   const auto start = std::chrono::steady_clock::now();
@@ -164,7 +164,9 @@ std::chrono::milliseconds AnswerQuitQuestion(const std::string& display, const s
   if (dialog.empty()) return 0ms;
   std::this_thread::sleep_for(open);
   const auto pressed = std::chrono::steady_clock::now() - start;
-  if (!devices::PressUntilGone(display, dialog, key)) return 0ms;
+  const bool gone = key == "click" ? devices::ClickButtonUntilGone(display, dialog, 0)
+                                   : devices::PressUntilGone(display, dialog, key);
+  if (!gone) return 0ms;
   return std::chrono::duration_cast<std::chrono::milliseconds>(pressed);
 }
 
@@ -172,25 +174,28 @@ TEST_F(WindowDeviceTest, ClosingTheWindowAsksFirstAndTheQuestionsTimeIsNotTheGam
   if (!devices::HaveProgram("xdotool")) GTEST_SKIP() << "xdotool is not installed: nobody can answer the question";
   SDL_Event quit{};
   quit.type = SDL_QUIT;
-  // "Back to the game" (Esc): the wait goes on and ends at its deadline in game time, which
-  // the time the question was open does not count towards.
+  // "Back to the game" (Esc, and Enter, the default): the wait goes on and ends at its
+  // deadline in game time, which the time the question was open does not count towards.
   Keys keys;
-  Push(quit);
   std::chrono::milliseconds answered{};
-  std::thread back([&] { answered = AnswerQuitQuestion(server_->Display(), "Escape", 400ms); });
-  const auto start = std::chrono::steady_clock::now();
-  const int64_t reached = device_->WaitInput(1000000, 1000000 + 300000, true, keys);
-  const auto waited = std::chrono::steady_clock::now() - start;
-  back.join();
-  ASSERT_GE(answered, 400ms) << "the question was never asked";
-  EXPECT_FALSE(keys.broken);
-  EXPECT_EQ(keys.typed, std::vector<uint16_t>{}) << "the answer reached the game";
-  EXPECT_GE(reached, 1000000 + 300000);
-  EXPECT_LT(reached, 1000000 + 300000 + 200000);
-  EXPECT_GE(waited, answered + 250ms) << "the question's time was taken from the game's";
-  // "Quit" (Enter): the program is interrupted.
+  for (const char* key : {"Escape", "Return"}) {
+    SCOPED_TRACE(key);
+    Push(quit);
+    std::thread back([&] { answered = AnswerQuitQuestion(server_->Display(), key, 400ms); });
+    const auto start = std::chrono::steady_clock::now();
+    const int64_t reached = device_->WaitInput(1000000, 1000000 + 300000, true, keys);
+    const auto waited = std::chrono::steady_clock::now() - start;
+    back.join();
+    ASSERT_GE(answered, 400ms) << "the question was never asked";
+    EXPECT_FALSE(keys.broken);
+    EXPECT_EQ(keys.typed, std::vector<uint16_t>{}) << "the answer reached the game";
+    EXPECT_GE(reached, 1000000 + 300000);
+    EXPECT_LT(reached, 1000000 + 300000 + 200000);
+    EXPECT_GE(waited, answered + 250ms) << "the question's time was taken from the game's";
+  }
+  // "Quit", clicked: the program is interrupted.
   Push(quit);
-  std::thread confirm([&] { answered = AnswerQuitQuestion(server_->Display(), "Return", 0ms); });
+  std::thread confirm([&] { answered = AnswerQuitQuestion(server_->Display(), "click", 0ms); });
   device_->WaitInput(0, pc::kNoDeadline, true, keys);  // returns: nothing hangs
   confirm.join();
   EXPECT_GT(answered, 0ms) << "the question was never asked";

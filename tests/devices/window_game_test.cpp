@@ -56,11 +56,11 @@ TEST(WindowGame, ClosingTheWindowAsksAndOnlyQuitEndsTheRunUnsaved) {
   const auto [titleRow, titleColumn] = MenuTitleCell();
   ASSERT_GE(titleRow, 0);
   struct Case {
-    const char* answer;  // the key pressed in the question
+    const char* answer;  // the key pressed in the question, or "click" on Quit
     int exitCode;
     bool saved;
   };
-  for (const Case& c : {Case{"Escape", 0, true}, Case{"Return", 255, false}}) {
+  for (const Case& c : {Case{"Escape", 0, true}, Case{"Return", 0, true}, Case{"click", 255, false}}) {
     SCOPED_TRACE(c.answer);
     devices::XServer server;
     ASSERT_TRUE(server.Started());
@@ -75,7 +75,10 @@ TEST(WindowGame, ClosingTheWindowAsksAndOnlyQuitEndsTheRunUnsaved) {
     const std::string dialog = devices::WaitForWindowTitled(server.Display(), "Quit Hobrik's Skyleap", 10s);
     ASSERT_FALSE(dialog.empty()) << "closing the window asked nothing";
     EXPECT_FALSE(window.Process().Wait(300ms).has_value()) << "the game ended before the answer";
-    ASSERT_TRUE(devices::PressUntilGone(server.Display(), dialog, c.answer)) << "the question took no answer";
+    const bool answered = std::string(c.answer) == "click"
+                              ? devices::ClickButtonUntilGone(server.Display(), dialog, 0)
+                              : devices::PressUntilGone(server.Display(), dialog, c.answer);
+    ASSERT_TRUE(answered) << "the question took no answer";
     // Back at the menu, the game takes its keys where it was: 8 ends it, saving.
     if (c.saved) window.Keys("8 Return");
     const std::optional<int> exitCode = window.Process().Wait(20s);

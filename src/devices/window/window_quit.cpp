@@ -13,8 +13,9 @@ enum Answer { kBack = 0, kQuit = 1 };
 
 bool PlayerConfirmsQuit(SDL_Window* parent) {
   const SDL_MessageBoxButtonData buttons[] = {
-      {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, kQuit, "Quit"},
-      {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, kBack, "Back to the game"},
+      {0, kQuit, "Quit"},
+      {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT | SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, kBack,
+       "Back to the game"},
   };
   SDL_MessageBoxData box{};
   box.flags = SDL_MESSAGEBOX_WARNING | SDL_MESSAGEBOX_BUTTONS_LEFT_TO_RIGHT;
@@ -28,7 +29,7 @@ bool PlayerConfirmsQuit(SDL_Window* parent) {
     std::fprintf(stderr, "skyleap: the quit question cannot be shown (%s): quitting\n", SDL_GetError());
     return true;
   }
-  return answer == kQuit;  // closing the dialog itself (-1) dismisses the question, as Esc does
+  return answer == kQuit;  // closing the dialog itself (-1) dismisses the question, as Enter and Esc do
 }
 
 }  // namespace devices::window
