@@ -25,12 +25,13 @@ if [ "$mode" = "--web" ] || [ "$mode" = "--test" ]; then
   command -v npm >/dev/null || packages+=(npm)
 fi
 if [ "$mode" = "--test" ]; then
-  # The window and terminal devices are tested under Xvfb (Xlib sends what a window manager
-  # would) and tmux, the page in Chromium; clang's libFuzzer fuzzes the loaders; strace
+  # The window and terminal devices are tested under Xvfb (with openbox where a window
+  # manager's part matters: full screen, the window's place) and tmux, the page in Chromium;
+  # clang's libFuzzer fuzzes the loaders; strace
   # injects the faults of the save tests; Google Benchmark times bench/; the package is built
   # and checked with lintian, desktop-file-validate and groff/man; the flight table is
   # cross-built for arm64 and i386 and run under qemu.
-  packages+=(xvfb xdotool libx11-dev tmux imagemagick clang libclang-rt-14-dev strace
+  packages+=(xvfb openbox xdotool libx11-dev tmux imagemagick clang libclang-rt-14-dev strace
     libbenchmark-dev "${deb_packages[@]}" lintian desktop-file-utils groff-base man-db chromium
     "${cross_packages[@]}")
 fi

@@ -102,7 +102,7 @@ std::optional<int> Child::Wait(std::chrono::milliseconds timeout) {
   }
 }
 
-XServer::XServer(const std::string& screen) {
+XServer::XServer(const std::string& screen, WindowManager windowManager) {
   int ends[2];
   if (pipe(ends) != 0) return;
   pid_ = fork();
@@ -121,9 +121,42 @@ XServer::XServer(const std::string& screen) {
   while (read(ends[0], &c, 1) == 1 && c != '\n') number += c;
   close(ends[0]);
   if (!number.empty()) display_ = std::atoi(number.c_str());
+  if (windowManager == WindowManager::Openbox && display_ >= 0) StartOpenbox();
+}
+
+void XServer::StartOpenbox() {
+  manager_ = fork();
+  if (manager_ == 0) {
+    RedirectTo("/dev/null", STDOUT_FILENO, O_WRONLY);
+    RedirectTo("/dev/null", STDERR_FILENO, O_WRONLY);
+    setenv("DISPLAY", Display().c_str(), 1);
+    execlp("openbox", "openbox", "--sm-disable", static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  // The manager has taken the screen over once a window is put under its frame: waits for
+  // its check window (1 s at most).
+  ::Display* x = XOpenDisplay(Display().c_str());
+  if (x == nullptr) return;
+  const Atom check = XInternAtom(x, "_NET_SUPPORTING_WM_CHECK", False);
+  for (int i = 0; i < 50; ++i) {
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    XGetWindowProperty(x, DefaultRootWindow(x), check, 0, 1, False, AnyPropertyType, &type,
+                       &format, &count, &after, &data);
+    if (data != nullptr) XFree(data);
+    if (count > 0) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  XCloseDisplay(x);
 }
 
 XServer::~XServer() {
+  if (manager_ > 0) {
+    kill(manager_, SIGTERM);
+    waitpid(manager_, nullptr, 0);
+  }
   if (pid_ <= 0) return;
   kill(pid_, SIGTERM);
   waitpid(pid_, nullptr, 0);

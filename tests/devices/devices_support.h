@@ -41,16 +41,21 @@ class Child {
   std::optional<int> exitCode_;
 };
 
-// A private X server on a display of its own, stopped when dropped.
+// A private X server on a display of its own, stopped when dropped; with openbox as its
+// window manager where the manager's part matters (full screen, where windows go).
+enum class WindowManager { None, Openbox };
 class XServer {
  public:
-  explicit XServer(const std::string& screen = "1280x1024x24");  // check Started()
+  explicit XServer(const std::string& screen = "1280x1024x24",
+                   WindowManager windowManager = WindowManager::None);  // check Started()
   ~XServer();
   bool Started() const { return display_ >= 0; }
   std::string Display() const { return ":" + std::to_string(display_); }
 
  private:
+  void StartOpenbox();
   pid_t pid_ = -1;
+  pid_t manager_ = -1;
   int display_ = -1;
 };
 

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <filesystem>
 #include <map>
+#include <sstream>
 #include <thread>
 
 #include "devices_support.h"
@@ -134,29 +135,43 @@ TEST(WindowGame, ThePauseKeyHoldsAJumpMidFlightUntilTheNextKey) {
   EXPECT_EQ(*exitCode, 0);
 }
 
+// Under a window manager: the scale asked for, brought down to what fits the desktop (said on
+// standard error); full screen, and Alt+Enter out of it back to the window's own size, the
+// whole window on the screen.
 TEST(WindowGame, ScaleAndFullScreenSizeTheWindow) {
   SKIP_WITHOUT_TOOLS();
+  if (!devices::HaveProgram("openbox")) GTEST_SKIP() << "openbox is not installed";
   const auto [titleRow, titleColumn] = MenuTitleCell();
   ASSERT_GE(titleRow, 0);
   struct Case {
     std::vector<std::string> arguments;
     const char* screen;
+    const char* keys;  // pressed once the menu is up (xdotool), or nothing
     int width, height;
     bool fullScreen;
+    bool clamped;  // standard error says the scale was brought down
   };
   const Case cases[] = {
-      {{"--scale", "2"}, "1280x1024x24", 1280, 960, false},
-      {{"--scale", "1"}, "1280x1024x24", 640, 480, false},
+      {{"--scale", "2"}, "1400x1050x24", nullptr, 1280, 960, false, false},
+      {{"--scale", "2"}, "1280x1024x24", nullptr, 640, 480, false, true},  // the frame is wider
+      {{"--scale", "1"}, "1280x1024x24", nullptr, 640, 480, false, false},
+      {{"--scale", "3"}, "1920x1080x24", nullptr, 1280, 960, false, true},
       // Full screen fills the screen's height at 4:3 (1440x1080), black at the sides.
-      {{"--fullscreen"}, "1920x1080x24", 1920, 1080, true},
+      {{"--fullscreen"}, "1920x1080x24", nullptr, 1920, 1080, true, false},
+      {{"--fullscreen"}, "1920x1080x24", "alt+Return", 1280, 960, false, false},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.arguments.front());
-    devices::XServer server(c.screen);
+    SCOPED_TRACE(c.arguments.front() + (c.keys ? std::string(" ") + c.keys : ""));
+    devices::XServer server(c.screen, devices::WindowManager::Openbox);
     ASSERT_TRUE(server.Started());
     const e2e::GameDir dir;
     devices::GameWindow window(server, dir, c.arguments);
     ASSERT_TRUE(window.Opened()) << dir.Read("stderr.txt");
+    if (c.keys) {
+      ASSERT_TRUE(window.WaitForCell(titleRow, titleColumn, 'H', true).matches);
+      window.Keys(c.keys);
+      std::this_thread::sleep_for(500ms);
+    }
     const devices::CellLook title = window.WaitForCell(titleRow, titleColumn, 'H', c.fullScreen);
     EXPECT_TRUE(title.matches) << "the menu title is not where it should be";
     const devices::Image image = window.Screenshot();
@@ -167,6 +182,16 @@ TEST(WindowGame, ScaleAndFullScreenSizeTheWindow) {
           << "full screen kept the window's whole-multiple size";
       EXPECT_EQ(image.At(100, c.height / 2), 0u);
     }
+    if (!c.fullScreen) {
+      // "Position: X,Y (screen: 0)": the window's top-left corner, which is on the screen.
+      std::istringstream place(window.X("xdotool getwindowgeometry " + window.Id() + " | sed -n 's/.*Position: \\([0-9-]*\\),\\([0-9-]*\\).*/\\1 \\2/p'"));
+      int x = -1, y = -1;
+      place >> x >> y;
+      EXPECT_GE(x, 0);
+      EXPECT_GE(y, 0);
+    }
+    EXPECT_EQ(dir.Read("stderr.txt").find("does not fit the desktop") != std::string::npos, c.clamped)
+        << dir.Read("stderr.txt");
     window.Keys("8 Return");
     EXPECT_EQ(window.Process().Wait(20s), std::optional<int>(0));
   }

@@ -4,6 +4,7 @@
 #include <SDL2/SDL.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -18,14 +19,28 @@ namespace devices {
 
 namespace {
 
+// What a window manager's frame may add around the window: borders, and a title bar.
+constexpr int kFrameWidth = 16, kFrameHeight = 64;
+
 // The window's size: the text screen's 640x400 times the scale asked for, shown 4:3; by
-// default the largest whole multiple that fits the desktop comfortably.
+// default the largest whole multiple that fits the desktop comfortably. A scale asked for that
+// does not fit the usable desktop with its frame (its title bar off the screen, rows cut) is
+// brought down to the largest that does, which standard error says.
 void WindowSize(int askedScale, int& width, int& height) {
   int scale = std::max(askedScale, 1);
   SDL_Rect usable;
-  if (askedScale == 0 && SDL_GetDisplayUsableBounds(0, &usable) == 0) {
-    while (640 * (scale + 1) <= usable.w * 9 / 10 && 480 * (scale + 1) <= usable.h * 9 / 10) {
-      ++scale;
+  if (SDL_GetDisplayUsableBounds(0, &usable) == 0) {
+    if (askedScale == 0) {
+      while (640 * (scale + 1) <= usable.w * 9 / 10 && 480 * (scale + 1) <= usable.h * 9 / 10) {
+        ++scale;
+      }
+    }
+    while (scale > 1 && (640 * scale + kFrameWidth > usable.w || 480 * scale + kFrameHeight > usable.h)) {
+      --scale;
+    }
+    if (askedScale != 0 && scale != askedScale) {
+      std::fprintf(stderr, "skyleap: scale %d does not fit the desktop (%dx%d): the window opens at scale %d\n",
+                   askedScale, usable.w, usable.h, scale);
     }
   }
   width = 640 * scale;
@@ -34,18 +49,13 @@ void WindowSize(int askedScale, int& width, int& height) {
 
 // Full screen opens as large as the desktop, so that it covers the screen even where no
 // window manager makes it full screen; the window's own size is kept for Alt+Enter.
-SDL_Window* OpenWindow(const WindowOptions& options) {
-  int width = 0, height = 0;
-  WindowSize(options.scale, width, height);
+SDL_Window* OpenWindow(const WindowOptions& options, int width, int height) {
   SDL_DisplayMode desktop{};
   const bool full = options.fullScreen && SDL_GetDesktopDisplayMode(0, &desktop) == 0;
   const Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
                        (full ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-  SDL_Window* window =
-      SDL_CreateWindow(window::kWindowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                       full ? desktop.w : width, full ? desktop.h : height, flags);
-  if (window != nullptr && full) SDL_SetWindowSize(window, width, height);
-  return window;
+  return SDL_CreateWindow(window::kWindowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                          full ? desktop.w : width, full ? desktop.h : height, flags);
 }
 
 class SdlDevice final : public pc::Device {
@@ -56,6 +66,7 @@ class SdlDevice final : public pc::Device {
   ~SdlDevice() override { Close(); }
 
   bool RealTime() const override { return true; }
+  void WindowedSize(int width, int height) { painter_.WindowedSize(width, height); }
 
   void Present(const pc::DisplayState& display) override { painter_.Present(display); }
 
@@ -121,13 +132,17 @@ std::unique_ptr<pc::Device> CreateWindowDevice(const WindowOptions& options) {
   if (std::strcmp(SDL_GetCurrentVideoDriver(), "x11") == 0) {
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   }
-  SDL_Window* window = OpenWindow(options);
+  int width = 0, height = 0;
+  WindowSize(options.scale, width, height);
+  SDL_Window* window = OpenWindow(options, width, height);
   if (window == nullptr) {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return nullptr;
   }
   SDL_SetWindowMinimumSize(window, 320, 240);
-  return std::make_unique<SdlDevice>(window);
+  auto device = std::make_unique<SdlDevice>(window);
+  device->WindowedSize(width, height);
+  return device;
 }
 
 }  // namespace devices

@@ -72,7 +72,13 @@ bool Input::Handle(const SDL_Event& event, pc::KeyBuffer& keys) {
       WindowEvent(event.window.event);
       return true;
     case SDL_KEYDOWN:
+      // In full screen the pointer would stand over the picture: keys hide it, the mouse
+      // brings it back.
+      if (painter_.FullScreen()) SDL_ShowCursor(SDL_DISABLE);
       return KeyDown(event.key, keys);
+    case SDL_MOUSEMOTION:
+      SDL_ShowCursor(SDL_ENABLE);
+      return true;
     case SDL_KEYUP:
       repeater_.Release(event.key.keysym.scancode);
       return true;
@@ -117,6 +123,7 @@ bool Input::KeyDown(const SDL_KeyboardEvent& key, pc::KeyBuffer& keys) {
 bool Input::WindowKey(SDL_Keycode code, uint16_t modifiers) {
   if ((code == SDLK_RETURN || code == SDLK_KP_ENTER) && (modifiers & KMOD_ALT)) {
     painter_.ToggleFullScreen();
+    if (!painter_.FullScreen()) SDL_ShowCursor(SDL_ENABLE);
   } else if (code == kMuteKey) {
     speaker_.SetMuted(!speaker_.Muted());
   } else if (code == SDLK_F12) {

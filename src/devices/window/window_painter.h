@@ -55,7 +55,10 @@ class Painter {
   // Full screen shows the picture as high as the screen is; a window keeps every source column
   // equally wide.
   bool FullScreen() const;
+  // Out of full screen the window has its own size again (the one it opened at, or had before
+  // full screen), centred on the desktop.
   void ToggleFullScreen();
+  void WindowedSize(int width, int height) { windowedWidth_ = width, windowedHeight_ = height; }
   // F12: the screen at its own size as a PNG in the current directory.
   void SaveScreenshot() const;
   void Close();
@@ -85,6 +88,7 @@ class Painter {
   bool paused_ = false;
   bool muted_ = false;
   int64_t lastShown_ = 0;
+  int windowedWidth_ = 640, windowedHeight_ = 480;
   std::vector<uint32_t> text_ = std::vector<uint32_t>(picture::kTextWidth * picture::kTextHeight);
   std::vector<uint32_t> graphics_ = std::vector<uint32_t>(pc::vga::kVisibleBytes);
   picture::Scaler scaler_;
