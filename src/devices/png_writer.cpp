@@ -1,6 +1,8 @@
 // Screenshots as PNG files through libpng.
 #include "devices/png_writer.h"
 
+#include <cstdlib>
+
 #include <png.h>
 
 #include <cstdio>
@@ -68,6 +70,38 @@ std::filesystem::path NextScreenshotName(const std::filesystem::path& directory)
     std::error_code error;
     if (!std::filesystem::exists(candidate, error)) return candidate;
   }
+}
+
+namespace {
+
+// The first line `command` writes, read within a bound; empty when it cannot be run.
+std::string FirstLineOf(const char* command) {
+  std::FILE* pipe = popen(command, "r");
+  if (pipe == nullptr) return {};
+  char line[4096] = {};
+  const bool read = std::fgets(line, sizeof line, pipe) != nullptr;
+  while (std::fgetc(pipe) != EOF) {}  // the rest, unread, so that the program can end
+  pclose(pipe);
+  if (!read) return {};
+  std::string text = line;
+  if (!text.empty() && text.back() == '\n') text.pop_back();
+  return text;
+}
+
+}  // namespace
+
+std::filesystem::path ScreenshotDirectory() {
+  std::error_code error;
+  const std::filesystem::path here = std::filesystem::current_path(error);
+  const std::filesystem::path pictures = FirstLineOf("xdg-user-dir PICTURES 2>/dev/null");
+  const char* home = std::getenv("HOME");
+  if (pictures.empty() || !pictures.is_absolute() || !std::filesystem::is_directory(pictures, error) ||
+      (home != nullptr && std::filesystem::equivalent(pictures, home, error))) {
+    return here;
+  }
+  const std::filesystem::path folder = pictures / "skyleap";
+  std::filesystem::create_directory(folder, error);
+  return std::filesystem::is_directory(folder, error) ? folder : here;
 }
 
 }  // namespace devices::png

@@ -1,5 +1,5 @@
-// The screen as a PNG file: F12 in the window (in the game directory) and the headless
-// device's snapshots.
+// The screen as a PNG file: F12 in the window (in the player's pictures folder) and the
+// headless device's snapshots.
 #pragma once
 #include <cstdint>
 #include <filesystem>
@@ -12,5 +12,9 @@ namespace devices::png {
 bool WritePng(const std::filesystem::path& path, const uint32_t* pixels, int width, int height);
 // The first "skyleap-NNN.png" (NNN from 001) not yet in `directory`.
 std::filesystem::path NextScreenshotName(const std::filesystem::path& directory);
+// Where F12 puts its screenshots: a "skyleap" folder in the player's pictures folder (as
+// `xdg-user-dir PICTURES` names it), made when missing; the current directory (the game
+// directory) when there is no pictures folder apart from the home directory itself.
+std::filesystem::path ScreenshotDirectory();
 
 }  // namespace devices::png

@@ -23,18 +23,30 @@ class RealTimeInput {
   void Type(pc::KeyBuffer& keys, uint16_t key) {
     keys.Type(key);
     typed_ = true;
+    if (!paused_) ++typedCount_;  // else the key only ends the pause
     paused_ = false;
+    help_ = false;
   }
   void Pause(pc::KeyBuffer& keys) {
     keys.Pause();
     typed_ = true;
     paused_ = true;
   }
+  // F1: the PC is paused as by the Pause key, and the device shows the keys until the next
+  // key, which only ends the pause.
+  void Help(pc::KeyBuffer& keys) {
+    Pause(keys);
+    help_ = true;
+  }
   void Break(pc::KeyBuffer& keys) {
     keys.Break();
     broken_ = true;
   }
   bool Paused() const { return paused_; }
+  bool HelpShown() const { return help_; }
+  // How many keys reached the program so far (Pause, F1 and the keys that end them not
+  // counted).
+  int64_t TypedCount() const { return typedCount_; }
 
   // Polls, then sleeps at most what is left before `deadline` (emulated time `now` on entry
   // being the wall clock then; without one, kLongestWaitMicroseconds), and again, until a key
@@ -61,6 +73,8 @@ class RealTimeInput {
   bool typed_ = false;
   bool broken_ = false;
   bool paused_ = false;
+  bool help_ = false;
+  int64_t typedCount_ = 0;
 };
 
 }  // namespace devices

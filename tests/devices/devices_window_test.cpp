@@ -202,9 +202,17 @@ TEST_F(WindowDeviceTest, ClosingTheWindowAsksFirstAndTheQuestionsTimeIsNotTheGam
   EXPECT_TRUE(keys.broken);
 }
 
-// The speaker through SDL's disk audio driver, which writes what it plays to a file: the
-// sound key (F11) silences it and brings it back, and never reaches the PC.
-TEST(WindowSound, TheSoundKeyMutesAndUnmutesTheSpeaker) {
+size_t ThreadsOfThisProcess() {
+  size_t count = 0;
+  for ([[maybe_unused]] const auto& task : fs::directory_iterator("/proc/self/task")) ++count;
+  return count;
+}
+
+// The speaker through SDL's disk audio driver, which writes what it plays to a file (44,100
+// samples a second): a tone lasts its own length, the sound key (F11) silences it and brings it
+// back and never reaches the PC, and the audio device (its thread) is there only while a tone
+// sounds and for a second after.
+TEST(WindowSound, TonesLastTheirLengthTheSoundKeyMutesAndSilenceClosesTheDevice) {
   if (!HaveXvfb()) GTEST_SKIP() << "Xvfb is not installed: the window cannot be tested here";
   devices::XServer server;
   ASSERT_TRUE(server.Started());
@@ -215,22 +223,33 @@ TEST(WindowSound, TheSoundKeyMutesAndUnmutesTheSpeaker) {
   setenv("SDL_DISKAUDIOFILE", played.c_str(), 1);
   std::unique_ptr<pc::Device> device = devices::CreateWindowDevice();
   ASSERT_NE(device, nullptr);
+  Keys keys;
+  // The game's own way to wait: through the device, which feeds the speaker meanwhile.
+  const auto Wait = [&](std::chrono::microseconds time) {
+    const auto until = std::chrono::steady_clock::now() + time;
+    while (std::chrono::steady_clock::now() < until) {
+      const auto left = std::chrono::duration_cast<std::chrono::microseconds>(until - std::chrono::steady_clock::now());
+      device->WaitInput(0, std::max<int64_t>(left.count(), 1), false, keys);
+    }
+  };
   size_t heard = 0;
-  // The samples above silence written since the last look, after a tone of 0.2 s.
-  const auto PlayTone = [&] {
+  // The samples above silence written since the last look, after a tone of `length`.
+  const auto PlayTone = [&](std::chrono::microseconds length) {
+    const auto start = std::chrono::steady_clock::now();
     device->Tone(2000, 0);
-    std::this_thread::sleep_for(200ms);
+    Wait(length);
     device->Tone(0, 0);
-    std::this_thread::sleep_for(100ms);
+    const auto sounded = std::chrono::steady_clock::now() - start;
+    Wait(200ms);  // the queue plays out
     std::ifstream in(played, std::ios::binary);
     const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     int loud = 0;
     for (size_t i = heard & ~size_t{1}; i + 1 < bytes.size(); i += 2) loud += bytes[i] != 0 || bytes[i + 1] != 0;
     heard = bytes.size();
-    return loud;
+    const int64_t expected = std::chrono::duration_cast<std::chrono::microseconds>(sounded).count() * 44100 / 1000000;
+    return std::pair<int64_t, int64_t>{loud, expected};
   };
   const auto PressSoundKey = [&] {
-    Keys keys;
     SDL_Event key{};
     key.type = SDL_KEYDOWN;
     key.key.keysym.sym = SDLK_F11;
@@ -239,13 +258,22 @@ TEST(WindowSound, TheSoundKeyMutesAndUnmutesTheSpeaker) {
     device->PollInput(0, keys);
     EXPECT_TRUE(keys.typed.empty());
   };
-  EXPECT_GT(PlayTone(), 1000);
+  const size_t closed = ThreadsOfThisProcess();
+  // The take-off beep's 15 ms: 661 samples, give or take what the wait overslept.
+  const auto [beep, beepExpected] = PlayTone(15ms);
+  EXPECT_GE(beep, 15 * 44100 / 1000 - 2);
+  EXPECT_NEAR(beep, beepExpected, 3);
+  const auto [tone, toneExpected] = PlayTone(200ms);
+  EXPECT_NEAR(tone, toneExpected, 3);
+  EXPECT_GT(ThreadsOfThisProcess(), closed) << "no audio thread while the sound plays";
   PressSoundKey();
   EXPECT_EQ(WindowTitle(), "Hobrik's Skyleap - Sound off");
-  EXPECT_EQ(PlayTone(), 0);
+  EXPECT_EQ(PlayTone(200ms).first, 0);
   PressSoundKey();
   EXPECT_EQ(WindowTitle(), "Hobrik's Skyleap");
-  EXPECT_GT(PlayTone(), 1000);
+  EXPECT_GT(PlayTone(200ms).first, 8000);
+  Wait(1200ms);
+  EXPECT_EQ(ThreadsOfThisProcess(), closed) << "the audio device stayed open in silence";
   device.reset();
   unsetenv("SDL_DISKAUDIOFILE");
   setenv("SDL_AUDIODRIVER", "dummy", 1);

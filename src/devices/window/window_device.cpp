@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "devices/window/window_device.h"
+#include "devices/overlay.h"
 #include "devices/real_time_input.h"
 #include "devices/window/window_input.h"
 #include "devices/window/window_painter.h"
@@ -71,8 +72,9 @@ class SdlDevice final : public pc::Device {
   void Present(const pc::DisplayState& display) override { painter_.Present(display); }
 
   void PollInput(int64_t, pc::KeyBuffer& keys) override {
+    speaker_.Feed();
     if (!input_.Poll(keys)) return;
-    painter_.ShowState(realTime_.Paused(), speaker_.Muted());
+    ShowState();
     painter_.Refresh();
   }
 
@@ -83,17 +85,23 @@ class SdlDevice final : public pc::Device {
         [&](int64_t left) {
           // (A signal cannot cut SDL's event wait short: a wait without a deadline ends after
           // the longest wait of the shared loop, and the machine looks.)
-          const int64_t wake = std::min({left, input_.UntilRepeat(), painter_.UntilBlinkTurn()});
+          const int64_t wake = std::min({left, input_.UntilRepeat(), painter_.UntilBlinkTurn(),
+                                         speaker_.UntilFeed(), speaker_.UntilMarkEnds()});
           input_.Sleep(wake, !programWaitsForKey, keys);
           return true;
         });
   }
 
   void WaitBegins(pc::WaitKind, const pc::DisplayState& display) override {
+    readyAt_ = overlay::WaitsAtReady(display) ? realTime_.TypedCount() : -1;
+    ShowState();
     painter_.WaitBegins(display);
   }
 
-  void Tone(int hertz, int64_t) override { speaker_.Tone(hertz); }
+  void Tone(int hertz, int64_t) override {
+    speaker_.Tone(hertz);
+    ShowState();
+  }
 
   void Finish(const pc::DisplayState&) override { Close(); }
 
@@ -103,8 +111,20 @@ class SdlDevice final : public pc::Device {
     painter_.Close();
   }
 
+  // What the window says besides the game's picture, as things stand.
+  void ShowState() {
+    window::Painter::Overlays overlays;
+    overlays.paused = realTime_.Paused();
+    overlays.help = realTime_.HelpShown();
+    overlays.soundOff = speaker_.Muted() || !speaker_.Available();
+    overlays.readyHint = readyAt_ == realTime_.TypedCount();
+    overlays.speakerMark = speaker_.MarkShown();
+    painter_.ShowState(overlays);
+  }
+
   RealTimeInput realTime_;
   window::Speaker speaker_;
+  int64_t readyAt_ = -1;  // the keys typed when the jump began to wait at "Ready..."
   window::Painter painter_;
   window::Input input_;
 };

@@ -3,8 +3,11 @@
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
+#include <string>
 #include <thread>
 
+#include "devices/png_writer.h"
 #include "devices/window/window_quit.h"
 #include "pc/clock.h"
 
@@ -13,6 +16,8 @@ namespace devices::window {
 namespace {
 
 constexpr int64_t kPumpGapMicroseconds = 1000;
+// How long a note stays in the title.
+constexpr int64_t kNoteMicroseconds = 4000000;
 
 }  // namespace
 
@@ -112,6 +117,10 @@ bool Input::KeyDown(const SDL_KeyboardEvent& key, pc::KeyBuffer& keys) {
     realTime_.Pause(keys);
     return true;
   }
+  if (code == kHelpKey) {
+    realTime_.Help(keys);
+    return true;
+  }
   if (WindowKey(code, modifiers)) return true;
   if (auto pc = PcKeyOf(code, modifiers)) {
     realTime_.Type(keys, *pc);
@@ -127,7 +136,10 @@ bool Input::WindowKey(SDL_Keycode code, uint16_t modifiers) {
   } else if (code == kMuteKey) {
     speaker_.SetMuted(!speaker_.Muted());
   } else if (code == SDLK_F12) {
-    painter_.SaveScreenshot();
+    const std::string path = painter_.SaveScreenshot(png::ScreenshotDirectory());
+    const std::string name = std::filesystem::path(path).filename().string();
+    painter_.Note(path.empty() ? "Screenshot not saved" : "Screenshot " + name,
+                  realTime_.Now() + kNoteMicroseconds);
   } else {
     return false;
   }

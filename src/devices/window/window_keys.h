@@ -24,6 +24,8 @@ std::vector<uint16_t> PcKeysOfText(std::string_view utf8);
 // The window's own key for the sound: the game never saw F11 (nor F12, the screenshot), as
 // the BIOS key read it used passes on only the keys of the old 84-key keyboard.
 inline constexpr SDL_Keycode kMuteKey = SDLK_F11;
+// F1 shows the keys (the game never read F1 either).
+inline constexpr SDL_Keycode kHelpKey = SDLK_F1;
 
 // The PC's typematic, as the window uses it.
 using typematic::KeyRepeater;

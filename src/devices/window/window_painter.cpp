@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "devices/overlay.h"
 #include "devices/png_writer.h"
 #include "pc/font.h"
 
@@ -14,27 +15,20 @@ namespace devices::window {
 namespace {
 
 constexpr const char* kPausedLabel = "Paused";
-constexpr uint32_t kLabelText = 0xFFFFFF, kLabelBox = 0x0000AA;
 
-std::string Title(bool paused, bool muted) {
+// The window's own keys, as the keys' help lists them.
+const std::vector<std::string_view> kWindowKeys = {
+    "Alt+Enter   full screen;  F11 sound on, off;  F12 screenshot",
+    "Ctrl-Break  interrupts the game, saving nothing",
+};
+
+std::string Title(const Painter::Overlays& overlays, const std::string& note) {
   std::string title = kWindowTitle;
-  if (paused) title += " - Paused";
-  if (muted) title += " - Sound off";
+  if (overlays.paused && !overlays.help) title += " - Paused";
+  if (overlays.soundOff) title += " - Sound off";
+  if (overlays.readyHint) title += " - " + std::string(overlay::kHelpHint);
+  if (!note.empty()) title += " - " + note;
   return title;
-}
-
-// `text` in the 8x16 font, each font pixel `scale` window pixels square, from (x, y).
-void DrawLabelText(const WindowPixels& surface, std::string_view text, int x, int y, int scale) {
-  for (size_t i = 0; i < text.size(); ++i) {
-    const auto code = static_cast<unsigned char>(text[i]);
-    for (int line = 0; line < 16 * scale; ++line) {
-      uint32_t* row = surface.pixels + static_cast<size_t>(y + line) * surface.pitch;
-      for (int dx = 0; dx < 8 * scale; ++dx) {
-        const bool set = pc::font::kGlyphs8x16[code][line / scale] & (0x80 >> (dx / scale));
-        if (set) row[x + static_cast<int>(i) * 8 * scale + dx] = kLabelText;
-      }
-    }
-  }
 }
 
 }  // namespace
@@ -77,19 +71,31 @@ void Painter::Repaint() {
   Show();
 }
 
-void Painter::ShowState(bool paused, bool muted) {
-  if (paused == paused_ && muted == muted_) return;
-  if (window_ != nullptr) SDL_SetWindowTitle(window_, Title(paused, muted).c_str());
-  const bool pauseTurned = paused != paused_;
-  paused_ = paused;
-  muted_ = muted;
-  if (pauseTurned) Repaint();  // the label put over the picture or taken away
+void Painter::ShowState(const Overlays& overlays) {
+  if (overlays == overlays_) return;
+  const bool pictureTurned = overlays.paused != overlays_.paused || overlays.help != overlays_.help ||
+                             overlays.speakerMark != overlays_.speakerMark;
+  overlays_ = overlays;
+  UpdateTitle();
+  if (pictureTurned) Repaint();  // a label put over the picture or taken away
+}
+
+void Painter::Note(const std::string& text, int64_t until) {
+  note_ = text;
+  noteUntil_ = until;
+  UpdateTitle();
+}
+
+void Painter::UpdateTitle() {
+  if (!note_.empty() && time_.Now() >= noteUntil_) note_.clear();
+  if (window_ != nullptr) SDL_SetWindowTitle(window_, Title(overlays_, note_).c_str());
 }
 
 int64_t Painter::UntilBlinkTurn() const {
-  if (screen_.graphicsMode || !picture::TextScreenBlinks(screen_.View())) return INT64_MAX;
   const int64_t t = time_.Now();
-  return std::max<int64_t>(picture::NextBlinkTurn(t) - t, 0);
+  const int64_t note = note_.empty() ? INT64_MAX : std::max<int64_t>(noteUntil_ - t, 0);
+  if (screen_.graphicsMode || !picture::TextScreenBlinks(screen_.View())) return note;
+  return std::min(note, std::max<int64_t>(picture::NextBlinkTurn(t) - t, 0));
 }
 
 bool Painter::FullScreen() const {
@@ -108,7 +114,7 @@ void Painter::ToggleFullScreen() {
   shownValid_ = false;
 }
 
-void Painter::SaveScreenshot() const {
+std::string Painter::SaveScreenshot(const std::string& directory) const {
   std::vector<uint32_t> pixels;
   const pc::DisplayState view = screen_.View();
   int width = picture::kTextWidth, height = picture::kTextHeight;
@@ -121,14 +127,13 @@ void Painter::SaveScreenshot() const {
     pixels.resize(static_cast<size_t>(width) * height);
     picture::DrawTextScreen(view, PhaseNow(), pixels.data());
   }
-  std::error_code error;
-  const std::filesystem::path directory = std::filesystem::current_path(error);
   const std::filesystem::path path = png::NextScreenshotName(directory);
   if (png::WritePng(path, pixels.data(), width, height)) {
     std::fprintf(stderr, "Screenshot saved: %s\n", path.c_str());
-  } else {
-    std::fprintf(stderr, "Screenshot not saved: cannot write %s\n", path.c_str());
+    return path.string();
   }
+  std::fprintf(stderr, "Screenshot not saved: cannot write %s\n", path.c_str());
+  return {};
 }
 
 void Painter::Close() {
@@ -165,7 +170,8 @@ void Painter::Show() {
   const std::vector<picture::Rect> changed =
       graphics ? DrawGraphicsChanges(all) : DrawTextChanges(all, PhaseNow());
   std::vector<SDL_Rect> updated = PaintChanges(all, changed, surface);
-  if (paused_) DrawPausedLabel(surface, updated);
+  if (!note_.empty() && time_.Now() >= noteUntil_) UpdateTitle();
+  DrawOverlays(surface, updated);
   if (SDL_MUSTLOCK(surface.target)) SDL_UnlockSurface(surface.target);
   if (surface.target != surface.window) {
     for (SDL_Rect& rect : updated) SDL_BlitSurface(surface.target, &rect, surface.window, &rect);
@@ -271,21 +277,34 @@ std::vector<SDL_Rect> Painter::PaintChanges(bool all, const std::vector<picture:
   return updated;
 }
 
-// "Paused" in a box in the middle of the picture, in letters about a twelfth of its height.
-void Painter::DrawPausedLabel(const WindowPixels& surface, std::vector<SDL_Rect>& updated) const {
+// Over the picture: "Paused" or the keys in a box in its middle, in letters about a twelfth of
+// its height (the keys smaller, to fit); the speaker mark to its right, or in its top right
+// corner when the window has no room beside it.
+void Painter::DrawOverlays(const WindowPixels& surface, std::vector<SDL_Rect>& updated) const {
   const picture::Rect& picture = scaler_.Target();
-  const std::string_view text = kPausedLabel;
-  const int scale = std::max(1, picture.height / 200);
-  const int width = (static_cast<int>(text.size()) * 8 + 16) * scale;
-  const int height = 32 * scale;
-  const int x = picture.x + (picture.width - width) / 2;
-  const int y = picture.y + (picture.height - height) / 2;
-  if (x < 0 || y < 0 || x + width > surface.target->w || y + height > surface.target->h) return;
-  for (int row = y; row < y + height; ++row) {
-    std::fill_n(surface.pixels + static_cast<size_t>(row) * surface.pitch + x, width, kLabelBox);
+  const overlay::Canvas canvas{surface.pixels, surface.target->w, surface.target->h, surface.pitch};
+  const auto draw = [&](const std::vector<std::string>& lines, int scale, overlay::Box box) {
+    if (overlay::DrawBox(canvas, box, lines, scale)) updated.push_back({box.x, box.y, box.width, box.height});
+  };
+  const int centreX = picture.x + picture.width / 2, centreY = picture.y + picture.height / 2;
+  if (overlays_.help) {
+    static const std::vector<std::string> lines = overlay::HelpLines(kWindowKeys);
+    const int scale = std::max(1, picture.height / 480);
+    draw(lines, scale, overlay::BoxAround(lines, scale, centreX, centreY));
+  } else if (overlays_.paused) {
+    const std::vector<std::string> lines = {kPausedLabel};
+    const int scale = std::max(1, picture.height / 200);
+    draw(lines, scale, overlay::BoxAround(lines, scale, centreX, centreY));
   }
-  DrawLabelText(surface, text, x + 8 * scale, y + 8 * scale, scale);
-  updated.push_back({x, y, width, height});
+  if (overlays_.speakerMark) {
+    const std::vector<std::string> lines = {std::string(1, static_cast<char>(overlay::kSpeakerMarkCode))};
+    const int scale = std::max(1, picture.height / 400);
+    overlay::Box box = overlay::BoxAround(lines, scale, 0, 0);
+    const bool roomBeside = surface.target->w - (picture.x + picture.width) >= box.width;
+    box.x = roomBeside ? picture.x + picture.width : picture.x + picture.width - box.width;
+    box.y = picture.y;
+    draw(lines, scale, box);
+  }
 }
 
 void Painter::LogFrame(bool graphics) {

@@ -1,7 +1,7 @@
 // The window's picture: the emulated PC's screen scaled, 4:3, into the SDL window, painting
 // only what changed since the last frame (text at most once a retrace, blink and cursor at
-// their turns); also the pause and the sound in the title (the pause over the picture too),
-// full screen, the F12 screenshot and the frame log.
+// their turns); also what the window says besides (the pause, the keys, the sound off, the
+// speaker mark, notes in the title), full screen, the F12 screenshot and the frame log.
 #pragma once
 #include <SDL2/SDL.h>
 
@@ -46,11 +46,20 @@ class Painter {
   void Refresh();
   // The window surface is new or its content lost: paint it all.
   void Repaint();
-  // The PC is paused (said in the title and over the picture) and the sound is off (said in
-  // the title).
-  void ShowState(bool paused, bool muted);
-  // Microseconds until the picture changes by itself (a blink turns); INT64_MAX when it does
-  // not.
+  // What the window shows besides the game's picture.
+  struct Overlays {
+    bool paused = false;     // "Paused" in the title and over the picture
+    bool help = false;       // the keys over the picture (F1)
+    bool soundOff = false;   // "Sound off" in the title
+    bool readyHint = false;  // "F1 shows the keys" in the title
+    bool speakerMark = false;  // a tone sounds unheard: the mark beside the picture
+    bool operator==(const Overlays&) const = default;
+  };
+  void ShowState(const Overlays& overlays);
+  // A note in the title until the wall clock reaches `until` (the screenshot's name).
+  void Note(const std::string& text, int64_t until);
+  // Microseconds until the picture or the title changes by itself (a blink turns, a note
+  // ends); INT64_MAX when nothing does.
   int64_t UntilBlinkTurn() const;
   // Full screen shows the picture as high as the screen is; a window keeps every source column
   // equally wide.
@@ -59,8 +68,9 @@ class Painter {
   // full screen), centred on the desktop.
   void ToggleFullScreen();
   void WindowedSize(int width, int height) { windowedWidth_ = width, windowedHeight_ = height; }
-  // F12: the screen at its own size as a PNG in the current directory.
-  void SaveScreenshot() const;
+  // F12: the screen at its own size as a PNG in `directory`; the file's path, or empty when
+  // it cannot be written.
+  std::string SaveScreenshot(const std::string& directory) const;
   void Close();
 
  private:
@@ -73,7 +83,8 @@ class Painter {
   std::vector<picture::Rect> DrawTextChanges(bool all, picture::BlinkPhase phase);
   std::vector<SDL_Rect> PaintChanges(bool all, const std::vector<picture::Rect>& changed,
                                      const WindowPixels& surface);
-  void DrawPausedLabel(const WindowPixels& surface, std::vector<SDL_Rect>& updated) const;
+  void DrawOverlays(const WindowPixels& surface, std::vector<SDL_Rect>& updated) const;
+  void UpdateTitle();
   void LogFrame(bool graphics);
 
   SDL_Window* window_;
@@ -85,8 +96,9 @@ class Painter {
   picture::BlinkPhase shownPhase_;
   bool shownValid_ = false;
   bool dirty_ = true;
-  bool paused_ = false;
-  bool muted_ = false;
+  Overlays overlays_;
+  std::string note_;
+  int64_t noteUntil_ = 0;
   int64_t lastShown_ = 0;
   int windowedWidth_ = 640, windowedHeight_ = 480;
   std::vector<uint32_t> text_ = std::vector<uint32_t>(picture::kTextWidth * picture::kTextHeight);

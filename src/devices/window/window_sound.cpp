@@ -7,6 +7,10 @@
 #include <unistd.h>
 
 #include <cmath>
+#include <vector>
+
+#include "devices/overlay.h"
+#include "pc/device.h"
 
 namespace devices::window {
 
@@ -49,46 +53,93 @@ class QuietStandardError {
 }  // namespace
 
 Speaker::Speaker() {
+  available_ = Open(pc::WallClockMicros());
+  Close();
+}
+
+Speaker::~Speaker() { Close(); }
+
+bool Speaker::Open(int64_t now) {
+  if (device_ != 0) return true;
   QuietStandardError quiet;
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
   SDL_AudioSpec wanted{};
   wanted.freq = 44100;
   wanted.format = AUDIO_S16SYS;
   wanted.channels = 1;
-  wanted.samples = 512;  // about 12 ms: a 15 ms beep is heard as one
-  wanted.callback = &Speaker::Callback;
-  wanted.userdata = this;
+  wanted.samples = 512;
   SDL_AudioSpec got{};
   device_ = SDL_OpenAudioDevice(nullptr, 0, &wanted, &got, 0);
   if (device_ == 0) {
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    return;
+    return false;
   }
   sampleRate_ = got.freq;
+  // The queue starts with the lead's silence: what sounds from now on is heard that much later.
+  started_ = now - kLeadMicroseconds;
+  queuedSamples_ = 0;
+  phase_ = 0;
+  Queue(now);
+  SDL_PauseAudioDevice(device_, 0);
+  return true;
 }
 
-Speaker::~Speaker() {
+void Speaker::Close() {
   if (device_ == 0) return;
   SDL_CloseAudioDevice(device_);
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  device_ = 0;
+}
+
+// Square wave (or silence) from the last sample queued up to wall-clock time `until`.
+void Speaker::Queue(int64_t until) {
+  const int64_t wanted = (until - started_) * sampleRate_ / 1000000;
+  if (wanted <= queuedSamples_) return;
+  std::vector<int16_t> samples(static_cast<size_t>(wanted - queuedSamples_));
+  FillSquareWave(samples.data(), static_cast<int>(samples.size()), muted_ ? 0 : hertz_,
+                 sampleRate_, phase_);
+  SDL_QueueAudio(device_, samples.data(), static_cast<Uint32>(samples.size() * sizeof(int16_t)));
+  queuedSamples_ = wanted;
 }
 
 void Speaker::Tone(int hertz) {
+  const int64_t now = pc::WallClockMicros();
+  Feed();  // what sounded until now, at the old frequency
+  const bool heard = available_ && !muted_;
+  if (hertz > 0 && heard && device_ == 0) Open(now);
+  if (hertz > 0 && !heard && hertz_ == 0) unheardSince_ = now;
+  if (hertz > 0 && heard) unheardSince_ = INT64_MIN;
   hertz_ = hertz;
-  if (device_ == 0) return;
-  // A paused device costs nothing while the speaker is silent.
-  SDL_PauseAudioDevice(device_, hertz > 0 && !muted_ ? 0 : 1);
+  lastSound_ = now;
 }
 
 void Speaker::SetMuted(bool muted) {
+  Feed();
   muted_ = muted;
-  Tone(hertz_);
+  const int hertz = hertz_;
+  hertz_ = 0;
+  Tone(hertz);
 }
 
-void Speaker::Callback(void* self, Uint8* stream, int bytes) {
-  auto* speaker = static_cast<Speaker*>(self);
-  FillSquareWave(reinterpret_cast<int16_t*>(stream), bytes / 2, speaker->hertz_,
-                 speaker->sampleRate_, speaker->phase_);
+void Speaker::Feed() {
+  if (device_ == 0) return;
+  const int64_t now = pc::WallClockMicros();
+  Queue(now);
+  if (hertz_ > 0 && !muted_) lastSound_ = now;
+  // (What is still queued then is the lead's silence.)
+  if (now - lastSound_ >= kCloseAfterMicroseconds) Close();
+}
+
+int64_t Speaker::UntilFeed() const { return device_ == 0 ? INT64_MAX : kFeedGapMicroseconds; }
+
+bool Speaker::MarkShown() const {
+  if (unheardSince_ == INT64_MIN) return false;
+  return hertz_ > 0 || pc::WallClockMicros() - unheardSince_ < overlay::kShortestMarkMicroseconds;
+}
+
+int64_t Speaker::UntilMarkEnds() const {
+  if (!MarkShown() || hertz_ > 0) return INT64_MAX;
+  return unheardSince_ + overlay::kShortestMarkMicroseconds - pc::WallClockMicros();
 }
 
 }  // namespace devices::window
