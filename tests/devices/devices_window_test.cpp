@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -19,6 +20,7 @@
 #include "devices_support.h"
 #include "pc/device.h"
 #include "pc/font.h"
+#include "pc/vga.h"
 #include "support/game_run.h"
 #include "support/test_paths.h"
 
@@ -298,6 +300,118 @@ TEST_F(WindowDeviceTest, PauseIsSignalledAndTheNextKeyEndsItInTheTitle) {
   device_->PollInput(0, keys);
   EXPECT_EQ(keys.pauses, 1);
   EXPECT_TRUE(keys.broken);
+}
+
+// 0xRRGGBB of a pixel of the device's window surface (as last handed to the display).
+uint32_t WindowPixel(int x, int y) {
+  SDL_Window* window = nullptr;
+  for (Uint32 id = 1; id < 64 && window == nullptr; ++id) window = SDL_GetWindowFromID(id);
+  SDL_Surface* surface = window ? SDL_GetWindowSurface(window) : nullptr;
+  if (surface == nullptr || x >= surface->w || y >= surface->h) return 0xDEAD;
+  Uint32 pixel = 0;
+  std::memcpy(&pixel, static_cast<const uint8_t*>(surface->pixels) + y * surface->pitch + x * 4, 4);
+  Uint8 r = 0, g = 0, b = 0;
+  SDL_GetRGB(pixel, surface->format, &r, &g, &b);
+  return uint32_t{r} << 16 | uint32_t{g} << 8 | b;
+}
+
+// How many pixels of the window's row `y` show the colour.
+int PixelsOnRow(int y, int width, uint32_t colour) {
+  int count = 0;
+  for (int x = 0; x < width; ++x) count += WindowPixel(x, y) == colour;
+  return count;
+}
+
+// A graphics screen, black, with `text` written in the 8x8 font in colour 15 at a text cell.
+struct GraphicsScreen {
+  std::vector<uint8_t> frame = std::vector<uint8_t>(pc::vga::kVisibleBytes, 0);
+  std::vector<uint8_t> palette = std::vector<uint8_t>(pc::vga::kPaletteBytes, 63);
+  GraphicsScreen(const std::string& text, int column, int row) {
+    for (size_t i = 0; i < text.size(); ++i) {
+      for (int y = 0; y < 8; ++y) {
+        for (int x = 0; x < 8; ++x) {
+          const bool set = pc::font::kGlyphs8x8[static_cast<uint8_t>(text[i])][y] & (0x80 >> x);
+          frame[(row * 8 + y) * pc::vga::kScreenWidth + (column + static_cast<int>(i)) * 8 + x] = set ? 15 : 0;
+        }
+      }
+    }
+    palette[0] = palette[1] = palette[2] = 0;
+  }
+  pc::DisplayState View() const {
+    pc::DisplayState display;
+    display.graphicsMode = true;
+    display.frameBuffer = frame.data();
+    display.palette = palette.data();
+    return display;
+  }
+};
+
+// F1 holds the game as Pause does and shows the keys over the picture; the next key takes
+// them away and reaches the PC, which swallows it as the end of its pause.
+TEST_F(WindowDeviceTest, F1ShowsTheKeysOverThePictureUntilTheNextKey) {
+  Keys keys;
+  const GraphicsScreen screen("Ready...", 10, 12);
+  device_->Present(screen.View());
+  device_->WaitBegins(pc::WaitKind::Key, screen.View());
+  EXPECT_EQ(WindowTitle(), "Hobrik's Skyleap - F1 shows the keys");
+  SDL_Window* window = SDL_GetWindowFromID(1);
+  int width = 0, height = 0;
+  SDL_GetWindowSize(window, &width, &height);
+  EXPECT_EQ(PixelsOnRow(height / 2, width, 0x0000AA), 0);
+  PushKey(SDL_KEYDOWN, SDLK_F1, SDL_SCANCODE_F1);
+  PushKey(SDL_KEYUP, SDLK_F1, SDL_SCANCODE_F1);
+  device_->PollInput(0, keys);
+  EXPECT_EQ(keys.pauses, 1);
+  EXPECT_TRUE(keys.typed.empty()) << "the game saw F1";
+  EXPECT_GT(PixelsOnRow(height / 2, width, 0x0000AA), width / 3) << "no keys over the picture";
+  EXPECT_EQ(WindowTitle(), "Hobrik's Skyleap - F1 shows the keys");
+  PushKey(SDL_KEYDOWN, SDLK_ESCAPE, SDL_SCANCODE_ESCAPE);
+  device_->PollInput(0, keys);
+  EXPECT_EQ(keys.typed, std::vector<uint16_t>{27});
+  EXPECT_EQ(PixelsOnRow(height / 2, width, 0x0000AA), 0) << "the keys stayed";
+  // The key that ended the pause never reached the game: the jump still waits at "Ready...".
+  EXPECT_EQ(WindowTitle(), "Hobrik's Skyleap - F1 shows the keys");
+  PushKey(SDL_KEYDOWN, SDLK_UP, SDL_SCANCODE_UP);
+  device_->PollInput(0, keys);
+  EXPECT_EQ(WindowTitle(), "Hobrik's Skyleap");
+  // A graphics screen without "Ready..." gives no hint.
+  const GraphicsScreen flight("Round: 1", 10, 12);
+  device_->WaitBegins(pc::WaitKind::Key, flight.View());
+  EXPECT_EQ(WindowTitle(), "Hobrik's Skyleap");
+}
+
+// With the sound off, a tone is shown by the speaker mark in the picture's top right corner
+// (the window has no room beside it) for the tone's length, and a short one for 0.3 s.
+TEST_F(WindowDeviceTest, AToneUnheardShowsTheSpeakerMark) {
+  Keys keys;
+  const GraphicsScreen screen("", 0, 0);
+  device_->Present(screen.View());
+  SDL_Window* window = SDL_GetWindowFromID(1);
+  int width = 0, height = 0;
+  SDL_GetWindowSize(window, &width, &height);
+  const int x = width - 2, y = 2;  // in the mark's box
+  device_->Tone(1000, 0);
+  device_->WaitInput(0, 20000, false, keys);
+  EXPECT_EQ(WindowPixel(x, y), 0u) << "a tone heard is shown";
+  device_->Tone(0, 0);
+  PushKey(SDL_KEYDOWN, SDLK_F11, SDL_SCANCODE_F11);
+  device_->PollInput(0, keys);
+  device_->Tone(1000, 0);
+  device_->Present(screen.View());
+  EXPECT_EQ(WindowPixel(x, y), 0x0000AAu) << "no mark for the tone";
+  device_->WaitInput(0, 500000, false, keys);
+  device_->Present(screen.View());
+  EXPECT_EQ(WindowPixel(x, y), 0x0000AAu) << "the mark went before the tone";
+  device_->Tone(0, 0);
+  device_->Present(screen.View());
+  EXPECT_EQ(WindowPixel(x, y), 0u) << "the mark stayed after a long tone";
+  device_->Tone(1000, 0);
+  device_->Tone(0, 0);
+  device_->Present(screen.View());
+  EXPECT_EQ(WindowPixel(x, y), 0x0000AAu) << "a short tone is not seen";
+  device_->WaitInput(0, 400000, false, keys);
+  device_->Present(screen.View());
+  EXPECT_EQ(WindowPixel(x, y), 0u) << "the mark of a short tone stayed";
 }
 
 TEST_F(WindowDeviceTest, CtrlCIsCtrlBreak) {
