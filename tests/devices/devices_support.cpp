@@ -380,7 +380,8 @@ GameWindow::GameWindow(const XServer& server, const e2e::GameDir& dir,
                        const std::vector<std::string>& arguments)
     : display_(server.Display()), dir_(dir),
       game_(GameCommand(arguments),
-            {{"DISPLAY", display_}, {"SKYLEAP_VIDEO", "sdl"}, {"SKYLEAP_SEED", "1"}},
+            {{"DISPLAY", display_}, {"SKYLEAP_VIDEO", "sdl"}, {"SKYLEAP_SEED", "1"},
+             {"XDG_CONFIG_HOME", (dir.Path() / "xdg").string()}},
             dir.Path(), dir.Path() / "stdout.txt", dir.Path() / "stderr.txt") {
   window_ = FirstLine(X("timeout 20 xdotool search --sync --name \"^Hobrik's Skyleap\""));
 }

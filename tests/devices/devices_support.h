@@ -94,7 +94,8 @@ CellLook LookAtCell(const Image& window, int row, int column, uint8_t code, bool
 std::vector<uint8_t> RowCodes(const std::string& utf8Row);
 
 // The real game (with `arguments`) in its window on `server`, in the game directory `dir`
-// (standard output and error in its stdout.txt and stderr.txt), driven by xdotool.
+// (standard output and error in its stdout.txt and stderr.txt; the window's settings and the
+// pictures folder's name in its xdg/), driven by xdotool.
 class GameWindow {
  public:
   GameWindow(const XServer& server, const e2e::GameDir& dir,

@@ -54,6 +54,7 @@ class WindowDeviceTest : public ::testing::Test {
     ASSERT_TRUE(server_->Started());
     setenv("DISPLAY", server_->Display().c_str(), 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
+    setenv("XDG_CONFIG_HOME", config_.Path().c_str(), 1);  // no settings kept from elsewhere
     device_ = devices::CreateWindowDevice();
     ASSERT_NE(device_, nullptr);
   }
@@ -80,6 +81,7 @@ class WindowDeviceTest : public ::testing::Test {
     Push(event);
   }
 
+  const e2e::GameDir config_{e2e::GameDir::Contents::kNothing};
   std::unique_ptr<devices::XServer> server_;
   std::unique_ptr<pc::Device> device_;
 };
@@ -223,6 +225,7 @@ TEST(WindowSound, TonesLastTheirLengthTheSoundKeyMutesAndSilenceClosesTheDevice)
   setenv("DISPLAY", server.Display().c_str(), 1);
   setenv("SDL_AUDIODRIVER", "disk", 1);
   setenv("SDL_DISKAUDIOFILE", played.c_str(), 1);
+  setenv("XDG_CONFIG_HOME", dir.Path().c_str(), 1);
   std::unique_ptr<pc::Device> device = devices::CreateWindowDevice();
   ASSERT_NE(device, nullptr);
   Keys keys;

@@ -197,4 +197,52 @@ TEST(WindowGame, ScaleAndFullScreenSizeTheWindow) {
   }
 }
 
+// The window remembers its choices in its own settings file, never in the game's files:
+// the sound key and full screen chosen in one run are there in the next; the command line
+// wins over them.
+TEST(WindowGame, TheWindowsChoicesLastUntilTheNextRun) {
+  SKIP_WITHOUT_TOOLS();
+  if (!devices::HaveProgram("openbox")) GTEST_SKIP() << "openbox is not installed";
+  const auto [titleRow, titleColumn] = MenuTitleCell();
+  ASSERT_GE(titleRow, 0);
+  devices::XServer server("1920x1080x24", devices::WindowManager::Openbox);
+  ASSERT_TRUE(server.Started());
+  const e2e::GameDir dir;
+  dir.Write("config.hob", e2e::ConfigFile({"Anna"}, 20));
+  const std::string config = dir.Read("config.hob");
+  {
+    devices::GameWindow window(server, dir, {"--scale", "1"});
+    ASSERT_TRUE(window.Opened()) << dir.Read("stderr.txt");
+    ASSERT_TRUE(window.WaitForCell(titleRow, titleColumn, 'H').matches);
+    window.Keys("F11 alt+Return");
+    ASSERT_TRUE(window.WaitForCell(titleRow, titleColumn, 'H', true).matches);
+    window.Keys("8 Return");
+    ASSERT_EQ(window.Process().Wait(20s), std::optional<int>(0));
+  }
+  EXPECT_EQ(dir.Read("xdg/skyleap/window.conf"),
+            "# Hobrik's Skyleap: the window's own settings (the game's are in config.hob)\n"
+            "scale=1\nfullscreen=yes\nsound=off\n");
+  EXPECT_EQ(dir.Read("config.hob"), config) << "the window's choices went into the game's file";
+  {
+    devices::GameWindow window(server, dir);
+    ASSERT_TRUE(window.Opened()) << dir.Read("stderr.txt");
+    EXPECT_TRUE(window.WaitForCell(titleRow, titleColumn, 'H', true).matches) << "not in full screen";
+    EXPECT_EQ(window.Screenshot().width, 1920);
+    EXPECT_NE(window.Title().find("Sound off"), std::string::npos) << window.Title();
+    window.Keys("alt+Return");  // out of full screen at the remembered scale
+    ASSERT_TRUE(window.WaitForCell(titleRow, titleColumn, 'H').matches);
+    EXPECT_EQ(window.Screenshot().width, 640);
+    window.Keys("8 Return");
+    ASSERT_EQ(window.Process().Wait(20s), std::optional<int>(0));
+  }
+  {
+    devices::GameWindow window(server, dir, {"--scale", "2"});
+    ASSERT_TRUE(window.Opened()) << dir.Read("stderr.txt");
+    ASSERT_TRUE(window.WaitForCell(titleRow, titleColumn, 'H').matches);
+    EXPECT_EQ(window.Screenshot().width, 1280) << "the command line did not win";
+    window.Keys("8 Return");
+    ASSERT_EQ(window.Process().Wait(20s), std::optional<int>(0));
+  }
+}
+
 }  // namespace

@@ -29,6 +29,8 @@
 #include "devices/recorder/recorder.h"
 #include "devices/recorder/recording.h"
 #include "state/jump_state.h"
+#include "devices/window/window_device.h"
+#include "devices/window/window_settings.h"
 #include "pc/keyboard.h"
 #include "pc/clock.h"
 #include "pc/runtime.h"
@@ -352,6 +354,19 @@ inline std::string CheckGameDirectory(std::string_view input) {
   if (ReadFile("player/config.hob") != "the player's own settings") return "the player's data file was replaced";
   for (const auto& entry : fs::directory_iterator("player"))
     if (entry.path().filename().string().starts_with(".")) return "left behind: " + entry.path().filename().string();
+// ---- The window's settings file: any text gives settings in range, and the settings written
+// out read back as the same.
+
+inline std::string CheckWindowSettings(std::string_view text) {
+  namespace window = devices::window;
+  const window::WindowSettings settings = window::ParseWindowSettings(text);
+  if (settings.scale && (*settings.scale < 1 || *settings.scale > devices::kLargestWindowScale))
+    return "a scale out of range";
+  if (window::ParseWindowSettings(window::WindowSettingsText(settings)) != settings)
+    return "settings written out read as others";
+  if (text.size() > window::kLongestSettingsFile &&
+      window::ParseWindowSettings(text.substr(0, window::kLongestSettingsFile)) != settings)
+    return "the text past the bound was read";
   return {};
 }
 

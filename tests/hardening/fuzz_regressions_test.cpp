@@ -69,6 +69,7 @@ TEST_F(FuzzInputs, TheReplaySeedsReplayExactly) {
     EXPECT_FALSE(spun) << input;
   }
 }
+TEST_F(FuzzInputs, WindowSettings) { ReplayAll("window_settings", fuzz_harness::CheckWindowSettings); }
 
 // The checks themselves notice what they are there to notice.
 TEST_F(FuzzInputs, TheChecksRejectWhatTheyShould) {

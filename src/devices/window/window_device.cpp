@@ -13,6 +13,7 @@
 #include "devices/real_time_input.h"
 #include "devices/window/window_input.h"
 #include "devices/window/window_painter.h"
+#include "devices/window/window_settings.h"
 #include "devices/window/window_sound.h"
 #include "pc/device.h"
 
@@ -61,13 +62,18 @@ SDL_Window* OpenWindow(const WindowOptions& options, int width, int height) {
 
 class SdlDevice final : public pc::Device {
  public:
-  explicit SdlDevice(SDL_Window* window)
-      : painter_(window, realTime_), input_(painter_, speaker_, realTime_) {}
+  SdlDevice(SDL_Window* window, const window::WindowSettings& kept, int scale)
+      : kept_(kept), scale_(scale), painter_(window, realTime_), input_(painter_, speaker_, realTime_) {
+    if (kept.soundOn == false) speaker_.SetMuted(true);
+  }
 
   ~SdlDevice() override { Close(); }
 
   bool RealTime() const override { return true; }
-  void WindowedSize(int width, int height) { painter_.WindowedSize(width, height); }
+  void WindowedSize(int width, int height) {
+    painter_.WindowedSize(width, height);
+    openedWidth_ = width;
+  }
 
   void Present(const pc::DisplayState& display) override { painter_.Present(display); }
 
@@ -107,8 +113,24 @@ class SdlDevice final : public pc::Device {
 
  private:
   void Close() {
+    if (painter_.Window() != nullptr) KeepSettings();
     input_.Close();
     painter_.Close();
+  }
+
+  // The window's choices of this run, for the next one: the scale (as the window was last
+  // sized by the player, or as it opened), full screen and the sound key.
+  void KeepSettings() {
+    window::WindowSettings now = kept_;
+    int width = painter_.WindowedWidth();
+    if (width != openedWidth_) {
+      now.scale = std::clamp((width + 320) / 640, 1, kLargestWindowScale);
+    } else if (scale_ != 0) {
+      now.scale = scale_;
+    }
+    now.fullScreen = painter_.FullScreen();
+    now.soundOn = !speaker_.Muted();
+    if (now != kept_) window::SaveWindowSettings(now);
   }
 
   // What the window says besides the game's picture, as things stand.
@@ -122,6 +144,9 @@ class SdlDevice final : public pc::Device {
     painter_.ShowState(overlays);
   }
 
+  window::WindowSettings kept_;
+  int scale_ = 0;
+  int openedWidth_ = 0;
   RealTimeInput realTime_;
   window::Speaker speaker_;
   int64_t readyAt_ = -1;  // the keys typed when the jump began to wait at "Ready..."
@@ -152,15 +177,20 @@ std::unique_ptr<pc::Device> CreateWindowDevice(const WindowOptions& options) {
   if (std::strcmp(SDL_GetCurrentVideoDriver(), "x11") == 0) {
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   }
+  // The settings kept from the last run, where the command line says nothing.
+  const window::WindowSettings kept = window::LoadWindowSettings();
+  WindowOptions chosen = options;
+  if (chosen.scale == 0) chosen.scale = kept.scale.value_or(0);
+  if (!chosen.fullScreen) chosen.fullScreen = kept.fullScreen.value_or(false);
   int width = 0, height = 0;
-  WindowSize(options.scale, width, height);
-  SDL_Window* window = OpenWindow(options, width, height);
+  WindowSize(chosen.scale, width, height);
+  SDL_Window* window = OpenWindow(chosen, width, height);
   if (window == nullptr) {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return nullptr;
   }
   SDL_SetWindowMinimumSize(window, 320, 240);
-  auto device = std::make_unique<SdlDevice>(window);
+  auto device = std::make_unique<SdlDevice>(window, kept, chosen.scale);
   device->WindowedSize(width, height);
   return device;
 }

@@ -102,6 +102,13 @@ bool Painter::FullScreen() const {
   return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
 }
 
+int Painter::WindowedWidth() const {
+  if (window_ == nullptr || FullScreen()) return windowedWidth_;
+  int width = 0, height = 0;
+  SDL_GetWindowSize(window_, &width, &height);
+  return width;
+}
+
 void Painter::ToggleFullScreen() {
   if (FullScreen()) {
     SDL_SetWindowFullscreen(window_, 0);

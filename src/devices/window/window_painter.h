@@ -68,6 +68,8 @@ class Painter {
   // full screen), centred on the desktop.
   void ToggleFullScreen();
   void WindowedSize(int width, int height) { windowedWidth_ = width, windowedHeight_ = height; }
+  // The window's width out of full screen (as it is now, or as it was before full screen).
+  int WindowedWidth() const;
   // F12: the screen at its own size as a PNG in `directory`; the file's path, or empty when
   // it cannot be written.
   std::string SaveScreenshot(const std::string& directory) const;
