@@ -212,7 +212,7 @@ std::optional<std::string> SettleWindow(Options& options) {
 }
 
 int Refuse(const std::string& line) {
-  std::fprintf(stderr, "%s\n", line.c_str());
+  devices::SayStartFailure(line);
   return 1;
 }
 

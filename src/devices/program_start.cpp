@@ -24,6 +24,7 @@
 #include "devices/terminal/terminal_capability.h"
 #include "devices/terminal/terminal_device.h"
 #include "devices/window/window_device.h"
+#include "devices/window/window_message.h"
 #endif
 
 namespace devices {
@@ -155,12 +156,19 @@ int RunGame(std::vector<std::string> arguments, pc::GameEntry entry, const Recor
 
 }  // namespace
 
+void SayStartFailure(const std::string& line) {
+  std::cerr << line << std::endl;
+#ifndef __EMSCRIPTEN__
+  if (window::StartFailureNeedsABox()) window::ShowStartFailure(line);
+#endif
+}
+
 int RunOnChosenDevice(int argc, char** argv, pc::GameEntry entry, const RecordOrReplay& recording,
                       const WindowOptions& window) {
   try {
     return RunGame(std::vector<std::string>(argv, argv + argc), entry, recording, window);
   } catch (const StartFailure& failure) {
-    std::cerr << "skyleap: " << failure.what() << "\n";
+    SayStartFailure(std::string("skyleap: ") + failure.what());
     return kStartFailureExitCode;
   }
 }

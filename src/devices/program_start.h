@@ -25,6 +25,10 @@ inline constexpr int kNoDeviceExitCode = 69;
 // The window opens as `window` asks.
 std::unique_ptr<pc::Device> ChooseDevice(const WindowOptions& window = {});
 
+// Says why the program cannot start: `line` on standard error, and in a message box too when
+// nobody would read standard error (started from the desktop's menu, a display there).
+void SayStartFailure(const std::string& line);
+
 // A session to record or to replay (absolute paths), or neither.
 struct RecordOrReplay {
   std::optional<std::string> record;  // --record FILE

@@ -3,6 +3,7 @@
 // --scale and --fullscreen size it. Skipped, saying why, without Xvfb, xdotool or import.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <map>
@@ -11,6 +12,7 @@
 
 #include "devices_support.h"
 #include "support/game_run.h"
+#include "support/test_paths.h"
 
 namespace {
 
@@ -195,6 +197,27 @@ TEST(WindowGame, ScaleAndFullScreenSizeTheWindow) {
     window.Keys("8 Return");
     EXPECT_EQ(window.Process().Wait(20s), std::optional<int>(0));
   }
+}
+
+// Started from the desktop's menu (standard error a file, a display there), a start that fails
+// says why in a message box too, and ends when it is dismissed; in a terminal it only says so.
+TEST(WindowGame, AFailedStartSaysWhyInAMessageBox) {
+  SKIP_WITHOUT_TOOLS();
+  devices::XServer server;
+  ASSERT_TRUE(server.Started());
+  const e2e::GameDir dir(e2e::GameDir::Contents::kNothing);
+  devices::Child game({testing_paths::kBinary, "--dir", "no/such/directory"},
+                      {{"DISPLAY", server.Display()}}, dir.Path(), dir.Path() / "stdout.txt",
+                      dir.Path() / "stderr.txt");
+  const std::string box = devices::WaitForWindowTitled(server.Display(), "Hobrik's Skyleap", 10s);
+  ASSERT_FALSE(box.empty()) << "no message box: " << dir.Read("stderr.txt");
+  EXPECT_FALSE(game.Wait(300ms).has_value()) << "the game ended under its message box";
+  const std::string line = dir.Read("stderr.txt");
+  EXPECT_NE(line.find("skyleap: "), std::string::npos);
+  EXPECT_NE(line.find("no/such/directory"), std::string::npos) << line;
+  EXPECT_EQ(std::count(line.begin(), line.end(), '\n'), 1) << line;
+  ASSERT_TRUE(devices::PressUntilGone(server.Display(), box, "Return"));
+  EXPECT_EQ(game.Wait(10s), std::optional<int>(1));
 }
 
 // The window remembers its choices in its own settings file, never in the game's files:
