@@ -232,6 +232,74 @@ TEST(TerminalGame, TheTextScreenAfterAJumpKeepsNothingOfThePicture) {
   EXPECT_TRUE(tmux.WaitFor("EXIT=0")) << tmux.CaptureText();
 }
 
+// In a terminal larger than the text screen, the text screens stand in its middle, as the
+// jump's picture does.
+TEST(TerminalGame, TextScreensAreCentredInALargerTerminal) {
+  SKIP_WITHOUT_TMUX();
+  const e2e::GameDir headlessDir;
+  const e2e::GameRun expected = headlessDir.Run("8\n");
+  ASSERT_FALSE(expected.snapshots.empty());
+  const e2e::GameDir dir;
+  Tmux tmux(dir, 100, 31);
+  ASSERT_TRUE(tmux.WaitFor("Your choice:")) << tmux.CaptureText();
+  const std::vector<std::string> pane = tmux.Capture();
+  for (int row = 0; row < 25; ++row) {
+    const std::string want = TrimRight(expected.snapshots.front().rows[row]);
+    const std::string shown = row + 3 < static_cast<int>(pane.size()) ? pane[row + 3] : "";
+    EXPECT_EQ(shown, want.empty() ? "" : std::string(10, ' ') + want) << "row " << row + 1;
+  }
+  tmux.Send("8 Enter");
+  EXPECT_TRUE(tmux.WaitFor("EXIT=0")) << tmux.CaptureText();
+}
+
+// At "Ready..." the row below the picture says that F1 shows the keys; F1 shows them over the
+// picture, holding the game, and the next key only takes them away.
+TEST(TerminalGame, F1ShowsTheKeysAndReadySaysSo) {
+  SKIP_WITHOUT_TMUX();
+  const e2e::GameDir dir;
+  dir.Write("config.hob", e2e::ConfigFile({"Anna"}));
+  Tmux tmux(dir, 100, 31);
+  StartAJump(tmux);
+  ASSERT_TRUE(tmux.WaitFor("F1 shows the keys")) << tmux.CaptureText();
+  EXPECT_EQ(tmux.Capture().size(), 31u);
+  EXPECT_NE(tmux.Capture().back().find("F1 shows the keys"), std::string::npos) << tmux.CaptureText();
+  tmux.Send("F1");
+  ASSERT_TRUE(tmux.WaitFor("Any key goes back to the game.")) << tmux.CaptureText();
+  EXPECT_NE(tmux.CaptureText().find("Up takes off"), std::string::npos);
+  tmux.Send("x");
+  std::this_thread::sleep_for(500ms);
+  const std::string after = tmux.CaptureText();
+  EXPECT_EQ(after.find("Any key goes back"), std::string::npos) << after;
+  EXPECT_NE(after.find("Ready..."), std::string::npos) << "the key reached the game: " << after;
+  EXPECT_NE(after.find("F1 shows the keys"), std::string::npos) << after;
+  tmux.Send("F10");
+  ASSERT_TRUE(tmux.WaitFor("Your choice:")) << tmux.CaptureText();
+  tmux.Send("8 Enter");
+  EXPECT_TRUE(tmux.WaitFor("EXIT=0")) << tmux.CaptureText();
+}
+
+// While the terminal is too small the jump is held, not played unseen: made small on the
+// in-run for longer than a whole jump, it still has its flight ahead once the terminal grows.
+TEST(TerminalGame, ATerminalTooSmallHoldsTheJump) {
+  SKIP_WITHOUT_TMUX();
+  const e2e::GameDir dir;
+  dir.Write("config.hob", e2e::ConfigFile({"Anna"}));
+  Tmux tmux(dir, 80, 25);
+  StartAJump(tmux);
+  tmux.Send("Space");
+  tmux.Run("resize-window -t 0 -x 30 -y 10");
+  ASSERT_TRUE(tmux.WaitFor("too small")) << tmux.CaptureText();
+  std::this_thread::sleep_for(6s);  // a jump from its start to its result takes less
+  tmux.Run("resize-window -t 0 -x 80 -y 25");
+  std::this_thread::sleep_for(300ms);
+  EXPECT_EQ(tmux.CaptureText().find("Press a key"), std::string::npos) << "the jump went on unseen";
+  ASSERT_TRUE(tmux.WaitFor("Press a key")) << "the jump did not go on: " << tmux.CaptureText();
+  tmux.Send("Escape");
+  ASSERT_TRUE(tmux.WaitFor("Your choice:")) << tmux.CaptureText();
+  tmux.Send("8 Enter");
+  EXPECT_TRUE(tmux.WaitFor("EXIT=0")) << tmux.CaptureText();
+}
+
 // One cell of a pane captured with its colours (capture-pane -e): its character, and the
 // parameters of its foreground and background colours as tmux writes them.
 struct PaneCell {

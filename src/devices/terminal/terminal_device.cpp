@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <ctime>
 
+#include "devices/overlay.h"
 #include "devices/real_time_input.h"
 #include "devices/terminal/terminal_capability.h"
 #include "devices/terminal/terminal_keys.h"
@@ -42,6 +43,8 @@ class TerminalDevice final : public pc::Device {
 
   void PollInput(int64_t, pc::KeyBuffer& keys) override {
     ReadKeys(keys);
+    HoldWhileTooSmall(keys);
+    ShowBesides();
     painter_.DrawIfDue();
   }
 
@@ -50,14 +53,21 @@ class TerminalDevice final : public pc::Device {
         now, deadline, [&] { PollInput(now, keys); },
         // Text that changed is drawn when its frame is due, even while the wait goes on.
         // False after a signal: the machine looks at it.
-        [&](int64_t left) { return SleepForInput(painter_.UntilDrawDue(left)); });
+        [&](int64_t left) { return SleepForInput(painter_.UntilDrawDue(std::min(left, UntilMarkEnds()))); });
   }
 
   void WaitBegins(pc::WaitKind, const pc::DisplayState& display) override {
+    readyAt_ = overlay::WaitsAtReady(display) ? realTime_.TypedCount() : -1;
     painter_.WaitBegins(display);
+    ShowBesides();
   }
 
+  // The bell, which the player may not hear: the speaker mark shows the tone as well.
   void Tone(int hertz, int64_t) override {
+    if (hertz > 0 && toneSince_ < 0) toneSince_ = realTime_.Now();
+    if (hertz <= 0) toneSince_ = -1;
+    if (hertz > 0) markUntil_ = std::max(markUntil_, realTime_.Now() + overlay::kShortestMarkMicroseconds);
+    ShowBesides();
     if (hertz <= 0 || realTime_.Now() - lastBell_ < kBellGapMicroseconds) return;
     lastBell_ = realTime_.Now();
     terminal::WriteAll("\a");
@@ -66,6 +76,25 @@ class TerminalDevice final : public pc::Device {
   void Finish(const pc::DisplayState&) override { painter_.Close(); }
 
  private:
+  bool MarkShown() const { return toneSince_ >= 0 || realTime_.Now() < markUntil_; }
+  int64_t UntilMarkEnds() const {
+    return toneSince_ >= 0 || !MarkShown() ? INT64_MAX : markUntil_ - realTime_.Now();
+  }
+  void ShowBesides() { painter_.ShowBesides(readyAt_ == realTime_.TypedCount(), MarkShown()); }
+
+  // While the terminal is too small to show the game, the game is held as by the Pause key
+  // (a key typed meanwhile only holds it on); it goes on once the terminal is large enough.
+  void HoldWhileTooSmall(pc::KeyBuffer& keys) {
+    const bool tooSmall = painter_.TooSmall();
+    if (tooSmall && !realTime_.Paused()) {
+      realTime_.Pause(keys);
+      heldForSize_ = true;
+    } else if (!tooSmall && heldForSize_) {
+      heldForSize_ = false;
+      if (realTime_.Paused()) realTime_.Type(keys, 0);  // ends the pause; the PC swallows it
+    }
+  }
+
   void ReadKeys(pc::KeyBuffer& keys) {
     if (!painter_.Open()) return;
     wint_t code = 0;
@@ -74,6 +103,10 @@ class TerminalDevice final : public pc::Device {
       const bool functionKey = status == KEY_CODE_YES;
       if (functionKey && code == KEY_RESIZE) {
         painter_.Resized();
+        continue;
+      }
+      if (functionKey && code == KEY_F(1)) {
+        realTime_.Help(keys);  // the keys, over the picture, until the next key
         continue;
       }
       const auto pc = terminal::PcKeyOfTerminal(functionKey, static_cast<uint32_t>(code));
@@ -89,6 +122,10 @@ class TerminalDevice final : public pc::Device {
   RealTimeInput realTime_;
   terminal::Painter painter_;
   int64_t lastBell_ = -kBellGapMicroseconds;
+  int64_t toneSince_ = -1;  // when the tone sounding began; -1 in silence
+  int64_t markUntil_ = 0;
+  int64_t readyAt_ = -1;    // the keys typed when the jump began to wait at "Ready..."
+  bool heldForSize_ = false;
 };
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "devices/overlay.h"
 #include "devices/terminal/terminal_restore.h"
 
 namespace devices::terminal {
@@ -118,6 +119,30 @@ void Painter::Resized() {
   Draw();
 }
 
+bool Painter::TooSmall() const {
+  if (screen_ == nullptr) return false;
+  if (screenCopy_.graphicsMode) return !FitGraphics(COLS, LINES).fits;
+  return COLS < kTextColumns || LINES < kTextRows;
+}
+
+void Painter::ShowBesides(bool readyHint, bool speakerMark) {
+  const bool help = time_.HelpShown();
+  if (readyHint == readyHint_ && speakerMark == speakerMark_ && help == helpShown_) return;
+  // Whatever went away is painted over by the picture drawn again in full.
+  const bool gone = (readyHint_ && !readyHint) || (speakerMark_ && !speakerMark) || (helpShown_ && !help);
+  readyHint_ = readyHint;
+  speakerMark_ = speakerMark;
+  helpShown_ = help;
+  if (gone) {
+    Resized();
+  } else {
+    DrawBesides();
+  }
+}
+
+int Painter::TextTop() const { return std::max(0, (LINES - kTextRows) / 2); }
+int Painter::TextLeft() const { return std::max(0, (COLS - kTextColumns) / 2); }
+
 void Painter::Close() {
   if (screen_ == nullptr) return;
   endwin();
@@ -139,6 +164,7 @@ void Painter::Draw() {
   } else {
     DrawText();
   }
+  DrawBesides();
   lastDrawn_ = time_.Now();
   dirty_ = false;
   modeChanged_ = false;
@@ -174,6 +200,8 @@ void Painter::DrawText() {
   ForgetPicture();
   if (ShowTooSmall(kTextColumns, kTextRows)) return;
   const pc::DisplayState view = screenCopy_.View();
+  const int top = TextTop(), left = TextLeft();
+  erase();  // the margins of a larger terminal (curses sends only what differs)
   for (int row = 0; row < kTextRows; ++row) {
     for (int column = 0; column < kTextColumns; ++column) {
       const pc::TextCell cell = view.cells[row * kTextColumns + column];
@@ -181,11 +209,11 @@ void Painter::DrawText() {
       cchar_t shown;
       setcchar(&shown, text, colours_.Attributes(cell.attribute),
                colours_.Pair(cell.attribute & 0x0F, (cell.attribute >> 4) & 0x07), nullptr);
-      mvadd_wch(row, column, &shown);
+      mvadd_wch(top + row, left + column, &shown);
     }
   }
   if (view.cursorVisible) {
-    move(view.cursorRow, view.cursorColumn);
+    move(top + view.cursorRow, left + view.cursorColumn);
     curs_set(1);
   } else {
     curs_set(0);
@@ -209,6 +237,53 @@ void Painter::DrawGraphics() {
   const pc::DisplayState view = screenCopy_.View();
   WriteAll(ChangedCells(layout, GraphicsCells(view.frameBuffer, view.palette, layout),
                         graphicsCache_, depth_));
+}
+
+// Written straight to the terminal after the picture, in the keys' box colours.
+void Painter::DrawBesides() {
+  if (screen_ == nullptr || TooSmall()) return;
+  if (helpShown_) DrawHelp();
+  std::string out;
+  const std::string colours = "\x1b[0m\x1b[97;44m";
+  const GraphicsLayout layout = FitGraphics(COLS, LINES);
+  const bool graphics = screenCopy_.graphicsMode;
+  const int pictureTop = graphics ? layout.row : TextTop();
+  const int pictureBottom = graphics ? layout.row + layout.height / 2 : TextTop() + kTextRows;
+  const int pictureRight = graphics ? layout.column + layout.width : TextLeft() + kTextColumns;
+  if (readyHint_ && graphics && pictureBottom < LINES) {
+    const std::string_view hint = overlay::kHelpHint;
+    const int column = std::max(0, (COLS - static_cast<int>(hint.size())) / 2);
+    out += MoveTo(pictureBottom, column) + colours + std::string(hint);
+  }
+  if (speakerMark_) {
+    const int column = pictureRight < COLS ? pictureRight : pictureRight - 1;
+    out += MoveTo(pictureTop, column) + colours + CellText(overlay::kSpeakerMarkCode);
+  }
+  if (out.empty()) return;
+  WriteAll(out + "\x1b[0m");
+  // The text screen's cursor goes back where curses left it.
+  if (!graphics) {
+    const pc::DisplayState view = screenCopy_.View();
+    WriteAll(MoveTo(TextTop() + view.cursorRow, TextLeft() + view.cursorColumn));
+  }
+}
+
+// The keys in a box over the middle of the picture, as much of it as the terminal holds.
+void Painter::DrawHelp() {
+  static const std::vector<std::string> lines = overlay::HelpLines({
+      "Ctrl-C      interrupts the game, saving nothing",
+  });
+  const int width = std::min(COLS, overlay::kHelpWidth + 2);
+  const int height = std::min(LINES, static_cast<int>(lines.size()) + 2);
+  const int top = (LINES - height) / 2, left = (COLS - width) / 2;
+  std::string out = "\x1b[0m\x1b[97;44m";
+  for (int row = 0; row < height; ++row) {
+    std::string line = row == 0 || row > static_cast<int>(lines.size()) ? "" : " " + lines[row - 1];
+    line.resize(static_cast<size_t>(width), ' ');
+    out += MoveTo(top + row, left);
+    for (char c : line) out += CellText(static_cast<uint8_t>(c));
+  }
+  WriteAll(out + "\x1b[0m");
 }
 
 }  // namespace devices::terminal

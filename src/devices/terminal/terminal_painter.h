@@ -1,6 +1,7 @@
 // The terminal's picture under curses: text screens as curses cells in the terminal's colours,
 // the graphics screen as half-block characters written straight to the terminal, only the
-// cells that changed; and taking the terminal's screen over and giving it back.
+// cells that changed; what the device says besides (the keys, the Ready hint, the speaker mark);
+// and taking the terminal's screen over and giving it back.
 #pragma once
 #define NCURSES_WIDECHAR 1  // get_wch and cchar_t
 #include <curses.h>
@@ -58,6 +59,12 @@ class Painter {
   int64_t UntilDrawDue(int64_t longest) const;
   // The terminal changed size: all of it is drawn again.
   void Resized();
+  // The terminal is too small for the screen the game shows: the device holds the game.
+  bool TooSmall() const;
+  // Besides the game's picture: "F1 shows the keys" on the row below the picture while the
+  // jump waits at "Ready...", and the speaker mark beside it (or over its top right corner).
+  // The keys (F1) are shown over the picture while the RealTimeInput says so.
+  void ShowBesides(bool readyHint, bool speakerMark);
   // Gives the terminal back: the normal screen, the cursor, its settings.
   void Close();
 
@@ -68,6 +75,11 @@ class Painter {
   void ForgetPicture();
   void DrawText();
   void DrawGraphics();
+  void DrawBesides();
+  void DrawHelp();
+  // The text screen's top-left cell: centred in a larger terminal.
+  int TextTop() const;
+  int TextLeft() const;
 
   SCREEN* screen_;
   const RealTimeInput& time_;
@@ -79,6 +91,9 @@ class Painter {
   bool dirty_ = true;
   bool modeChanged_ = true;
   bool inGraphics_ = false;
+  bool readyHint_ = false;
+  bool speakerMark_ = false;
+  bool helpShown_ = false;
 };
 
 }  // namespace devices::terminal
