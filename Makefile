@@ -10,10 +10,14 @@ FUZZ_WORKERS ?= 1
 
 .PHONY: play test setup setup-test build-release build-test pictures fuzz fuzz-smoke build-fuzz deb
 
-# Installs what is missing, builds the game (Release) and starts it: the program lays out the
-# player's game directory from assets/ itself.
-play: setup build-release
-	$(RELEASE_DIR)/skyleap
+# Installs what is missing, builds the game (Release; the program alone, nothing else) and
+# starts it: the program lays out the player's game directory from assets/ itself. The game's
+# own ends are no failure of make: Exit to Dos (0) and an interruption (255: Ctrl-C, the window
+# closed, Quit).
+play: setup
+	cmake -S . -B $(RELEASE_DIR) -DCMAKE_BUILD_TYPE=Release -DSKYLEAP_TESTS=OFF
+	cmake --build $(RELEASE_DIR) -j $(JOBS) --target skyleap
+	@$(RELEASE_DIR)/skyleap; code=$$?; [ $$code -eq 0 ] || [ $$code -eq 255 ] || exit $$code
 
 # The same set-up, a build with AddressSanitizer, UndefinedBehaviorSanitizer and -Werror, a
 # few seconds of each fuzzer, and every test (ctest's summary is the last word).

@@ -152,6 +152,13 @@ void XServer::StartOpenbox() {
   XCloseDisplay(x);
 }
 
+void XServer::Kill() {
+  if (pid_ <= 0) return;
+  kill(pid_, SIGKILL);
+  waitpid(pid_, nullptr, 0);
+  pid_ = -1;
+}
+
 XServer::~XServer() {
   if (manager_ > 0) {
     kill(manager_, SIGTERM);

@@ -50,6 +50,8 @@ class XServer {
                    WindowManager windowManager = WindowManager::None);  // check Started()
   ~XServer();
   bool Started() const { return display_ >= 0; }
+  // Kills the server at once, as a crash or a lost connection would end it.
+  void Kill();
   std::string Display() const { return ":" + std::to_string(display_); }
 
  private:

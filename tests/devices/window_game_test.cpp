@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <sstream>
 #include <thread>
@@ -197,6 +198,78 @@ TEST(WindowGame, ScaleAndFullScreenSizeTheWindow) {
     window.Keys("8 Return");
     EXPECT_EQ(window.Process().Wait(20s), std::optional<int>(0));
   }
+}
+
+// The processes whose parent is `pid`.
+std::vector<std::string> ChildrenOf(pid_t pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/task/" + std::to_string(pid) + "/children");
+  std::vector<std::string> children;
+  for (std::string child; in >> child;) children.push_back(child);
+  return children;
+}
+
+bool ProcessGone(const std::string& pid) {
+  for (int i = 0; i < 100; ++i) {
+    std::ifstream status("/proc/" + pid + "/status");
+    std::string line;
+    bool zombie = false;
+    while (std::getline(status, line)) zombie = zombie || line.rfind("State:\tZ", 0) == 0;
+    if (!status.is_open() && !fs::exists("/proc/" + pid)) return true;
+    if (zombie) return true;
+    std::this_thread::sleep_for(50ms);
+  }
+  return false;
+}
+
+// The quit question's process ends with the game, whatever ends the game: a signal that the
+// game takes as an interruption (255), or a kill it never sees.
+TEST(WindowGame, TheQuitQuestionEndsWithTheGame) {
+  SKIP_WITHOUT_TOOLS();
+  const auto [titleRow, titleColumn] = MenuTitleCell();
+  ASSERT_GE(titleRow, 0);
+  for (const char* signal : {"TERM", "KILL"}) {
+    SCOPED_TRACE(signal);
+    devices::XServer server;
+    ASSERT_TRUE(server.Started());
+    const e2e::GameDir dir;
+    devices::GameWindow window(server, dir);
+    ASSERT_TRUE(window.Opened()) << dir.Read("stderr.txt");
+    ASSERT_TRUE(window.WaitForCell(titleRow, titleColumn, 'H').matches);
+    ASSERT_TRUE(devices::RequestClose(server.Display(), window.Id()));
+    const std::string dialog = devices::WaitForWindowTitled(server.Display(), "Quit Hobrik's Skyleap", 10s);
+    ASSERT_FALSE(dialog.empty()) << "closing the window asked nothing";
+    const std::vector<std::string> children = ChildrenOf(window.Process().Pid());
+    ASSERT_EQ(children.size(), 1u) << "no process of the dialog";
+    devices::Shell("kill -" + std::string(signal) + " " + std::to_string(window.Process().Pid()));
+    const std::optional<int> exitCode = window.Process().Wait(10s);
+    ASSERT_TRUE(exitCode.has_value()) << "the game did not end";
+    if (std::string(signal) == "TERM") {
+      EXPECT_EQ(*exitCode, 255);
+    }
+    EXPECT_TRUE(ProcessGone(children.front())) << "the dialog's process stayed";
+  }
+}
+
+// The X server gone, the game ends at once: one line, exit code 255, nothing saved.
+TEST(WindowGame, ALostDisplayEndsTheGameAtOnce) {
+  SKIP_WITHOUT_TOOLS();
+  const auto [titleRow, titleColumn] = MenuTitleCell();
+  ASSERT_GE(titleRow, 0);
+  devices::XServer server;
+  ASSERT_TRUE(server.Started());
+  const e2e::GameDir dir;
+  dir.Write("config.hob", e2e::ConfigFile({"Anna"}, 20));
+  const std::string config = dir.Read("config.hob");
+  const auto before = fs::last_write_time(dir.Path() / "config.hob");
+  devices::GameWindow window(server, dir);
+  ASSERT_TRUE(window.Opened()) << dir.Read("stderr.txt");
+  ASSERT_TRUE(window.WaitForCell(titleRow, titleColumn, 'H').matches);
+  server.Kill();
+  const std::optional<int> exitCode = window.Process().Wait(3s);
+  ASSERT_TRUE(exitCode.has_value()) << "the game goes on without its display";
+  EXPECT_EQ(*exitCode, 255);
+  EXPECT_EQ(dir.Read("stderr.txt"), "skyleap: the display is gone: the game ends unsaved\n");
+  EXPECT_EQ(fs::last_write_time(dir.Path() / "config.hob"), before);
 }
 
 // Started from the desktop's menu (standard error a file, a display there), a start that fails

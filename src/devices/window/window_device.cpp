@@ -2,6 +2,8 @@
 // speaker. Emulated time follows the wall clock; while the game waits, the process sleeps in
 // SDL's event wait.
 #include <SDL2/SDL.h>
+#include <dlfcn.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -16,6 +18,7 @@
 #include "devices/window/window_settings.h"
 #include "devices/window/window_sound.h"
 #include "pc/device.h"
+#include "pc/runtime.h"
 
 namespace devices {
 
@@ -154,6 +157,26 @@ class SdlDevice final : public pc::Device {
   window::Input input_;
 };
 
+// When the X server goes away Xlib calls this, and would call exit() after it: the game would
+// then run its exit handlers and the window's destructor would wait on the dead connection. The
+// game ends as an interruption does instead, at once, saving nothing.
+int DisplayLost(void*) {
+  constexpr char kLine[] = "skyleap: the display is gone: the game ends unsaved\n";
+  [[maybe_unused]] const ssize_t written = write(STDERR_FILENO, kLine, sizeof kLine - 1);
+  _exit(pc::runtime::kInterruptedExitCode);
+}
+
+// SDL reaches Xlib through the library it loaded; the handler is set in that same library.
+void EndAtOnceWhenTheDisplayGoes() {
+  if (std::strcmp(SDL_GetCurrentVideoDriver(), "x11") != 0) return;
+  void* xlib = dlopen("libX11.so.6", RTLD_LAZY | RTLD_NOLOAD);
+  if (xlib == nullptr) return;
+  using Handler = int (*)(void*);
+  using SetHandler = Handler (*)(Handler);
+  if (auto set = reinterpret_cast<SetHandler>(dlsym(xlib, "XSetIOErrorHandler"))) set(&DisplayLost);
+  dlclose(xlib);  // SDL keeps it loaded
+}
+
 bool Set(const char* variable) {
   const char* value = std::getenv(variable);
   return value != nullptr && *value != '\0';
@@ -190,6 +213,7 @@ std::unique_ptr<pc::Device> CreateWindowDevice(const WindowOptions& options) {
     return nullptr;
   }
   SDL_SetWindowMinimumSize(window, 320, 240);
+  EndAtOnceWhenTheDisplayGoes();
   auto device = std::make_unique<SdlDevice>(window, kept, chosen.scale);
   device->WindowedSize(width, height);
   return device;
