@@ -15,6 +15,10 @@
 #include "game_directory.h"
 #include "shell/main_menu.h"
 
+#ifdef SKYLEAP_WINDOW_ICON
+#include "window_icon.h"  // made at build time by tools/icon
+#endif
+
 namespace {
 
 // The version comes from the build (the project's version), so the package carries the same.
@@ -231,6 +235,10 @@ int main(int argc, char** argv) {
   }
   if (std::optional<std::string> wrong = SettleRecording(options)) return Refuse(*wrong);
   if (std::optional<std::string> wrong = SettleWindow(options)) return Refuse(*wrong);
+#ifdef SKYLEAP_WINDOW_ICON
+  options.window.icon = window_icon::kPixels;
+  options.window.iconSize = window_icon::kSize;
+#endif
   SettlePaths(options);
   // A replay plays in a scratch directory of its own and writes nothing in the game directory.
   const game_directory::Entered entered = game_directory::Enter(options.dir, !options.recording.replay);

@@ -356,6 +356,25 @@ bool ClickButtonUntilGone(const std::string& display, const std::string& window,
   return gone;
 }
 
+std::pair<long, long> IconSizeOf(const std::string& display, const std::string& window) {
+  Display* x = XOpenDisplay(display.c_str());
+  if (x == nullptr) return {0, 0};
+  Atom type = 0;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  std::pair<long, long> size{0, 0};
+  if (XGetWindowProperty(x, std::stoul(window), XInternAtom(x, "_NET_WM_ICON", False), 0, 2, False,
+                         AnyPropertyType, &type, &format, &count, &after, &data) == Success &&
+      data != nullptr && count == 2) {
+    const long* values = reinterpret_cast<const long*>(data);
+    size = {values[0], values[1]};
+  }
+  if (data != nullptr) XFree(data);
+  XCloseDisplay(x);
+  return size;
+}
+
 bool RequestClose(const std::string& display, const std::string& window) {
   Display* x = XOpenDisplay(display.c_str());
   if (x == nullptr) return false;

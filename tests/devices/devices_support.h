@@ -10,6 +10,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "support/game_run.h"
@@ -68,6 +69,10 @@ struct Image {
 };
 // Reads a binary PPM (P6, 8 bits); an empty image when it cannot.
 Image ReadPpm(const std::filesystem::path& path);
+
+// The width and height of the icon the window gives its window manager (_NET_WM_ICON); zeros
+// when it gives none.
+std::pair<long, long> IconSizeOf(const std::string& display, const std::string& window);
 
 // What a window closed by its title bar's button is sent: the window manager's request to
 // close (WM_DELETE_WINDOW) to the X window with this id on `display`.

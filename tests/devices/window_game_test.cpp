@@ -75,6 +75,8 @@ TEST(WindowGame, ClosingTheWindowAsksAndOnlyQuitEndsTheRunUnsaved) {
     devices::GameWindow window(server, dir);
     ASSERT_TRUE(window.Opened()) << dir.Read("stderr.txt");
     ASSERT_TRUE(window.WaitForCell(titleRow, titleColumn, 'H').matches) << "the menu never appeared";
+    EXPECT_EQ(devices::IconSizeOf(server.Display(), window.Id()), (std::pair<long, long>{64, 64}))
+        << "the window has no icon of its own";
     ASSERT_TRUE(devices::RequestClose(server.Display(), window.Id()));
     const std::string dialog = devices::WaitForWindowTitled(server.Display(), "Quit Hobrik's Skyleap", 10s);
     ASSERT_FALSE(dialog.empty()) << "closing the window asked nothing";

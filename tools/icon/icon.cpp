@@ -1,6 +1,7 @@
 // skyleap_icon: the desktop icon, made at build time from the game's own pictures: a hill as
 // the generator paints it, with the jumper figure drawn by the game in the middle of a good
-// flight, cut square round the jumper and written as DIR/NxN/apps/skyleap.png for every size.
+// flight, cut square round the jumper and written as DIR/NxN/apps/skyleap.png for every size,
+// or as the header of the window's own icon (--header FILE).
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -104,6 +105,27 @@ std::vector<uint32_t> Scaled(const std::vector<uint32_t>& cut, int cutSize, int 
   return icon;
 }
 
+// The window's icon, 64x64, as a C++ header for the program: the window sets it itself, for
+// window managers that do not read the desktop entry.
+int WriteHeader(const std::filesystem::path& path) {
+  constexpr int kSize = 64;
+  const std::unique_ptr<hillgen::PaintedHill> painted = hillgen::PaintHill(kHill);
+  const Point hip = DrawScene(*painted);
+  const std::vector<uint32_t> pixels = Scaled(Cut(*painted, hip, kSize), kSize, kSize);
+  std::FILE* out = std::fopen(path.c_str(), "w");
+  if (out == nullptr) {
+    std::fprintf(stderr, "skyleap_icon: cannot write %s\n", path.c_str());
+    return 1;
+  }
+  std::fprintf(out, "// The window's icon, written by skyleap_icon at build time.\n#pragma once\n"
+                    "#include <cstdint>\nnamespace window_icon {\ninline constexpr int kSize = %d;\n"
+                    "inline constexpr uint32_t kPixels[] = {",
+               kSize);
+  for (size_t i = 0; i < pixels.size(); ++i) std::fprintf(out, "%s0x%06X,", i % 12 == 0 ? "\n" : "", pixels[i]);
+  std::fprintf(out, "\n};\n}  // namespace window_icon\n");
+  return std::fclose(out) == 0 ? 0 : 1;
+}
+
 }  // namespace
 
 int Run(const std::filesystem::path& directory) {
@@ -125,8 +147,9 @@ int Run(const std::filesystem::path& directory) {
 }  // namespace icon
 
 int main(int argc, char** argv) {
+  if (argc == 3 && std::strcmp(argv[1], "--header") == 0) return icon::WriteHeader(argv[2]);
   if (argc != 2) {
-    std::fputs("Usage: skyleap_icon DIRECTORY\n", stderr);
+    std::fputs("Usage: skyleap_icon DIRECTORY | skyleap_icon --header FILE\n", stderr);
     return 2;
   }
   return icon::Run(argv[1]);

@@ -177,6 +177,17 @@ void EndAtOnceWhenTheDisplayGoes() {
   dlclose(xlib);  // SDL keeps it loaded
 }
 
+// Window managers that do not read the desktop entry show this one.
+void SetIcon(SDL_Window* window, const WindowOptions& options) {
+  if (options.icon == nullptr || options.iconSize <= 0) return;
+  SDL_Surface* icon = SDL_CreateRGBSurfaceFrom(const_cast<uint32_t*>(options.icon), options.iconSize,
+                                               options.iconSize, 32, options.iconSize * 4, 0xFF0000,
+                                               0x00FF00, 0x0000FF, 0);
+  if (icon == nullptr) return;
+  SDL_SetWindowIcon(window, icon);
+  SDL_FreeSurface(icon);
+}
+
 bool Set(const char* variable) {
   const char* value = std::getenv(variable);
   return value != nullptr && *value != '\0';
@@ -213,6 +224,7 @@ std::unique_ptr<pc::Device> CreateWindowDevice(const WindowOptions& options) {
     return nullptr;
   }
   SDL_SetWindowMinimumSize(window, 320, 240);
+  SetIcon(window, options);
   EndAtOnceWhenTheDisplayGoes();
   auto device = std::make_unique<SdlDevice>(window, kept, chosen.scale);
   device->WindowedSize(width, height);
