@@ -76,6 +76,7 @@ bench: setup-test build-release web
 	bench/competition_bench.sh $(RELEASE_DIR)/skyleap
 	bench/perf_cup.sh $(RELEASE_DIR)/skyleap
 	bench/perf_window.sh $(RELEASE_DIR)/skyleap
+	bench/perf_key_to_screen.sh $(RELEASE_DIR)/skyleap
 	bench/key_script_bench.sh $(RELEASE_DIR)/skyleap
 	bench/perf_inputs.sh $(RELEASE_DIR)/skyleap
 	bench/perf_web.mjs

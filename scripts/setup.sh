@@ -31,9 +31,9 @@ if [ "$mode" = "--test" ]; then
   # injects the faults of the save tests; Google Benchmark times bench/; the package is built
   # and checked with lintian, desktop-file-validate and groff/man; the flight table is
   # cross-built for arm64 and i386 and run under qemu.
-  packages+=(xvfb openbox xdotool libx11-dev tmux imagemagick clang libclang-rt-14-dev strace
-    libbenchmark-dev "${deb_packages[@]}" lintian desktop-file-utils groff-base man-db chromium
-    "${cross_packages[@]}")
+  packages+=(xvfb openbox xdotool libx11-dev libxtst-dev tmux imagemagick clang
+    libclang-rt-14-dev strace libbenchmark-dev "${deb_packages[@]}" lintian desktop-file-utils
+    groff-base man-db chromium "${cross_packages[@]}")
 fi
 
 # The browser test drives Debian's Chromium with the npm package playwright-core (no browser

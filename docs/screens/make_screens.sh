@@ -30,7 +30,9 @@ double "$work/snaps/snapshot-004.png" "$screens/jump-no-landing.png"
 
 start_xvfb
 game_dir "$work/game" 0 1 0 0 1 20 "Team Hobrik" 1 Hobrik
-start_window "$binary" SKYLEAP_SEED=5
+# No pictures folder and no window settings of the player's: F12 saves into the game directory.
+mkdir -p "$work/xdg"
+start_window "$binary" SKYLEAP_SEED=5 XDG_CONFIG_HOME="$work/xdg" HOME="$work"
 
 # step PAUSE KEY...: the keys, then a pause for the screen they lead to.
 step() {
