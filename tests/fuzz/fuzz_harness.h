@@ -354,6 +354,9 @@ inline std::string CheckGameDirectory(std::string_view input) {
   if (ReadFile("player/config.hob") != "the player's own settings") return "the player's data file was replaced";
   for (const auto& entry : fs::directory_iterator("player"))
     if (entry.path().filename().string().starts_with(".")) return "left behind: " + entry.path().filename().string();
+  return {};
+}
+
 // ---- The window's settings file: any text gives settings in range, and the settings written
 // out read back as the same.
 
