@@ -10,7 +10,7 @@
 
 #include "jump/flight_planner.h"
 #include "jump/jump_session.h"
-#include "shell/game_state.h"
+#include "state/game_state.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "devices/overlay.h"
-#include "pc/device.h"
+#include "pc/clock.h"
 
 namespace devices::window {
 
