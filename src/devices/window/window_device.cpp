@@ -141,7 +141,7 @@ class SdlDevice final : public pc::Device {
     window::Painter::Overlays overlays;
     overlays.paused = realTime_.Paused();
     overlays.help = realTime_.HelpShown();
-    overlays.soundOff = speaker_.Muted() || !speaker_.Available();
+    overlays.soundOff = speaker_.Muted();  // F11's state; without an audio device the mark tells
     overlays.readyHint = readyAt_ == realTime_.TypedCount();
     overlays.speakerMark = speaker_.MarkShown();
     painter_.ShowState(overlays);

@@ -50,7 +50,7 @@ class Painter {
   struct Overlays {
     bool paused = false;     // "Paused" in the title and over the picture
     bool help = false;       // the keys over the picture (F1)
-    bool soundOff = false;   // "Sound off" in the title
+    bool soundOff = false;   // "Sound off" in the title (F11)
     bool readyHint = false;  // "F1 shows the keys" in the title
     bool speakerMark = false;  // a tone sounds unheard: the mark beside the picture
     bool operator==(const Overlays&) const = default;
