@@ -278,6 +278,27 @@ TEST(TerminalGame, F1ShowsTheKeysAndReadySaysSo) {
   EXPECT_TRUE(tmux.WaitFor("EXIT=0")) << tmux.CaptureText();
 }
 
+// The bell may go unheard: a beep also shows the speaker mark beside the picture, for a
+// moment (the one that greets a team competition without four players, with setting 2 on).
+TEST(TerminalGame, ABeepShowsTheSpeakerMark) {
+  SKIP_WITHOUT_TMUX();
+  const e2e::GameDir dir;
+  dir.Write("config.hob", e2e::ConfigFile({"Anna"}, 20, "Team Hobrik", 0, 1));  // the beep on
+  Tmux tmux(dir, 100, 31);
+  ASSERT_TRUE(tmux.WaitFor("Your choice:")) << tmux.CaptureText();
+  EXPECT_EQ(tmux.CaptureText().find("\u266B"), std::string::npos);
+  tmux.Send("2 Enter");
+  bool marked = false;
+  for (int i = 0; i < 100 && !marked; ++i) {
+    marked = tmux.CaptureText().find("\u266B") != std::string::npos;
+    if (!marked) std::this_thread::sleep_for(10ms);
+  }
+  EXPECT_TRUE(marked) << tmux.CaptureText();
+  std::this_thread::sleep_for(800ms);
+  EXPECT_EQ(tmux.CaptureText().find("\u266B"), std::string::npos) << "the mark stayed";
+  tmux.Run("kill-session -t 0");
+}
+
 // While the terminal is too small the jump is held, not played unseen: made small on the
 // in-run for longer than a whole jump, it still has its flight ahead once the terminal grows.
 TEST(TerminalGame, ATerminalTooSmallHoldsTheJump) {

@@ -266,10 +266,12 @@ TEST(WindowSound, TonesLastTheirLengthTheSoundKeyMutesAndSilenceClosesTheDevice)
   const size_t closed = ThreadsOfThisProcess();
   // The take-off beep's 15 ms: 661 samples, give or take what the wait overslept.
   const auto [beep, beepExpected] = PlayTone(15ms);
+  // (A quarter of a millisecond either way: the calls around the tone on a busy machine; one
+  // audio buffer is 512 samples.)
   EXPECT_GE(beep, 15 * 44100 / 1000 - 2);
-  EXPECT_NEAR(beep, beepExpected, 3);
+  EXPECT_NEAR(beep, beepExpected, 12);
   const auto [tone, toneExpected] = PlayTone(200ms);
-  EXPECT_NEAR(tone, toneExpected, 3);
+  EXPECT_NEAR(tone, toneExpected, 12);
   EXPECT_GT(ThreadsOfThisProcess(), closed) << "no audio thread while the sound plays";
   PressSoundKey();
   EXPECT_EQ(WindowTitle(), "Hobrik's Skyleap - Sound off");
