@@ -30,14 +30,19 @@ fi
 deb=$(tail -n 1 "$out/build.log" | sed -n 's/^Built //p')
 echo "built $deb"
 
-lintian --allow-root --fail-on error,warning --info "$deb" || fail "lintian reports errors or warnings"
+lintian --allow-root --pedantic --info --fail-on error,warning,info,pedantic "$deb" || fail "lintian reports a tag"
 
 root=$out/root
 rm -rf "$root"
 dpkg-deb -x "$deb" "$root"
 [ -x "$root/usr/games/skyleap" ] || fail "no program in /usr/games"
 [ -f "$root/usr/share/games/skyleap/hill00.pcx" ] || fail "no hill pictures in /usr/share/games/skyleap"
-[ -f "$root/usr/share/doc/skyleap/PLAYING.md" ] || fail "no player's guide in /usr/share/doc/skyleap"
+guide=$root/usr/share/doc/skyleap/PLAYING.md
+if [ ! -f "$guide" ]; then
+  fail "no player's guide in /usr/share/doc/skyleap"
+elif grep -nE '`make |build/|[a-z_]+\.sh\b|cmake|assets/' "$guide"; then
+  fail "the installed player's guide speaks to developers (the lines above belong in README or HACKING)"
+fi
 head -n 1 "$root/usr/share/doc/skyleap/copyright" |
   grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' ||
   fail "the copyright file is not in the machine-readable format"
