@@ -5,7 +5,9 @@
 # the sources are no git checkout, as in the package build. Usage: spdx_lines.sh SOURCE_DIR
 set -euo pipefail
 root=$1
-if ! git -C "$root" rev-parse --is-inside-work-tree > /dev/null 2>&1; then
+# A copy of the sources inside a checkout (the package build's, in build/) is no checkout.
+top=$(git -C "$root" rev-parse --show-toplevel 2>/dev/null || true)
+if [ -z "$top" ] || [ "$(realpath "$top")" != "$(realpath "$root")" ]; then
   echo "skipped: $root is no git checkout, so which files are ours is unknown"
   exit 77
 fi
