@@ -5,8 +5,9 @@
 #
 # Ours: every file git tracks, except licence texts (COPYING, debian/copyright), documentation
 # (*.md), binary assets and generated data (pictures, the driver file, the data files, the
-# screenshots), the fuzzers' inputs (their bytes are the test), and the two Debian files whose
-# format has no comments (debian/changelog, debian/source/format).
+# screenshots, the flight table a program writes), the fuzzers' inputs (their bytes are the
+# test), and the two Debian files whose format has no comments (debian/changelog,
+# debian/source/format). A text file of a kind not named here is refused, not guessed.
 # Usage: files_of_ours.sh [ROOT]   (ROOT: the checkout; the default is this script's)
 set -euo pipefail
 root=${1:-$(dirname "$0")/../..}
@@ -16,6 +17,7 @@ not_ours() {
     COPYING | debian/copyright | debian/changelog | debian/source/*) return 0 ;;
     *.md | *.png | *.pcx | *.BGI | *.hob) return 0 ;;
     tests/fuzz/seeds/* | tests/fuzz/regressions/* | tests/fixtures/*) return 0 ;;
+    tests/jump/bits/flight_table.txt) return 0 ;;
   esac
   return 1
 }
@@ -24,7 +26,7 @@ not_ours() {
 style_of() {
   case $1 in
     *.cpp | *.cc | *.h | *.hpp | *.js | *.mjs) echo '//'; return ;;
-    *.sh | *.cmake | *.txt | *.supp | *.py | *.desktop.in | *.desktop | .gitignore | */.gitignore |\
+    *.sh | *.cmake | CMakeLists.txt | */CMakeLists.txt | tests/fuzz/targets.txt | *.supp | *.py | *.desktop.in | *.desktop | .gitignore | */.gitignore |\
       Makefile | */Makefile | debian/rules | debian/control | debian/tests/control) echo '#'; return ;;
     *.[1-9] | *.[1-9].in) echo '.\"'; return ;;
     *.html | *.xml | *.xml.in) echo '<!--'; return ;;
