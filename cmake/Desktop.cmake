@@ -12,6 +12,13 @@ set(SKYLEAP_INSTALLED_PROGRAM ${CMAKE_INSTALL_PREFIX}/${SKYLEAP_INSTALL_BINDIR}/
 configure_file(desktop/skyleap.desktop.in ${CMAKE_BINARY_DIR}/skyleap.desktop @ONLY)
 
 install(FILES ${CMAKE_BINARY_DIR}/skyleap.desktop DESTINATION share/applications)
+
+# What software centres show (AppStream). Its screenshots are web addresses, as AppStream wants:
+# where docs/screens/ is published.
+set(SKYLEAP_SCREENSHOT_URL https://skyleap.c-seed-99b63d7c.example/screens CACHE STRING
+    "The web address of docs/screens/, for the AppStream screenshots")
+configure_file(desktop/skyleap.metainfo.xml.in ${CMAKE_BINARY_DIR}/skyleap.metainfo.xml @ONLY)
+install(FILES ${CMAKE_BINARY_DIR}/skyleap.metainfo.xml DESTINATION share/metainfo)
 install(DIRECTORY ${SKYLEAP_ICON_DIR}/ DESTINATION share/icons/hicolor)
 configure_file(docs/skyleap.6.in ${CMAKE_BINARY_DIR}/skyleap.6 @ONLY)
 install(FILES ${CMAKE_BINARY_DIR}/skyleap.6 DESTINATION share/man/man6)

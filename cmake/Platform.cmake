@@ -63,6 +63,7 @@ target_link_libraries(skyleap_devices PUBLIC skyleap_pc)
 if(NOT EMSCRIPTEN)
   target_link_libraries(skyleap_devices PRIVATE PkgConfig::SDL2 PkgConfig::NCURSESW PNG::PNG)
   file(GLOB SKYLEAP_TESTING_SOURCES CONFIGURE_DEPENDS src/testing/*.cpp)
-  add_library(skyleap_testing STATIC ${SKYLEAP_TESTING_SOURCES})
+  # Built only for what links it (tests, benchmarks, fuzzers), never for the program alone.
+  add_library(skyleap_testing STATIC EXCLUDE_FROM_ALL ${SKYLEAP_TESTING_SOURCES})
   target_link_libraries(skyleap_testing PUBLIC skyleap_pc skyleap_devices)
 endif()

@@ -9,8 +9,9 @@ mode="${1:-}"
 # xfonts-base: the X fonts SDL's message box (the window's quit question) is written in.
 packages=(g++ cmake make pkg-config libgtest-dev libsdl2-dev libncurses-dev libpng-dev
   zlib1g-dev console-setup-linux xfonts-base)
-# With --deb: what `make deb` builds the Debian package with.
-deb_packages=(dpkg-dev debhelper)
+# With --deb: what `make deb` builds the Debian package with, its tests included, and checks
+# its AppStream metainfo with.
+deb_packages=(dpkg-dev debhelper libx11-dev appstream)
 if [ "$mode" = "--deb" ]; then
   packages+=("${deb_packages[@]}")
 fi
@@ -29,8 +30,8 @@ if [ "$mode" = "--test" ]; then
   # manager's part matters: full screen, the window's place) and tmux, the page in Chromium;
   # clang's libFuzzer fuzzes the loaders; strace
   # injects the faults of the save tests; Google Benchmark times bench/; the package is built
-  # and checked with lintian, desktop-file-validate and groff/man; the flight table is
-  # cross-built for arm64 and i386 and run under qemu.
+  # and checked with lintian, desktop-file-validate, appstreamcli and groff/man; the flight
+  # table is cross-built for arm64 and i386 and run under qemu.
   packages+=(xvfb openbox xdotool libx11-dev libxtst-dev tmux imagemagick clang
     libclang-rt-14-dev strace libbenchmark-dev "${deb_packages[@]}" lintian desktop-file-utils
     groff-base man-db chromium "${cross_packages[@]}")

@@ -27,6 +27,7 @@ constexpr const char* kVersion = "Hobrik's Skyleap " SKYLEAP_VERSION " (TRANSBOR
 constexpr const char* kUsage =
     "Usage: skyleap [--dir DIR] [--fullscreen] [--scale N] [-x] [-l] [--record FILE]\n"
     "       skyleap [--dir DIR] --replay FILE [--info]\n"
+    "       skyleap --help | --version\n"
     "\n"
     "Hobrik's Skyleap, the ski-jumping game of 1994. It plays in DIR; without --dir, in the\n"
     "current directory when that holds topten.hob or config.hob and you may write it (the\n"
@@ -84,15 +85,17 @@ constexpr const char* kUsage =
     "  1     a fatal graphics error (the driver file is not valid or cannot be read), a bad\n"
     "        option or value, a game directory that cannot be used or where another game is\n"
     "        playing, or a file to write that is one of the game's own\n"
-    "  2..5, 100..106  a file operation failed, its run-time error: 100 a file cannot be read,\n"
-    "        101 written, 106 a data file holds a malformed number; 2 also a key script or\n"
-    "        recording that cannot be used\n"
+    "  2, 3, 5, 100, 101, 103, 106  a file operation failed, its run-time error: 2 file not\n"
+    "        found, 3 path not found, 5 access denied, 100 a file cannot be read, 101 written,\n"
+    "        103 file not open, 106 a data file holds a malformed number; 2 also a key script\n"
+    "        or recording that cannot be used\n"
     "  69    nothing can show the game (no display for the window, and no terminal that can\n"
     "        address the cursor)\n"
     "  203   out of memory\n"
     "  250   a replay went another way than its session (one line says where: the first jump\n"
     "        that differs, or how it ended)\n"
-    "  255   interrupted (Ctrl-Break, Quit when closing the window, a signal); nothing is saved\n";
+    "  255   interrupted (Ctrl-Break, Quit when closing the window, a signal, a key script\n"
+    "        used up, Esc three times in a replay); nothing is saved\n";
 
 struct Options {
   bool help = false;
