@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 # The two commands of the README: `make play` and `make test`.
 JOBS ?= $(shell nproc)
 RELEASE_DIR := build/release

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Wall time and peak memory of a whole headless cup with four players and of a whole team
 # competition, each run by the real binary from a key script (every jump given up at "Ready...").
 # Usage: bench/competition_bench.sh [path/to/skyleap] [repetitions]

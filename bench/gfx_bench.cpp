@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Wall time of the drawing routines a jump frame uses (box, lines, the figure drawn and erased)
 // and of the calibration's drawing work, against the 14.3 ms a 70 Hz frame allows. Built by
 // bench/gfx_bench.sh with the drawing unit and the figure, on a frame buffer of its own.

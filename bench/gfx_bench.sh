@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Builds and runs the drawing benchmark: the drawing unit and the jumper figure, optimised as
 # the release build is, on a frame buffer of the benchmark's own (no emulated PC, no device).
 # Usage: bench/gfx_bench.sh

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Peak memory of a headless run with a short key script and with a 100 MB one (the game reads
 # only what it uses), and the CPU time of a run whose key is held by <wait 4000000000>.
 # Usage: bench/key_script_bench.sh [skyleap binary, Release]

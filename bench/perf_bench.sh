@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Runs the in-process benchmarks (bench/perf_*.cpp, Google Benchmark): the jump frame, the
 # frame loop with its waits, the hill picture loader, the upload and scaling of a frame and the
 # terminal's frame; then the window's frame under a private Xvfb (1920x1080 desktop, so a

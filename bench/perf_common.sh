@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Sourced by the bench/ measurement scripts (and docs/screens/make_screens.sh): the game binary,
 # the tools a measurement needs, a scratch directory removed at exit, game directories filled
 # from assets/, and a private X server.

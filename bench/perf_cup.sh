@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # A whole headless cup with four players in which every one of the 120 jumps is flown: each
 # "Ready..." is answered with a blank, so the jumper runs the in-run, flies untouched, lands
 # and runs out (slowing rate 20, one frame per retrace). Every other screen takes a blank too;

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Gigantic input files: peak memory and wall time of a headless run that meets a data file or
 # a driver file of gigabytes, against a short run with the supplied files. The big files are
 # sparse (a hole after their bytes), so they take no room on disk; the game reads them as NULs.

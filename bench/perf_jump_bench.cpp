@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The jump's per-frame work and the hill picture loader, in-process on the emulated PC: the
 // frame without its retrace waits (against the 14.3 ms of a 70 Hz frame), the real frame loop
 // with the waits on the virtual clock (recorded or not), one line of a recording, and

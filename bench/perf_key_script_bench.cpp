@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The headless key script's bounds, in-process: a million "<" parsed (each looks only a few
 // bytes ahead), and a read key held by <wait 4000000000> (the virtual clock jumps to it).
 #include <benchmark/benchmark.h>

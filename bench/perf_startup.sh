@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Start-up to the main menu on the headless device: the process started, the data files read,
 # no speed calibration (slowing rate 20 in config.hob), the menu drawn and waited on; the empty
 # key script then ends the run (exit code 255, nothing saved). Wall time per run over many runs,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The benchmarks' game directory and their jump frame without retrace waits.
 #include "perf_support.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // What the in-process benchmarks share: a game directory holding the supplied assets, a fresh
 // emulated PC with the data files loaded and the graphics screen up, and one frame of a jump as
 // the frame loop computes and draws it, without its two retrace waits.

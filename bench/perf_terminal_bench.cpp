@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Painting one frame of the terminal's graphics screen without the terminal: the picture
 // shrunk to its cells with the captions found and written as letters, then the escapes of the
 // cells that changed, in 256 colours (each colour looked up by its perceptual nearest) and in

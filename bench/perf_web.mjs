@@ -1,4 +1,5 @@
 #!/usr/bin/env node
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The browser game's figures in Debian's Chromium (docs/PERFORMANCE.md): what the page
 // downloads, the time from loading it to the main menu, the main thread's busy share while
 // idle at the menu and during a jump (Chromium's own TaskDuration metric), and the pacing of

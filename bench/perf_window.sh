@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # The real game in the SDL window under a private Xvfb, driven with xdotool: CPU use while it
 # idles at the main menu, CPU use during a free-practice jump on hill 1, and the pacing of the
 # frames the window showed in that jump (from SKYLEAP_FRAMELOG). The slowing rate is 20, the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Drawing one frame in the SDL window: the device's Present of the graphics screen (the copy
 // of the frame buffer, the colour lookup of the changed rows, the nearest-neighbour scaling and
 // the hand-over to the display), under whatever SDL video driver the environment selects (an

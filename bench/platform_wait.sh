@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Wall time and CPU of a headless run that waits 700 retraces (10 s of the 70 Hz display) at the
 # main menu, in virtual time and on the wall clock (SKYLEAP_REALTIME=1, as the window and the
 # terminal run). The key script is one trailing `<wait 700>`: its time passes, then the used-up

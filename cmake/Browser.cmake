@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 # The browser game: the same program compiled to WebAssembly by Emscripten, every game file
 # embedded in it, and the page that runs it, laid out in SKYLEAP_WEB_DIR (`make web`).
 set(SKYLEAP_WEB_DIR ${CMAKE_SOURCE_DIR}/build/web CACHE PATH "Where the page and the game go")

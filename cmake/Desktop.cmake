@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 # What a desktop and `man` need of the installed game: the menu entry, the icon at the usual
 # sizes (drawn at build time from the game's own pictures by tools/icon) and the manual page.
 set(SKYLEAP_ICON_DIR ${CMAKE_BINARY_DIR}/icons)

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 # The libFuzzer build: the whole game compiled by clang with coverage instrumentation (and,
 # with SKYLEAP_SANITIZE, AddressSanitizer and UndefinedBehaviorSanitizer), plus the fuzz
 # targets of tests/fuzz. Included right after project() by

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 # The font converter for a cross build (the browser's): compiled with this machine's C++
 # compiler, since it runs during the build and reads Debian's fonts with this machine's zlib.
 find_program(SKYLEAP_HOST_CXX NAMES c++ g++ clang++ REQUIRED)

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 # The emulated PC (src/pc/) with the glyph tables converted at build time from Debian's console
 # fonts, the devices that show it (src/devices/), and the hooks in-process tests use (src/testing/).
 if(NOT EMSCRIPTEN AND NOT SKYLEAP_FLIGHT_TABLE_ONLY)

@@ -1,4 +1,5 @@
 #!/usr/bin/env node
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Serves the browser game (build/web) on http://127.0.0.1:PORT/ for `make web-play` and the
 // browser tests: plain files, the types a browser needs to run WebAssembly, nothing else.
 // Usage: serve_web.mjs DIRECTORY [PORT]   (PORT 0 picks a free one; the address is printed)

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Installs the Debian packages the game needs to build and play (with --web: also to build the
 # browser game; with --deb: also to build its Debian package; with --cross: also to build the
 # flight table for arm64 and i386 and run it under qemu; with --test: also to test, the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The player's game directory: found, made and refreshed from the installed files before the
 // emulated PC starts, so the game itself only ever sees its files in the current directory.
 #include "game_directory.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Where the game plays: the directory given on the command line, the current directory when it
 // already holds the game's files, or the player's own directory, laid out from the installed files.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Hobrik's Skyleap: the program entry. The options of the table below are the program's own:
 // `--help` and `--version` answer without touching any file, `--dir` names the game directory,
 // `--record` and `--replay` name a recording, `--fullscreen` and `--scale` say how the window

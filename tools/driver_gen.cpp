@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Writes the graphics library's VGA256 driver file (shipped as assets/VGA256.BGI).
 #include <cstdio>
 #include <vector>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Build-time converter: reads Debian's PSF console fonts (gzipped, with Unicode tables) and
 // writes the C++ glyph tables of all 256 code page 437 characters, 8x16 and 8x8.
 //

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Makes the screenshots of docs/PLAYING.md: the graphics screens of two practice jumps from the
 # headless device's PNG snapshots, and the text screens (and one frame in mid-flight) from the
 # window's own screenshot key, F12, with the game in a private Xvfb driven by xdotool.

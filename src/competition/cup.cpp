@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Hobrik's Cup: the season of fifteen events, one per hill, with an optional test round and two
 // scoring rounds against the computer jumpers.
 #include "competition/cup.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Hobrik's Cup: fifteen events, the computer jumpers' drawn rounds, the players' jump order,
 // the event ranking and the cup points.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The cup's three text screens: the scoreboard after each round, the situation after each event
 // and the final results; each also writes the players' places back into the competition state.
 #include "competition/cup_screens.h"

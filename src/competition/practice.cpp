@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Free practice: the trainee jumps on the ticked hills in turn, in hill order, until ESC; nothing
 // is scored or recorded.
 #include "competition/practice.h"

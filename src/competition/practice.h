@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Free practice: the trainee on the ticked hills in turn, the hill chooser and its rows.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The pieces every competition screen shares (see screen_kit.h).
 #include "competition/screen_kit.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The pieces every competition screen shares: the question on the bottom line, the season
 // statistics offered after a standings screen and the three-column place layout.
 #pragma once

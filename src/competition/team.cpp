@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The team competition: the name and line-up screens, six events of two rounds in which each
 // of the four members jumps and the fourteen computer teams answer, and the team points.
 #include "competition/team.h"

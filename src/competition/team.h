@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The team competition: the four players as one team against fourteen computer teams on six
 // drawn hills, with its drawn computer jumps, event ranking and team points.
 #pragma once

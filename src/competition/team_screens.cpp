@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The team competition's two text screens: the results after every member's jump, where the
 // team can be sent on to the next event, and the standings after every event.
 #include "competition/team_screens.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The IBM PC's code page 437 and its Unicode characters, with the control codes shown as the
 // glyphs the PC's character generator draws for them.
 #include "devices/cp437.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The screen as a PNG file: F12 in the window (in the player's pictures folder) and the
 // headless device's snapshots.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Chooses the device that shows the emulated PC from the table of devices and runs the game.
 // A device's factory answers nullptr when it cannot be opened here (no display, no terminal),
 // and the next row is tried; the headless device always opens. In a terminal, though, headless

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The program's start on the devices' side: picks the device that shows the emulated PC, runs
 // the game on it and prints the final text screen.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // What the devices that follow the wall clock (the window and the terminal) share: the PC's
 // wall clock, a note of what reached the PC's key buffer while a wait goes on, and the loop
 // that waits for input until a deadline.

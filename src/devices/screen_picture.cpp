@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The window's picture of the emulated screen, drawn in plain memory so that it is the same
 // whatever shows it (window, screenshot, tests).
 #include "devices/screen_picture.h"

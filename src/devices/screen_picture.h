@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The picture the window shows, made without SDL: the text screen drawn with the 8x16 font in
 // the 16 PC colours (with blink and cursor), the 320x200 screen through its colour table, and
 // where that picture sits, 4:3 and centred, in a window of any size.

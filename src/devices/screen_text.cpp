@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Turns the emulated screen into text for logs, tests and the terminal after a run.
 #include "devices/screen_text.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The screen as text: rows of the 80x25 text screen, the characters recognised on the 320x200
 // graphics screen, and the screen log's snapshot blocks, all in UTF-8.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // How the program's start refuses to go on (a key script, a recording or an option it cannot
 // use): one line on standard error, "skyleap: " and the text, and exit code 2.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The PC's typematic repeat.
 #include "devices/typematic.h"
 

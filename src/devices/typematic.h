@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The keyboard's own key repeat (typematic), which the devices that see a key's release (the
 // window, the page) use so that a held key repeats at the rate the game was made for.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The start-up speed calibration: the command-line options, a timed loop of the jump's kind of
 // work on the graphics screen, and the slowing rate chosen from how long it took.
 #include "gfx/calibration.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The mode-13h drawing routines: pixels, boxes, brush-stamped lines and the retrace waits.
 // Every screen offset is a 16-bit value, so whatever the coordinates, writes stay in the window.
 #include "gfx/draw.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The game's own mode-13h drawing routines, writing palette indices straight into the frame
 // buffer, and the two waits on the vertical retrace that pace the animation.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Switching between the text screen and the 320x200x256 graphics screen through the graphics
 // library's "VGA256" user driver, with the termination hook that always brings the text back.
 #include "gfx/graphics_mode.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Entering and leaving the 320x200x256 graphics screen through the "VGA256" driver, with the
 // termination hook that always brings the text screen back.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The hill picture loader: the current hill's PCX file read whole into the picture buffer, its
 // run-length pixels decoded straight into the frame buffer and its palette sent to the DAC.
 #include "gfx/hill_picture.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The hill picture loader: the current hill's PCX file into the picture buffer, decoded onto
 // the graphics screen, its colour table last.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The jumper figure: a handful of one-pixel lines worked out afresh from the jump state, drawn
 // in its colours or erased by drawing the very same lines in the sky's palette index 0.
 #include "gfx/jumper.h"

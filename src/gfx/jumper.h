@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The jumper figure, drawn at the jump state's hip point in one of three poses, or erased.
 #pragma once
 #include <cstdint>

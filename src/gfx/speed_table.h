@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The speed calibration's arithmetic: two clock hundredths compared across the wrap at the full
 // second, and the slowing rate chosen from the elapsed time (the faster, the more delay).
 #pragma once

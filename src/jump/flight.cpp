@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The frame loop of the in-run and the flight: pacing, the jumper's motion, one key per frame,
 // the figure redrawn in place and the colour under the foot, which ends the flight on the slope.
 #include "jump/flight.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The in-run and the flight: one frame of the jumper's motion split into its steps, each a
 // small routine on the jump state, and the frame loop that runs them until touch-down.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The hill set-up: the current hill's numbers into the jump state, its K-point line on the
 // picture and its sky colour in palette entry 0.
 #include "jump/hill_setup.h"

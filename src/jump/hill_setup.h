@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The hill set-up of every jump: the current hill's numbers, its K-point line and its sky.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Judging after the landing: the style marks drawn around the base mark, the jump points and
 // their display in the result panel.
 #include "jump/judging.h"

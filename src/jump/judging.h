@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The five judges' style marks and the jump's points: the base mark less the deductions, four
 // judges around it, the highest and lowest of those four dropped, and the distance points.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The landing after the flight: distance, slope, fall risk, the result panel, the outcome with
 // its message and mark, and a new hill record.
 #include "jump/landing.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The landing: the measured distance, the slope under the foot read from the picture, the fall
 // risk that climbs steeply beyond the K-point, and whether the landing holds.
 #pragma once

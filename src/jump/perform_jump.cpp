@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // One human jump from the "Ready..." prompt to "Press a key...": the screen set-up and the
 // information lines, the start key, the flight, landing, judging, the stored result, the
 // run-out and the final wait.

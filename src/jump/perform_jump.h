@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // One human jump from "Ready..." to "Press a key...", and what its phases (flight, landing,
 // judging, run-out) share: the start state, the remark codes, the frame pacing, points text.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The run-out loop: paced a quarter slower than the flight, the figure erased, moved, settled
 // onto the slope and redrawn each frame until it stops, leaves the screen or a key ends it.
 #include "jump/run_out.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The run-out after the points: the jumper slides on down the slope of the picture; a fallen
 // jumper tips onto the slope and slows to a stop.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The jump's screen geometry: metres to pixels from the take-off edge, the ground colours and
 // the slope under the foot, read from the hill picture itself.
 #include "jump/screen_geometry.h"

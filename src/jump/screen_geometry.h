@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Where the jumper stands on the graphics screen and what the picture says about it: the foot
 // and hip points, the colours that are ground, and the slope measured under the foot.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The PC's clocks as the devices see them: one steady wall clock, started with the PC, and the
 // emulated clock's reading.
 #include "pc/clock.h"

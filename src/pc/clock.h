@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The PC's clocks as the devices see them: the wall clock that real time follows, the emulated
 // clock, and whether a signal has asked the program to end.
 #pragma once

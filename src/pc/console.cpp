@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The 80x25 text console with Crt-style windows, colours, wrapping and scrolling, line input
 // and read-back; with direct video off during graphics, output becomes 8x8 glyphs on the
 // 320x200 screen.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The PC's 80x25 colour text console: windows, colours, cursor, writing, line input and
 // read-back of the screen. While the graphics screen is up and console output has been switched
 // to the BIOS path, the same calls draw 8x8 glyphs on the graphics screen (40x25 cells).

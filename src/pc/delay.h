@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The run time's Delay: the program waits a number of milliseconds of emulated time.
 #pragma once
 

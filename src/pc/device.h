@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The one interface between the emulated PC and the devices that show it (src/devices/):
 // headless, the SDL2 window, the terminal and the web page. No game code sees a device.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Builds and checks the VGA256 driver file.
 #include "pc/driver_file.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The VGA256 driver file of the graphics library: its layout, the mode's default colour table
 // and the check the library makes when it loads the file.
 #pragma once

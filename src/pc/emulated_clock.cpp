@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The emulated clock, the retrace timing of the 70 Hz display and the points where the device
 // is shown the screen and asked for input. The emulated PC computes in no time at all: its clock
 // moves only by the cost of status reads and by sleeping. In real time a sleep lasts until the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The PC's character shapes for all 256 codes of code page 437, converted at build time from
 // Debian's console fonts: 8x16 for the text screen, 8x8 for text on the graphics screen.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The graphics library: user-driver registration and detection, loading the VGA256 driver
 // file, switching the emulated VGA into 320x200x256 and back to the saved text screen.
 #include "pc/graph.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The graphics library: a loadable user driver "VGA256" found as a driver file on disk, with
 // detection, initialisation into 320x200x256, result codes and messages, close and pixel read.
 #pragma once

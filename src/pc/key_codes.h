@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The PC's key codes in their two widths. A key read returns 8-bit codes (`keycode`): a plain
 // key is its character, an extended key is 0 followed by its 8-bit scan code. The keyboard
 // buffer holds 16-bit words (`bufferword`): a plain key is its character, an extended key its

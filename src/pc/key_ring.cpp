@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The BIOS keyboard ring buffer.
 #include "pc/private/key_ring.h"
 

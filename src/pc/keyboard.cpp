@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Key pending and Read key on the BIOS keyboard buffer.
 #include "pc/keyboard.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Key pending and Read key on the PC keyboard buffer; the codes they return are in key_codes.h.
 #pragma once
 #include <cstdint>

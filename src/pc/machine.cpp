@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Starts the emulated PC, runs the game on it and turns every way of ending (return, Halt,
 // run-time error, interruption) into the exit code, after the termination hook has run.
 #include "pc/machine.h"

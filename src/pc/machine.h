@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Starting and ending the emulated PC: runs the game's entry procedure on a device and turns
 // every way of ending into an exit code.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The one emulated PC of the process and the display view handed to its device.
 #include "pc/private/machine_state.h"
 

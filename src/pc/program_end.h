@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // How the program ends from deep inside it: Halt, a run-time error and an interruption throw
 // ProgramEnd, and the machine's start turns it into the exit code after the termination hook.
 #pragma once

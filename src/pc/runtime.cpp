@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The run time's random generator, clock, command line, memory, program end with its
 // termination hook, and run-time errors.
 #include "pc/runtime.h"

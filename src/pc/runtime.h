@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The language run time: random numbers, clock, command line, memory, program end with its
 // termination hook, and run-time errors. Its files are in text_file.h and block_file.h, its
 // sine and arc tangent in real_math.h.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The speaker: the device is told each change of tone, with the emulated time it happened.
 #include "pc/speaker.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Text files in the PC's manner: read a buffer at a time, CR LF or LF lines, Ctrl-Z ends the
 // file, checked integers. A written file goes through the safe save (safe_save.cpp).
 #include "pc/text_file.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The run time's text files in the PC's manner: read a buffer at a time, written safely beside
 // the target (safe_save.h). A failing operation is a run-time error.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The VGA's frame buffer, its colour table written through the DAC ports, and the input status
 // port whose retrace bit follows the emulated 70 Hz display.
 #include "pc/vga.h"

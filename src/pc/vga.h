@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The VGA hardware as the game programs it directly: the 65,536-byte frame buffer of mode 13h,
 // the colour table (DAC) through ports 3C8h/3C9h and the input status port 3DAh, whose bit 3 is
 // set during the vertical retrace of the 70 Hz display.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The hall of fame: the top ten and the best five teams on the left, the hill records on the
 // right; S saves the screen to the file "records".
 #include "records/hall_of_fame.h"

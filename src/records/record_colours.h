@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // What the records screens share beyond the shell's writing helpers: their colours and a
 // number in a field at a window position.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The screen dump: the characters of the whole 80x25 text screen written to a text file, each
 // row after a line end, colours left out.
 #include "records/screen_dump.h"

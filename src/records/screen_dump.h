@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The screen dump: the characters of the whole text screen written to a text file.
 #pragma once
 

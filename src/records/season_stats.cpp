@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The season statistics: event by event, each player's (cup) or each team member's (team
 // competition) places, points, standing and jump remarks; S saves the screen to "stats".
 #include "records/season_stats.h"

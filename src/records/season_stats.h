@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The season statistics of the last competition: places, points, standings and jump remarks.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The top ten and the best five teams: entering a finished competition's result and the
 // celebration screen that shows the list with the new entry.
 #include "records/top_ten.h"

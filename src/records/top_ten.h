@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The top ten and the best five teams: the insertion rule of the Best-of-the-Best table (a new
 // result goes above the first entry it beats, so among equal scores the older entry stays
 // ahead) and the celebration screens that show a list with its new entry.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The two data files that carry the game from one run to the next: topten.hob (the top ten,
 // the hill records, the best teams) and config.hob (the settings, the user team, the players).
 #include "shell/data_files.h"

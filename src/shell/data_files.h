@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The two data files that carry the game from one run to the next: topten.hob and config.hob.
 #pragma once
 

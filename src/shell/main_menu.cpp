@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The program's spine: start-up, the main menu with the top ten and the players beside it,
 // and the way out through saving the data files and a farewell line.
 #include "shell/main_menu.h"

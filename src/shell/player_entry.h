@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Player entry: one to four names typed into the players panel.
 #pragma once
 

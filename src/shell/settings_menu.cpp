@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The settings menu: the six settings with their values; a setting's number toggles it, or for
 // the slowing rate asks for a new one; anything else leaves.
 #include "shell/settings_menu.h"

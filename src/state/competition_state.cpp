@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The competition state shared by the cup, the team competition, free practice and the jump,
 // with the per-event reset and the one ranking rule every standings list follows.
 #include "state/competition_state.h"

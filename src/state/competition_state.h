@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The competition state: one record of the running or last competition (cup, team competition
 // or free practice), shared with the jump and the statistics; never saved.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The game state record and its built-in tables: the roster of jumpers, the hills with their
 // K-points and the teams of the team competition.
 #include "state/game_state.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The game state: the one record that lives from start-up to exit and persists, through the
 // two data files, the players, the six settings, the top ten, the best teams and the hill records.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The fifteen hills' fixed numbers that make the simulation fit each hill picture: K-point,
 // in-run speed, fall factor, metres per pixel line, take-off edge, prompt, K-point line, sky.
 #pragma once

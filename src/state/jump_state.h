@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The jump state: the module variables of one human jump, reset at the start of every jump and
 // read by the jumper figure.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // What the game reads from the keyboard outside a jump: the keys left over, and the numeric
 // menu input.
 #include "state/menu_input.h"

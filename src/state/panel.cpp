@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The coloured, cleared windows the shell's screens are built from.
 #include "state/panel.h"
 

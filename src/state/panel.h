@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The shell's screens are built from cleared coloured windows; this opens one.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // What every screen of the game writes: points in tenths, rounded numbers, text at a place,
 // right-aligned fields, the bottom line, and the short beep.
 #include "state/screen_writing.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The emulated PC's reset and inspection points for in-process tests, benchmarks and fuzzers;
 // never linked into the game.
 #include "testing/test_hooks.h"

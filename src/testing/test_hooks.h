@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // For tests that call game procedures in-process, without RunMachine: put the emulated PC back
 // to its start, script the keyboard, fix the random seed, read the screen and the tones.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The browser game in Chromium, played as a player plays it: the menu, a practice jump, the
 // picture on the canvas, the records kept across a reload, Ctrl-Break and a new start, and a
 // browser window that cannot store anything.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Reads the PNG screenshots Chromium takes (8-bit RGB or RGBA, not interlaced) into pixels.
 import { inflateSync } from 'node:zlib';
 

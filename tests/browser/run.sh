@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Runs the browser tests (node's test runner) on build/web in Debian's Chromium; skips them,
 # saying why, with exit code 77 (ctest's "skipped") when Chromium, playwright-core or the
 # browser build is missing.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // What the browser tests and the page benchmark share: the page's server, Debian's Chromium
 // driven by playwright-core, and ways to read and play the page as a player does.
 import { spawn } from 'node:child_process';

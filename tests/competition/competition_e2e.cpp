@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The shared pieces of the competitions' end-to-end tests (see competition_e2e.h).
 #include "competition_e2e.h"
 

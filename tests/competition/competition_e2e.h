@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // What the competitions' end-to-end tests share: every logged screen named by what it is, a
 // walk through the screens of a run in order, reading cells by column, and the key scripts of
 // a given-up jump.

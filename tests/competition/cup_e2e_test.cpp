@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Whole cups on the headless device, screen by screen: the jumps in their order, the two
 // scoreboards and the situation of every event, the final results and the statistics; the quit
 // prompt and F10 on a jump, a scoreboard and the situation.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The cup's screens in-process: the three-column layout, the colours, the bottom lines, the
 // places written back, the cup points by place and the keys T, ESC and F10.
 #include <array>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // For the competition tests that call the game's procedures in-process: a fresh PC and game in
 // a scratch directory holding the supplied assets (so the real jump finds its hill pictures),
 // the screen read back as text and colours, and running a procedure until its keys run out.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Free practice on the headless device: the trainee jumps whoever plays, "Highest: " follows
 // the best jump of the practice, ESC ends it, and nothing is recorded.
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Free practice in-process: the hill chooser's keys, markers and colours, and the passes over
 // the ticked hills with the real jump (each given up at "Ready...").
 #include <string>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The ranking rule of every standings list and the players' jump order, in process.
 #include <gtest/gtest.h>
 

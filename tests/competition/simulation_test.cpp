@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The computer jumpers' and computer teams' drawn points, the team competition's hill draw and
 // the points tables, checked in-process against the same draws made here from the same seed.
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Whole team competitions on the headless device: the name and line-up screens, six events of
 // eight member steps, the standings, withdrawal with S, the four-player message, F10 at the
 // line-up and the quit prompt.

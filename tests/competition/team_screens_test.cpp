@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The team screens in-process: the message, name and line-up screens, both headings of the
 // results, the withdrawal with S, the team points by place, the standings and the quit prompt.
 #include <array>

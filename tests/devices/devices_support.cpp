@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Child processes, a private X server and screenshot reading for the device tests.
 #include "devices_support.h"
 

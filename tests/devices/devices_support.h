@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // What the end-to-end tests of the window and the terminal need around the game: child
 // processes with their own environment, a private X server, screenshots read back as pixels,
 // and the glyph check of one text cell in a screenshot.

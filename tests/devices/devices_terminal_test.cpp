@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The terminal device in a real terminal (tmux): the menu's text as the headless device shows
 // it, keys, the end of the game, control codes in data files, a terminal too small, and the
 // terminal restored after Ctrl-C and signals. Skipped, saying why, where tmux is missing.

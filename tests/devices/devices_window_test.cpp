@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The SDL2 window under a private X server: the device by itself (keys, repeat, the Pause
 // key, the sound key, closing the window and its question), and the whole game played in it
 // with real key presses. Skipped, saying why, where there is no Xvfb (or xdotool).

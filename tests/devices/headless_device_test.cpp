@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The headless device's outputs: screen log snapshots of the text and the graphics screen,
 // tone lines, and PNG pictures of graphics snapshots.
 #include <gtest/gtest.h>

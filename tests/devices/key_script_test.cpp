@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The headless key script: its syntax, and when its keys arrive (plain keys when the program
 // blocks, held keys at their retrace even while it only polls).
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The Pause key as the headless key script types it (<pause>): the PC holds the program until
 // the next key and swallows that key, as its keyboard handler did.
 #include <gtest/gtest.h>

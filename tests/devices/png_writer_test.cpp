@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // F12's screenshots: the PNG holds exactly the screen's pixels, and never overwrites one.
 #include <gtest/gtest.h>
 #include <png.h>

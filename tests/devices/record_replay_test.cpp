@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Record and replay through the real binary: a session recorded on the headless device (in
 // virtual time and following the wall clock, interrupted anywhere) replays headless to the same
 // screens, tones, data files and exit code, in a scratch directory that leaves the player's

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The window's picture: text cells in the font and PC colours, blink and cursor, the
 // graphics screen through the colour table, and where the picture sits in the window.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The window's command-line options through the real binary: a wrong value is one clear line
 // and exit code 1 before anything starts; the game's own options pass through them.
 #include <gtest/gtest.h>

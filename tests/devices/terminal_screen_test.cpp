@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The terminal's picture: code page 437 as printable Unicode, colours, the shrunk graphics
 // screen that keeps the jumper, and the terminal's keys.
 #define NCURSES_WIDECHAR 1

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The whole game in the SDL window under a private X server, for what a player of a port
 // expects of its window: closing it asks first, the Pause key holds a jump mid-flight, and
 // --scale and --fullscreen size it. Skipped, saying why, without Xvfb, xdotool or import.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The window's keyboard: SDL keys and typed text as PC codes, and the PC's key repeat.
 #include <gtest/gtest.h>
 

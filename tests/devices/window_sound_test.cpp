@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The window's speaker: a quiet square wave at the tone's frequency, without clicks.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The checks the fuzz programs run on one input each, shared with the test that replays the
 // inputs that once went wrong: the game's own code on the emulated PC, in-process, in a scratch
 // directory. Each check returns what went wrong ("" when all is well); a crash or undefined

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The libFuzzer program of one check of fuzz_harness.h, named by FUZZ_CHECK at build time:
 // every input goes through that check in-process on the emulated PC, and a failed check aborts.
 #include <cstdio>

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Runs the fuzz programs of a fuzz build, every one listed in tests/fuzz/targets.txt: first every
 # input that once went wrong (tests/fuzz/regressions/<target>/), then each target for SECONDS
 # on a corpus seeded from assets/ and tests/fuzz/seeds/, all targets at once. Fails on any

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The start-up speed calibration in-process: which command lines turn on the diagnostics and
 // force the timing, when the timing runs, and the report lines it leaves on the console.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The drawing unit checked on the frame buffer byte by byte: boxes, brushes, clipped and
 // wrapping lines, polar lines with their truncated end points, and the trigonometric tables.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Entering and leaving the graphics screen in-process: the termination hook, console text on
 // the graphics screen, the driver path prompt and the fatal driver errors.
 #include <gtest/gtest.h>

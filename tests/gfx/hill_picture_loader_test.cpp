@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The hill picture loader on small picture files written by the tests: run bytes, runs across
 // rows and past the last visible pixel, the palette taken from right after the pixels, the
 // missing file, and truncated or oversized files, which must never be read beyond the buffer.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The fifteen supplied hill pictures, read back through the game's loader and set up as a jump
 // sets them up: file format and size, the take-off edge and in-run, the slope through the
 // K-point line, snow that catches every landing, and sky wherever a jumper can fly or slide.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Shared by the graphics tests that call the game's procedures in-process: a fresh emulated PC
 // working in a scratch directory of its own, the graphics driver file, and the text screen.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The jumper figure drawn from the jump state, compared pixel by pixel with pictures of the
 // expected figure; erasing must give back palette index 0 exactly where the figure was.
 #include <gtest/gtest.h>

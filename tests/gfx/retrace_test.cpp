@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The retrace waits on the emulated 70 Hz display: a wait inside a retrace returns at once, a
 // delay polls 14 times per count without waiting for the bit to clear, and always ends inside
 // a retrace interval. The picture of each retrace is the one the program has finished drawing.

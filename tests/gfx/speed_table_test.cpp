@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The calibration's arithmetic: the wrap of the hundredths at the full second and the slowing
 // rate chosen for each elapsed time.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The graphics unit seen through the real binary on the headless device: the speed calibration
 // at start-up and its report, the graphics driver's path prompt and fatal errors, and what the
 // player sees when a hill picture is missing or damaged.

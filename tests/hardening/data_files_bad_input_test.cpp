@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Damaged data files through the real binary: each loads as the reading rules say (defaults
 // for what is missing, low bits of numbers too big, names cut at 255 characters, Ctrl-Z ending
 // the file) or stops with error 106, and the game writes nothing it was not asked to write.

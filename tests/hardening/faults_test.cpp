@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Faults from outside the game: a save cut short by a file-size limit, a full disk, a failing
 // system call or SIGKILL leaves each data file whole, old or new, and a failing save reports
 // its I/O error as the exit code; data files read-only, behind symbolic links, in a directory

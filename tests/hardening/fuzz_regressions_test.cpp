@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Every input that ever made a fuzz program fail, and every seed of the fuzz corpora, run once
 // more through the same checks in this (sanitized) build: what went wrong once stays fixed.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The hardening tests' runner: the game under a wrapper command or hit by a signal on a given
 // screen, with the same environment as the ordinary end-to-end runner.
 #include "hardening_run.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // What the hardening tests need around the game beyond the ordinary runner: the game run under
 // a wrapper command (a file-size limit, a system-call fault, a small disk), a signal sent once a
 // given screen is up, the directory's files compared byte for byte, and the data files built

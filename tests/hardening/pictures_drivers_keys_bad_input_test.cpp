@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Damaged hill pictures and driver files, and odd key scripts, through the real binary: a
 // picture or driver that cannot be used ends the game on the text screen with its message and
 // saves nothing; a key script's unknown names are typed as the text they are.

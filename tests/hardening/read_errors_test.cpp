@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A disk that fails while the game reads: strace makes one read of one file fail with EIO. A
 // data file or a hill picture that cannot be read is run-time error 100, the driver file the
 // graphics I/O error (exit code 1); the game ends on the text screen with that one line and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A signal that ends the program while the terminal device shows the graphics screen of a jump:
 // SIGTERM and SIGHUP end the game like Ctrl-Break, SIGQUIT as it always does, and the player gets
 // the terminal back as it was (cooked mode, echo, the normal screen, the cursor, no keypad mode).

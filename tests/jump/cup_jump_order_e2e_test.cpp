@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The cup's jump order with real jumps: a player who flies well in event 1 stands ahead in the
 // situation and so jumps last in the next event, after the player who gave up his jumps.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The player model of the jump tests: the game's frame rules driven by a planned player.
 #include "flight_planner.h"
 

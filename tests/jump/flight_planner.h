@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A player model for the jump tests: flies a jump in-process on the hill picture in the frame
 // buffer with the game's own frame rules (gusts only when the plan asks), keying the take-off,
 // the body angle and the landing as a player would, one key character per frame.

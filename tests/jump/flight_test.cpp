@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The frame loop's rules one by one: the key table, the take-off and its early fault, the
 // postures, the gust and the three ends of the flight.
 #include "jump/flight.h"

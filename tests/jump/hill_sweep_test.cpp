@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Every hill must play well: a sweep over the take-off point, the body angle and the landing
 // moment on every hill picture, reporting the shortest and longest landing that can hold.
 // A strong jump must pass the K-point and the supplied hill record.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Judging with the judges' numbers given: the marks, the dropped high and low taken before the
 // limit, the distance points and the jump points.
 #include "jump/judging.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Jumps of the real game on the headless device, keyed by scripts planned with the player
 // model on the supplied hill pictures: what the screen shows at "Ready..." and after the
 // landing, the beeps, the hill record in the data file, the trail in the PNG snapshots.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The in-process jump session: temporary game directory, fresh machine and game state.
 #include "jump_session.h"
 

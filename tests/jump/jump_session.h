@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // In-process jump tests: a fresh emulated PC in a temporary game directory holding copies of
 // the supplied assets, the data files loaded, and the hill pictures one call away.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The landing's arithmetic: the fall risk and how it is held, the distance, the slope measure
 // and the posture that stands the landing.
 #include "jump/landing.h"

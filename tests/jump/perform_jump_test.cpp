@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Whole jumps in-process on a plain synthetic hill, keyed through the headless key script:
 // the start key rules, abandoning, the take-off, the landing outcomes, the stored results,
 // the marks and the hill record.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The run-out's slide rules: a fallen jumper comes to rest after 81 frames and tips onto the
 // slope four degrees a frame.
 #include "jump/run_out.h"

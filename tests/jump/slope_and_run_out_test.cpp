@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The slope measure and the run-out on slopes drawn straight into the frame buffer, and the
 // hill set-up's line and sky colour.
 #include <gtest/gtest.h>

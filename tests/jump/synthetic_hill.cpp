@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The synthetic hill picture of the jump tests.
 #include "synthetic_hill.h"
 

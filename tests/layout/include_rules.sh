@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # What may include what (HACKING.md): the emulated PC sees nothing outside itself, and nothing
 # outside it but the test hooks sees pc/private/; the game folders stand in layers, each seeing
 # only itself, the layers below it and the PC's public headers; a device sees those headers, the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The text console: windows, wrapping, scrolling, colours, number fields, line input with
 // Backspace, read-back, and console text drawn on the graphics screen.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Code page 437 to Unicode, the glyph tables converted from the console fonts, and reading
 // characters back from the graphics screen (as the screen log does).
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The graphics library: detection through the user driver, the driver file's checks, the
 // mode's default colour table, Close back to the text screen, and the shipped driver file.
 #include <gtest/gtest.h>

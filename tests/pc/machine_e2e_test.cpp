@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The emulated PC seen from outside: the real game run on the headless device, its exit codes,
 // screen log and final screen on standard output.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A freshly switched-on emulated PC for each in-process platform test, and small helpers.
 #pragma once
 #include <fcntl.h>

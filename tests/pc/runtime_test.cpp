@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The run time: the random generator, the clock, the command line, program end with its
 // termination hook, and memory.
 #include <gtest/gtest.h>

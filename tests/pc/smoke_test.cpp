@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The build links every subsystem into the game library.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Text files as the PC's run time read and wrote them: line ends, Ctrl-Z, checked integers,
 // whole-file replacement on Close and the run-time errors of failing operations.
 #include <gtest/gtest.h>

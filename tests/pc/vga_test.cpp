@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The VGA: frame buffer and pixel read, the DAC's auto-increment, and the retrace timing of the
 // 70 Hz display with the cost of a status read.
 #include <gtest/gtest.h>

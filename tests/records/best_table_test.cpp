@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The Best-of-the-Best insertion: where a new result lands among equal and lower scores, and
 // what falls out at the bottom.
 #include <gtest/gtest.h>

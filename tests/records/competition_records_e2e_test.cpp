@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Whole competitions on the headless device: a cup and a team competition played from key
 // scripts, then the statistics, the top-ten and best-teams entries and topten.hob at exit.
 // The jumps are chosen so that their outcome does not hang on fine timing: given up with Esc,

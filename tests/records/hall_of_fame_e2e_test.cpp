@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The hall of fame on the headless device: both panels as drawn from topten.hob, and the
 // screen saved to "records" with S or s.
 #include <gtest/gtest.h>

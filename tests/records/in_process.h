@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // For the records tests that call the screens in-process: a fresh PC and game working in a
 // scratch directory, the screen read back as cells and colours, and running a screen up to the
 // key it waits for.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Fixtures the records tests share: a topten.hob built from tables, screen rows as cells, and
 // the check of a screen dump against a logged screen.
 #pragma once

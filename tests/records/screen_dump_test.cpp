@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The screen dump byte for byte, and the hall of fame's colours and its save to "records".
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The season statistics on the headless device: the empty cup table right after start-up, and
 // the screen saved to "stats".
 #include <gtest/gtest.h>

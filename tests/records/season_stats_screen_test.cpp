@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The season statistics drawn from a competition state set by hand: the cup layout and the
 // team layout cell by cell, their colours, the hints and the closing keys.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The top-ten and best-teams updates with their screens: players tried in order, one screen per
 // entry, the matching rows in white and the blinking cheer.
 #include <gtest/gtest.h>

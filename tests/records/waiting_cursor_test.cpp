@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Where the records screens leave the cursor while they wait for their key: the place their
 // layout names, or just after the hint or the confirmation on the bottom row.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // --help and --version answer on standard output and leave the game directory exactly as it
 // was; any other argument still starts the game with the option rules of the calibration.
 #include <gtest/gtest.h>

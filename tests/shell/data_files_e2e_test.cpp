@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The two data files on the headless device: what loading makes of them, the form saving
 // writes, and the ends of the program a missing or malformed file causes.
 #include <gtest/gtest.h>

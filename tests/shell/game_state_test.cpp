@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The built-in tables of the game state and their reset at program start.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The pure helpers: points in tenths, the numeric menu input and rounding.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The shell's procedures called in-process on the emulated PC: what loading and player entry do
 // to the roster slots, and the colours of the screens.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The main menu on the headless device: the screen as drawn, the numeric input, the way out.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Player entry on the headless device: names accepted and rejected, the end of the list, and
 // what the config file holds afterwards.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A save that fails part-way: the game runs with a small file-size limit, as on a full disk,
 // and each data file must afterwards be whole, either as it was or as the game wrote it.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The settings menu on the headless device: toggles, the slowing rate and the ways out.
 #include <gtest/gtest.h>
 

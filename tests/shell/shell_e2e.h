@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // What the shell's end-to-end tests share: data files built line by line, screen rows composed
 // from texts at columns, and the menu's own rows.
 #pragma once

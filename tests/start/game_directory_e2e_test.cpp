@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Where the real program plays: the player's own directory laid out from the installed files on
 // the first start and refreshed on later ones without touching the player's data, a directory
 // given with --dir, and one clear line with exit code 1 when the directory cannot be used.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Runs the built game on the headless device in a temporary game directory and collects its
 // exit code, standard output, screen log and tones.
 #include "game_run.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Runs the built game as a process on the headless device, in a temporary game directory
 // filled from assets/, with a key script and a fixed seed; returns what a player would see.
 #pragma once

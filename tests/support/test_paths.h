@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Where the tests find the built game, the supplied assets and the fixture files.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Painting primitives for the scenery; every one goes through Put, which honours the masks.
 #include "canvas.h"
 

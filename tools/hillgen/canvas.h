@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The picture being painted: 320x200 palette indices, the 256-colour palette, and the mask of
 // pixels that must stay sky because the jumper can pass there.
 #pragma once

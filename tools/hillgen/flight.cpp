@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The in-run and flight step of the game with its keys reduced to a simple player: Up once at a
 // chosen place, then Left or Right each frame towards a chosen body angle.
 #include "flight.h"

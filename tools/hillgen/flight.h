@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The jump as the game simulates it, frame by frame, for the jumps a player can make: used to
 // keep every possible flight path clear of scenery and to check where jumps land.
 #pragma once

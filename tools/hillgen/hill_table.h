@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The fifteen hills as the game sets them up (its own table): K-point, start speed and fall
 // factor, distance scale, where the take-off edge sits on the screen, the K-point line, the sky.
 #pragma once

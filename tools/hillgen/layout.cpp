@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Builds a hill's layout from its parameters and marks the space the game needs kept as sky.
 #include "layout.h"
 

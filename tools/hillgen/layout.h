@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Everything about one hill picture that follows from the game: the slope profile, how deep the
 // snow must be to catch every landing, and the space the jumper can pass through.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // hillgen: paints the fifteen hill pictures and writes them as hill00.pcx .. hill14.pcx into the
 // directory given on the command line. The same program always writes the same bytes. Exit
 // code 0 when all fifteen were written, 1 when one is too large for the game, 2 when one could

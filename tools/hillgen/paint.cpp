@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Painting one hill: the flight space kept clear, the slope, then the hill's scenery.
 #include "paint.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // One hill's picture painted as the generator paints it, with the layout it was shaped to.
 #pragma once
 #include <memory>

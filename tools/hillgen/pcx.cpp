@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // PCX encoding: runs never cross a row end (as ZSoft's readers expect), a run holds at most 63
 // pixels, and a lone byte of 192 or more is written as a run of one so it is not taken for a count.
 #include "pcx.h"

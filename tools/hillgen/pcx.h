@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Writes a picture as a ZSoft PCX file: version 5 header, run-length encoded 8-bit pixels,
 // the 12 marker and the 256-colour palette, the way the game's loader reads it.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Shapes the landing hill by integrating a slope that bends smoothly from the knoll into the
 // steep part and from there into the out-run, then solving two unknowns by bisection.
 #include "profile.h"

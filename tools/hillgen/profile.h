@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The landing hill's surface: a knoll below the take-off edge, the steep part through the
 // K-point, the transition and the out-run, as one depth per screen column.
 #pragma once

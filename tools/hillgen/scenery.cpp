@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The shared scenery pieces; all go through Canvas::Put, so none lands on the jumper's space
 // or on the snow: whatever reaches up behind the slope is hidden by it.
 #include "scenery.h"

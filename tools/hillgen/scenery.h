@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Scenery shared by the hill pictures: the jump tower and in-run, what carries the snow (a
 // wooded hill or a viaduct), ground and water, buildings, trees, sky, spectators and flags.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The slope shape of each hill, and the dispatch to each city's scenery.
 #include "scenes.h"
 

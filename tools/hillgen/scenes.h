@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The fifteen hill pictures: each city's slope shape, tower and scenery.
 #pragma once
 #include <cstdint>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Casablanca, Nairobi and Cape Town.
 #include <algorithm>
 

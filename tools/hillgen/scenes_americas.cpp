@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Sao Paolo, Caracas, Kingston and Seattle.
 #include <algorithm>
 

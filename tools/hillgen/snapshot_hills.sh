@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Writes docs/hills/hill00.png .. hill14.png: each hill as the game itself shows it at "Ready...",
 # right after the hill set-up (sky colour and K-point line), from a free practice over all
 # fifteen hills on the headless device.  Usage: tools/hillgen/snapshot_hills.sh BUILT_SKYLEAP

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // skyleap_icon: the desktop icon, made at build time from the game's own pictures: a hill as
 // the generator paints it, with the jumper figure drawn by the game in the middle of a good
 // flight, cut square round the jumper and written as DIR/NxN/apps/skyleap.png for every size,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The browser device: the emulated PC shown on the page's canvas, its keys taken from the page's
 // keyboard events and its speaker played through Web Audio. Emulated time follows the wall
 // clock; every wait sleeps in the browser's event loop (Asyncify), so the page stays alive.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The page's key events as the PC's buffer words: PC keys as the page named them, typed
 // characters through code page 437, releases ending the repeat, and Ctrl-Break.
 #include "devices/browser/browser_keys.h"

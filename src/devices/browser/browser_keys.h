@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The page's keyboard: its key events turned into the PC's buffer words, and the PC's own key
 // repeat for the keys still held down.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The page's picture: graphics rows and text cells drawn in the canvas's byte order, handed
 // over when they changed; the cursor and the screen's text handed over when they read differently.
 #include "devices/browser/browser_painter.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // What goes to the page: the screen's picture on its canvas (only the rows that changed), the
 // cursor the page blinks over it, and the screen's rows as text in the page's text block.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The browser device's calls into its page, made through Emscripten's JavaScript glue; the
 // page passes its object in as the module's `page` option.
 #include "devices/browser/page_bridge.h"

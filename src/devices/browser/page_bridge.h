@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // What the browser device asks of its page (src/devices/browser/page/skyleap.js): keys typed,
 // sleeps in the browser's event loop, the picture, the screen's text, the speaker, the end.
 #pragma once

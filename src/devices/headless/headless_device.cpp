@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The headless device: no screen, keys from a script, virtual time by default (a run is
 // instant and, with a fixed seed, deterministic), a screen log and PNG snapshots for tests.
 #include <fcntl.h>

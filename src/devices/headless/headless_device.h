@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The headless device's settings (SKYLEAP_KEYS or standard input, SKYLEAP_SCREENLOG,
 // SKYLEAP_SNAPSHOTS, SKYLEAP_REALTIME) and its construction with explicit settings.
 #pragma once

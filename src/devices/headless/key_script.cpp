@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Parses the headless key script as a stream: every "<" looks at most kLongestName + 1 bytes
 // ahead, so parsing is linear in the script's length and its memory is the buffer's.
 #include "devices/headless/key_script.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The headless device's key script (SKYLEAP_KEYS): bytes typed as they stand, named keys in
 // angle brackets and <wait N> to hold the next key for N retraces. It is read as its keys are
 // wanted, a piece at a time, so a script of any length takes the same memory.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The recording and the replay devices. Both number the points where the emulated PC asks for
 // input by the emulated time and their order at that time: a session given the same input
 // asks at the same points, so the replay types each recorded key where it came.

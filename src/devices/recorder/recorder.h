@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Recording a session and replaying it: the devices that sit between the emulated PC and the
 // device that shows it, and the sessions that start them (`skyleap --record FILE`,
 // `skyleap --replay FILE`).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The recording's text format, written and read. Every line is a keyword and its fields; bytes
 // of names and files that are not plain printable ASCII are written \xHH. The reader goes once
 // through the text and refuses anything out of place with the line it met it on.

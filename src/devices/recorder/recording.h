@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A recorded session as plain text: what the emulated PC started with (command line, seed,
 // clock, free memory, the two data files, the pictures and driver it found) and every point
 // where its input departed from nothing happening: keys typed, a Ctrl-Break, a sleep that ended

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The recording session (the header taken before the game starts, the closing line after it
 // ends) and the replay session (a scratch game directory made from the recording, the game
 // run there on the chosen device, its end compared with the recorded one).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Asks terminfo about TERM without touching the terminal: setupterm only reads the database.
 #include "devices/terminal/terminal_capability.h"
 

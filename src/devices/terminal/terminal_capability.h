@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Whether the terminal can show the game at all, asked of TERM and terminfo before curses takes
 // the terminal over, so that a terminal that cannot be used is refused with a reason.
 #pragma once

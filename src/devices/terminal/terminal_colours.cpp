@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The nearest of the xterm 256 colours by a perceptual difference, and the colour escapes.
 #include "devices/terminal/terminal_colours.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The emulated PC's colours in a terminal: the text colours as ANSI numbers, and the picture's
 // 24-bit colours either as they are or as the nearest of the xterm 256, whichever the terminal
 // takes.

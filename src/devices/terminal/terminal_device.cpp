@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The terminal device: the emulated PC in a text terminal through ncursesw, joining the
 // painter (terminal_painter.h), the keyboard (terminal_keys.h) and the wall clock's wait loop.
 #include "devices/terminal/terminal_device.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The terminal (ncursesw): the text screen in its cells, the graphics screen in half blocks.
 #pragma once
 #include <memory>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Curses key codes and typed Unicode characters as PC key codes.
 #include "devices/terminal/terminal_keys.h"
 

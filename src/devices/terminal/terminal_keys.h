@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The terminal's keyboard: curses set to hand over every key at once, and what it reads
 // (function keys through the keypad, typed characters as Unicode) turned into the PC's key codes.
 #pragma once

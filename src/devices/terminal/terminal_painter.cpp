@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The terminal's picture under curses: the text screen cell by cell in colour pairs, the
 // graphics screen as half blocks written behind curses' back, and the terminal too small.
 #include "devices/terminal/terminal_painter.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The terminal's picture under curses: text screens as curses cells in the terminal's colours,
 // the graphics screen as half-block characters written straight to the terminal, only the
 // cells that changed; what the device says besides (the keys, the Ready hint, the speaker mark);

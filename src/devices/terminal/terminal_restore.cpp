@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Restoring the terminal from anywhere, signal handlers included: only async-signal-safe calls.
 #include "devices/terminal/terminal_restore.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The safety net that gives the player a working terminal back however the program ends: at
 // exit, on a crash and on any signal that ends the program (SIGQUIT, say), the saved terminal
 // settings and the terminal's reset sequence are restored even if curses could not close itself.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Turning the emulated screen into terminal characters: the text, the shrunk picture and its
 // captions, and the escapes that paint them.
 #include "devices/terminal/terminal_screen.h"

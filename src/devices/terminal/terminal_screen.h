@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The terminal's picture of the emulated screen, made without curses: code page 437 as
 // printable Unicode, and the 320x200 screen shrunk to half-block cells (two pixels, one above
 // the other, per character) with its captions as letters, painted in the colours of

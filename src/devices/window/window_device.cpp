@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The SDL2 window that shows the emulated PC: its text and graphics screens, keyboard and
 // speaker. Emulated time follows the wall clock; while the game waits, the process sleeps in
 // SDL's event wait.

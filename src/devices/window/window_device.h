@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The SDL2 window: the PC's screen drawn 4:3 in a resizable window, its keys and its speaker.
 #pragma once
 #include <cstdint>

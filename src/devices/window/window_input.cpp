@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The window's events turned into keys of the PC, interruptions and the window's own actions.
 #include "devices/window/window_input.h"
 

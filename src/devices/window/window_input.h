@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The window's events: SDL keys and typed text handed to the PC's buffer, the PC's own key
 // repeat, the Pause key, Ctrl-Break and closing the window (asked first), the window's own
 // keys (Alt+Enter full screen, F11 sound, F12 screenshot) and the window being uncovered or

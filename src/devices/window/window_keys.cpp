@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // SDL keys to PC key codes.
 #include "devices/window/window_keys.h"
 

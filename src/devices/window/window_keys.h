@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The window's keyboard: SDL keys and typed text turned into the PC's key codes; a held key
 // repeats by the PC's own typematic.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The window's picture: what changed since the last frame drawn into plain memory, scaled into
 // the window surface and handed to the display, only the rectangles that changed.
 #include "devices/window/window_painter.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The window's picture: the emulated PC's screen scaled, 4:3, into the SDL window, painting
 // only what changed since the last frame (text at most once a retrace, blink and cursor at
 // their turns); also what the window says besides (the pause, the keys, the sound off, the

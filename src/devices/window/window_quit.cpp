@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The quit question as SDL's message box.
 #include "devices/window/window_quit.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Closing the window asks first: only "Exit to Dos" saves the records, and a window closed by
 // habit would otherwise lose the whole session unasked.
 #pragma once

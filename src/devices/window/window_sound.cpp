@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The speaker's square wave and the SDL audio device that plays it.
 #include "devices/window/window_sound.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The PC speaker in the window: a quiet square wave at the tone's frequency through SDL audio,
 // queued for each tone's own length. No audio device is not an error: the game then plays
 // silently, and the tones are shown.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The emulated PC's clock in microseconds. It moves only when the program spends (a status
 // read) or sleeps; in real time a sleep ends when the wall clock reaches its end. Every new
 // retrace shows the display on the device and lets it deliver timed keys.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The BIOS keyboard buffer: a ring of 16 slots that holds at most 15 keys, filled by the device
 // and emptied by Read key. A full buffer drops the key, as the PC did; so does a pause, whose
 // ending key the keyboard handler swallowed.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Keyboard services the console's line input shares with Read key.
 #pragma once
 #include <cstdint>

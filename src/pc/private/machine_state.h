@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The emulated PC's state shared by its components: text screen, console settings, VGA memory
 // and colour table, the keyboard buffer and the device showing it all. Internal to the emulated PC.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Run-time services the machine's start and end need: settings from the environment, the
 // termination hook, run-time error texts and the clean-up of files left half written.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The page that runs Hobrik's Skyleap in the browser: it keeps the game's records in
 // IndexedDB, lays out the game directory, and serves the browser device (keys, sleeps, the
 // picture, the screen's text, the speaker, the end of a run).

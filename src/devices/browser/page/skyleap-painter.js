@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Puts the game's pictures on the screen's canvas. The page runs it in a worker of its own that
 // holds the canvas, so the page's main thread, where the game runs, neither paints nor
 // composites a frame; a browser without such canvases has the page call it directly.
