@@ -11,9 +11,8 @@
 #include "pc/graph.h"
 #include "devices/headless/headless_device.h"
 #include "pc/keyboard.h"
-#include "pc/private/machine_state.h"
 #include "pc/vga.h"
-#include "pc/pc_fixture.h"
+#include "support/in_process.h"
 #include "pc/speaker.h"
 #include "pc/delay.h"
 
@@ -24,10 +23,10 @@ namespace con = pc::console;
 
 int16_t FoundVga() { return 0; }
 
-class HeadlessLog : public platform_test::FreshMachine {
+class HeadlessLog : public in_process::FreshPc {
  protected:
   void SetUp() override {
-    FreshMachine::SetUp();
+    in_process::FreshPc::SetUp();
     std::string pattern = (fs::temp_directory_path() / "skyleap-log-XXXXXX").string();
     ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
     dir_ = pattern;
@@ -35,10 +34,10 @@ class HeadlessLog : public platform_test::FreshMachine {
     options.keyScript = "abc";
     options.screenLog = (dir_ / "screen.log").string();
     options.snapshotDir = dir_.string();
-    pc::detail::TheMachine().device = devices::headless::CreateHeadlessDevice(options);
+    pc::test::SetDevice(devices::headless::CreateHeadlessDevice(options));
   }
   void TearDown() override {
-    FreshMachine::TearDown();
+    in_process::FreshPc::TearDown();
     fs::remove_all(dir_);
   }
   std::vector<std::string> LogLines() const {

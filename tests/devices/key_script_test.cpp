@@ -9,7 +9,7 @@
 #include "devices/headless/key_script.h"
 #include "pc/keyboard.h"
 #include "pc/vga.h"
-#include "pc/pc_fixture.h"
+#include "support/in_process.h"
 #include "pc/delay.h"
 
 namespace {
@@ -18,7 +18,7 @@ using devices::headless::ParseKeyScript;
 using devices::headless::ScriptKey;
 using Kind = ScriptKey::Kind;
 namespace kb = pc::keyboard;
-using platform_test::EndCode;
+using in_process::EndCode;
 
 ScriptKey Plain(uint16_t key) { return {Kind::Key, key, false, 0}; }
 ScriptKey Held(uint16_t key, int64_t retraces) { return {Kind::Key, key, true, retraces}; }
@@ -78,7 +78,7 @@ TEST(KeyScript, ReadInPiecesGivesTheSameKeys) {
   }
 }
 
-class ScriptedKeys : public platform_test::FreshMachine {};
+class ScriptedKeys : public in_process::FreshPc {};
 
 void WaitRetrace() {
   while (!(pc::vga::PortIn(pc::vga::kInputStatus) & pc::vga::kRetraceBit)) {

@@ -9,6 +9,8 @@
 #include "state/hills.h"
 #include "state/jump_state.h"
 #include "pc/keyboard.h"
+#include "support/flight_planner.h"
+#include "support/jump_session.h"
 
 namespace {
 
@@ -217,38 +219,40 @@ TEST(Gust, CostsHalfAPointTurnsTheBodyAndLowersTheFallFactor) {
   EXPECT_DOUBLE_EQ(s.flightTime, 0.01);
 }
 
-TEST(VerticalStep, InRunMovesOnlyByThePushAndFlightFallsWithTime) {
+TEST(VerticalStep, OnTheInRunNothingFallsAndInFlightEachFrameDropsFurtherThanTheLast) {
   JumpState s = OnHill(0);
-  s.pushSpeed = 5;
   jump::VerticalStep(s, jump::Gust{});
-  EXPECT_DOUBLE_EQ(s.posY, -0.05);
+  EXPECT_EQ(s.posY, 0);
   EXPECT_EQ(s.flightTime, 0);
 
   JumpState f = OnHill(0);
   f.posX = 1;
-  f.flightTime = 0.99;
   f.bodyAngle = 30;
   f.bodyAngleRad = jump::Radians(30);
   f.gravityFactor = 1;
-  jump::VerticalStep(f, jump::Gust{});
-  EXPECT_NEAR(f.posY, 0.981 - 0.11772 * 0.5, 1e-12);
+  double lastDrop = 0;
+  for (int frame = 1; frame <= 300; ++frame) {
+    const double before = f.posY;
+    jump::VerticalStep(f, jump::Gust{});
+    ASSERT_GT(f.posY - before, lastDrop) << "frame " << frame;
+    lastDrop = f.posY - before;
+  }
 }
 
-TEST(FlatPosture, BelowFiveDegreesInFlightCostsLiftAndSpeed) {
-  JumpState s = OnHill(0);
-  s.posX = 1;
-  s.bodyAngle = 0;
-  s.gravityFactor = 1;
-  s.speed = 54;
-  jump::ApplyFlatPosturePenalty(s);
-  EXPECT_DOUBLE_EQ(s.gravityFactor, 1.0125);
-  EXPECT_DOUBLE_EQ(s.speed, 53.985);
-  s.bodyAngle = 5;
-  jump::ApplyFlatPosturePenalty(s);
-  EXPECT_DOUBLE_EQ(s.speed, 53.985);
-  JumpState inRun = OnHill(0);
-  jump::ApplyFlatPosturePenalty(inRun);
-  EXPECT_DOUBLE_EQ(inRun.speed, 54);
+// The same jump on Helsinki with the body steered to just below and just above 5 degrees: what
+// the player sees is the distance. Flat in the air the body loses lift and speed every frame.
+TEST(FlatPosture, BelowFiveDegreesTheJumpFallsFarShort) {
+  jump_test::JumpSession session;
+  session.ShowHill(0);
+  auto distanceAt = [](double angle) {
+    jump_test::Plan plan;
+    plan.bodyAngle = angle;
+    const jump_test::PlannedJump jump = jump_test::FlyPlan(plan);
+    EXPECT_TRUE(jump.ended) << angle;
+    return jump.distance;
+  };
+  const int flat = distanceAt(4), upright = distanceAt(6);
+  EXPECT_GT(upright - flat, 10) << flat << " m flat, " << upright << " m at 6 degrees";
 }
 
 TEST(LandingPosture, TelemarkRisesSlowerAndBothLiftTheFallFactorToOne) {

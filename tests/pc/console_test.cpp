@@ -7,15 +7,15 @@
 #include "pc/keyboard.h"
 #include "devices/screen_text.h"
 #include "pc/vga.h"
-#include "pc_fixture.h"
+#include "support/in_process.h"
 
 namespace {
 
 namespace con = pc::console;
 using pc::test::TextRow;
-using platform_test::EndCode;
+using in_process::EndCode;
 
-class Console : public platform_test::FreshMachine {};
+class Console : public in_process::FreshPc {};
 
 std::string Cells(int row, int column, int count) {  // 1-based, as the game counts
   std::string text;

@@ -6,15 +6,15 @@
 
 #include "pc/keyboard.h"
 #include "pc/runtime.h"
-#include "pc_fixture.h"
+#include "support/in_process.h"
 #include "pc/delay.h"
 
 namespace {
 
 namespace rt = pc::runtime;
-using platform_test::EndCode;
+using in_process::EndCode;
 
-class Runtime : public platform_test::FreshMachine {};
+class Runtime : public in_process::FreshPc {};
 
 std::vector<uint16_t> Draws(unsigned seed, uint16_t n, int count) {
   pc::test::SetSeed(seed);

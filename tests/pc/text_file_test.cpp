@@ -13,24 +13,24 @@
 #include "pc/runtime.h"
 #include "pc/block_file.h"
 #include "pc/text_file.h"
-#include "pc_fixture.h"
+#include "support/in_process.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 namespace rt = pc::runtime;
-using platform_test::EndCode;
+using in_process::EndCode;
 
-class TextFiles : public platform_test::FreshMachine {
+class TextFiles : public in_process::FreshPc {
  protected:
   void SetUp() override {
-    FreshMachine::SetUp();
+    in_process::FreshPc::SetUp();
     std::string pattern = (fs::temp_directory_path() / "skyleap-files-XXXXXX").string();
     ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
     dir_ = pattern;
   }
   void TearDown() override {
-    FreshMachine::TearDown();
+    in_process::FreshPc::TearDown();
     fs::remove_all(dir_);
   }
   std::string Path(const std::string& name) const { return (dir_ / name).string(); }
@@ -143,9 +143,9 @@ TEST_F(TextFiles, NumbersAreReadAcrossTheSeamOfTwoBuffersAndATokenLongerThanAStr
 // read through once, and what is kept of it is no more than a string.
 TEST_F(TextFiles, AGiganticLineOrRunOfBlanksIsPassedOverWithoutBeingKept) {
   constexpr off_t kSize = off_t{64} << 20;
-  platform_test::WriteSparseFile(Path("line"), "Jumper", kSize, "\r\n12\r\n");
-  platform_test::WriteSparseFile(Path("blanks"), "", kSize, "34\r\nname\r\n");
-  const long before = platform_test::PeakMemoryMiB();
+  in_process::WriteSparseFile(Path("line"), "Jumper", kSize, "\r\n12\r\n");
+  in_process::WriteSparseFile(Path("blanks"), "", kSize, "34\r\nname\r\n");
+  const long before = in_process::PeakMemoryMiB();
   rt::TextFile file;
   ASSERT_EQ(rt::OpenRead(file, Path("line")), 0);
   EXPECT_EQ(rt::ReadLine(file), "Jumper" + std::string(rt::kMaxLineLength - 6, '\0'));
@@ -154,7 +154,7 @@ TEST_F(TextFiles, AGiganticLineOrRunOfBlanksIsPassedOverWithoutBeingKept) {
   EXPECT_EQ(rt::ReadInteger(file), 34);
   rt::SkipLine(file);
   EXPECT_EQ(rt::ReadLine(file), "name");
-  EXPECT_LT(platform_test::PeakMemoryMiB() - before, 32) << "a file was kept whole";
+  EXPECT_LT(in_process::PeakMemoryMiB() - before, 32) << "a file was kept whole";
 }
 
 TEST_F(TextFiles, OpenReadFailsWithAnErrorNumber) {

@@ -7,7 +7,7 @@
 #include "pc/graph.h"
 #include "pc/keyboard.h"
 #include "pc/vga.h"
-#include "pc_fixture.h"
+#include "support/in_process.h"
 #include "pc/speaker.h"
 #include "pc/delay.h"
 
@@ -18,7 +18,7 @@ using pc::RetraceIndex;
 using pc::RetraceStart;
 using pc::test::EmulatedMicros;
 
-class Vga : public platform_test::FreshMachine {};
+class Vga : public in_process::FreshPc {};
 
 uint8_t Status() { return vga::PortIn(vga::kInputStatus); }
 

@@ -1,5 +1,5 @@
 // The in-process jump session: temporary game directory, fresh machine and game state.
-#include "jump_session.h"
+#include "support/jump_session.h"
 
 #include <unistd.h>
 
@@ -11,9 +11,9 @@
 #include "jump/hill_setup.h"
 #include "state/jump_state.h"
 #include "state/game_state.h"
-#include "fresh_game.h"
+#include "support/fresh_game.h"
 #include "support/test_paths.h"
-#include "synthetic_hill.h"
+#include "support/synthetic_hill.h"
 #include "testing/test_hooks.h"
 
 namespace jump_test {

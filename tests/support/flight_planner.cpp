@@ -1,5 +1,5 @@
 // The player model of the jump tests: the game's frame rules driven by a planned player.
-#include "flight_planner.h"
+#include "support/flight_planner.h"
 
 #include <cmath>
 #include <deque>

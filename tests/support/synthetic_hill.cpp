@@ -1,5 +1,5 @@
 // The synthetic hill picture of the jump tests.
-#include "synthetic_hill.h"
+#include "support/synthetic_hill.h"
 
 #include <algorithm>
 #include <vector>
