@@ -19,7 +19,7 @@
 namespace {
 
 namespace fs = std::filesystem;
-namespace con = pc::console;
+namespace console = pc::console;
 
 int16_t FoundVga() { return 0; }
 
@@ -50,8 +50,8 @@ class HeadlessLog : public in_process::FreshPc {
 };
 
 TEST_F(HeadlessLog, AWaitForAKeyLogsTheWholeTextScreen) {
-  con::CursorTo(3, 2);
-  con::Write("Hyv\x84 s\xE1");
+  console::CursorTo(3, 2);
+  console::Write("Hyv\x84 s\xE1");
   EXPECT_EQ(pc::keyboard::ReadKey(), 'a');
   std::vector<std::string> lines = LogLines();
   ASSERT_EQ(lines.size(), 26u);
@@ -65,10 +65,10 @@ TEST_F(HeadlessLog, AGraphicsSnapshotReadsTheCellsAndWritesAPicture) {
   int16_t driver = 0, mode = 0;
   pc::graph::InitGraph(driver, mode, SKYLEAP_ASSETS_DIR);
   ASSERT_EQ(pc::graph::GraphResult(), 0);
-  con::SetDirectVideo(false);
-  con::CursorTo(2, 25);
-  con::TextColour(15);
-  con::Write("Ready...");
+  console::SetDirectVideo(false);
+  console::CursorTo(2, 25);
+  console::TextColour(15);
+  console::Write("Ready...");
   uint8_t* frame = pc::vga::FrameBuffer();
   for (int x = 0; x < 320; ++x) frame[50 * 320 + x] = static_cast<uint8_t>(x);  // no text
   pc::keyboard::ReadKey();

@@ -16,7 +16,7 @@ namespace {
 
 using jump::JumpState;
 using jump::KeyEffect;
-namespace keys = pc::keycode;
+namespace keycode = pc::keycode;
 
 JumpState OnHill(int hill) {
   const jump::HillParameters& row = jump::kHillParameters[hill];
@@ -58,7 +58,7 @@ TakeoffRun TakeOffBefore(double metres) {
     jump::MoveForward(s);
     std::optional<uint8_t> key;
     if (!pressed && s.posX > -metres) {
-      key = keys::kScanUp;
+      key = keycode::kScanUp;
       pressed = true;
     }
     uint8_t rate = 0;
@@ -77,13 +77,13 @@ TEST(TakeoffKey, RefusedFifteenMetresOrMoreBeforeTheEdge) {
   uint8_t rate = 0;
   JumpState s = OnHill(0);
   s.posX = -16;
-  jump::ApplyFlightKey(s, keys::kScanUp, rate);
+  jump::ApplyFlightKey(s, keycode::kScanUp, rate);
   EXPECT_EQ(s.takeoffPressed, 0);
   s.posX = -15;
-  jump::ApplyFlightKey(s, keys::kScanUp, rate);
+  jump::ApplyFlightKey(s, keycode::kScanUp, rate);
   EXPECT_EQ(s.takeoffPressed, 0);
   s.posX = -14;
-  jump::ApplyFlightKey(s, keys::kScanUp, rate);
+  jump::ApplyFlightKey(s, keycode::kScanUp, rate);
   EXPECT_EQ(s.takeoffPressed, 1);
 }
 
@@ -122,13 +122,13 @@ TEST(TakeoffKey, WithoutItTheJumperLeavesTheEdgeAtThirtyFiveDegreesWithoutPush) 
 TEST(TakeoffKey, PressedAfterTheEdgeCountsOnlyInTheFirstFlightFrame) {
   JumpState s = OnHill(0);
   while (s.posX + 0.54 <= 0) Frame(s);
-  Frame(s, keys::kScanUp);  // the frame that passes the edge
+  Frame(s, keycode::kScanUp);  // the frame that passes the edge
   EXPECT_DOUBLE_EQ(s.bodyAngle, 20);
   EXPECT_EQ(s.pushSpeed, 0);
 
   JumpState late = OnHill(0);
   while (!jump::InFlight(late)) Frame(late);
-  Frame(late, keys::kScanUp);
+  Frame(late, keycode::kScanUp);
   EXPECT_EQ(late.takeoffPressed, 1);
   EXPECT_EQ(late.pushSpeed, 0);
   EXPECT_DOUBLE_EQ(late.bodyAngle, 35);
@@ -140,13 +140,13 @@ TEST(BodyAngleKeys, LeftRaisesUpToSixtyAndRightLowersDownToZero) {
     double before, after;
   };
   const Case cases[] = {
-      {keys::kScanLeft, 60, 60 + 65.0 / 7},
-      {keys::kScanLeft, 60 + 65.0 / 7, 60 + 65.0 / 7},
-      {keys::kScanLeft, 0, 5.0 / 7},
-      {keys::kScanRight, 0.5, 0.5 - 5.5 / 7},
-      {keys::kScanRight, 0.5 - 5.5 / 7, 0.5 - 5.5 / 7},
-      {keys::kScanRight, 0, 0},
-      {keys::kScanRight, 20, 20 - 25.0 / 7},
+      {keycode::kScanLeft, 60, 60 + 65.0 / 7},
+      {keycode::kScanLeft, 60 + 65.0 / 7, 60 + 65.0 / 7},
+      {keycode::kScanLeft, 0, 5.0 / 7},
+      {keycode::kScanRight, 0.5, 0.5 - 5.5 / 7},
+      {keycode::kScanRight, 0.5 - 5.5 / 7, 0.5 - 5.5 / 7},
+      {keycode::kScanRight, 0, 0},
+      {keycode::kScanRight, 20, 20 - 25.0 / 7},
   };
   for (const Case& c : cases) {
     JumpState s = OnHill(0);
@@ -158,7 +158,7 @@ TEST(BodyAngleKeys, LeftRaisesUpToSixtyAndRightLowersDownToZero) {
   JumpState s = OnHill(0);
   s.bodyAngle = 60;
   uint8_t rate = 0;
-  jump::ApplyFlightKey(s, keys::kScanLeft, rate);
+  jump::ApplyFlightKey(s, keycode::kScanLeft, rate);
   EXPECT_NEAR(s.bodyAngle, 69.29, 0.005);
 }
 
@@ -196,9 +196,9 @@ TEST(SlowingRateKeys, PlusWrapsInEightBitsAndMinusStopsAtZero) {
 TEST(OtherKeys, F10QuitsAndTheRestDoNothing) {
   JumpState s = OnHill(0);
   uint8_t rate = 20;
-  EXPECT_EQ(jump::ApplyFlightKey(s, keys::kScanF10, rate), KeyEffect::Quit);
+  EXPECT_EQ(jump::ApplyFlightKey(s, keycode::kScanF10, rate), KeyEffect::Quit);
   EXPECT_EQ(jump::ApplyFlightKey(s, 'D', rate), KeyEffect::Quit);  // the plain character alike
-  for (uint8_t key : {uint8_t{0}, keys::kEsc, uint8_t{'x'}, keys::kEnter}) {
+  for (uint8_t key : {uint8_t{0}, keycode::kEsc, uint8_t{'x'}, keycode::kEnter}) {
     const JumpState before = s;
     EXPECT_EQ(jump::ApplyFlightKey(s, key, rate), KeyEffect::None);
     EXPECT_EQ(s.bodyAngle, before.bodyAngle);
@@ -280,7 +280,7 @@ TEST(FlightEnd, EscTheHipBelowRowTwoHundredOrTheSlopeUnderTheFoot) {
   JumpState s = OnHill(0);
   s.posX = 10;
   EXPECT_FALSE(jump::FlightEnds(s, 'K'));
-  EXPECT_TRUE(jump::FlightEnds(s, keys::kEsc));
+  EXPECT_TRUE(jump::FlightEnds(s, keycode::kEsc));
   for (int colour : {6, 11}) {
     s.probeColour = static_cast<int16_t>(colour);
     EXPECT_TRUE(jump::FlightEnds(s, 0));

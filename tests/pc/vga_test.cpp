@@ -119,7 +119,7 @@ TEST_F(Vga, WaitLetsExactlyThatTimePass) {
 }
 
 TEST_F(Vga, TonesAreLoggedWithTheirEmulatedLength) {
-  namespace kb = pc::keyboard;
+  namespace keyboard = pc::keyboard;
   pc::speaker::ToneOn(2000);
   pc::delay::Wait(15);
   pc::speaker::ToneOff();

@@ -18,7 +18,7 @@ namespace jump_test {
 
 namespace {
 
-namespace keys = pc::keycode;
+namespace keycode = pc::keycode;
 using jump::state;
 
 constexpr int kFrameLimit = 6000;
@@ -47,7 +47,7 @@ class Player {
     if (!buffer_.empty()) return;
     if (!jump::InFlight(state)) {
       if (plan_.takeoffMetres > 0 && !tookOff_ && state.posX > -plan_.takeoffMetres) {
-        Type(frame, "<up>", {0, keys::kScanUp});
+        Type(frame, "<up>", {0, keycode::kScanUp});
         tookOff_ = true;
       }
       return;
@@ -62,9 +62,9 @@ class Player {
     }
     const double a = state.bodyAngle, target = plan_.bodyAngle;
     if (a <= 60 && std::abs(AfterLeft(a) - target) < std::abs(a - target)) {
-      Type(frame, "<left>", {0, keys::kScanLeft});
+      Type(frame, "<left>", {0, keycode::kScanLeft});
     } else if (a > 0 && std::abs(AfterRight(a) - target) < std::abs(a - target)) {
-      Type(frame, "<right>", {0, keys::kScanRight});
+      Type(frame, "<right>", {0, keycode::kScanRight});
     }
   }
 

@@ -20,7 +20,7 @@ namespace devices {
 
 namespace {
 
-constexpr int64_t kBellGapMicroseconds = 200000;
+constexpr int64_t kBellGapMicros = 200000;
 
 // False when a signal cut the sleep short.
 bool SleepForInput(int64_t microseconds) {
@@ -58,7 +58,7 @@ class TerminalDevice final : public pc::Device {
   }
 
   void Tone(int hertz, int64_t) override {
-    if (hertz <= 0 || realTime_.Now() - lastBell_ < kBellGapMicroseconds) return;
+    if (hertz <= 0 || realTime_.Now() - lastBell_ < kBellGapMicros) return;
     lastBell_ = realTime_.Now();
     terminal::WriteAll("\a");
   }
@@ -88,7 +88,7 @@ class TerminalDevice final : public pc::Device {
 
   RealTimeInput realTime_;
   terminal::Painter painter_;
-  int64_t lastBell_ = -kBellGapMicroseconds;
+  int64_t lastBell_ = -kBellGapMicros;
 };
 
 }  // namespace

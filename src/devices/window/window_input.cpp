@@ -12,7 +12,7 @@ namespace devices::window {
 
 namespace {
 
-constexpr int64_t kPumpGapMicroseconds = 1000;
+constexpr int64_t kPumpGapMicros = 1000;
 
 }  // namespace
 
@@ -26,7 +26,7 @@ bool Input::Poll(pc::KeyBuffer& keys) {
   // millisecond at most, which no player can tell from always.
   // (The wall clock steps back after a pause of the PC: that asks for news too.)
   const int64_t sincePump = realTime_.Now() - lastPump_;
-  if (sincePump >= kPumpGapMicroseconds || sincePump < 0) {
+  if (sincePump >= kPumpGapMicros || sincePump < 0) {
     SDL_PumpEvents();
     lastPump_ = realTime_.Now();
   }

@@ -27,7 +27,7 @@ inline constexpr SDL_Keycode kMuteKey = SDLK_F11;
 
 // The PC's typematic, as the window uses it.
 using typematic::KeyRepeater;
-using typematic::kRepeatDelayMicroseconds;
-using typematic::kRepeatPeriodMicroseconds;
+using typematic::kRepeatDelayMicros;
+using typematic::kRepeatPeriodMicros;
 
 }  // namespace devices::window
