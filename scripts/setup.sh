@@ -29,8 +29,8 @@ if [ "$mode" = "--test" ]; then
   # would) and tmux, the page in Chromium; clang's libFuzzer fuzzes the loaders; strace
   # injects the faults of the save tests; Google Benchmark times bench/; the package is built
   # and checked with lintian, desktop-file-validate and groff/man; the flight table is
-  # cross-built for arm64 and i386 and run under qemu.
-  packages+=(xvfb xdotool libx11-dev tmux imagemagick clang libclang-rt-14-dev strace
+  # cross-built for arm64 and i386 and run under qemu; clang-format checks the code's layout.
+  packages+=(xvfb xdotool libx11-dev tmux imagemagick clang clang-format libclang-rt-14-dev strace
     libbenchmark-dev "${deb_packages[@]}" lintian desktop-file-utils groff-base man-db chromium
     "${cross_packages[@]}")
 fi
