@@ -9,6 +9,7 @@
 
 #include <filesystem>
 #include <optional>
+#include <ostream>
 #include <string>
 
 #include "support/game_run.h"
@@ -45,6 +46,8 @@ struct Session {
   // record; free practice keeps it. (The team competition plays on the supplied records.)
   std::optional<bool> setsHelsinkisRecord;
 };
+
+void PrintTo(const Session& session, std::ostream* out) { *out << session.name; }
 
 class RecordedSession : public testing::TestWithParam<Session> {};
 
