@@ -9,7 +9,7 @@ FUZZ_SECONDS ?= 60
 FUZZ_SMOKE_SECONDS ?= 5
 FUZZ_WORKERS ?= 1
 
-.PHONY: play test setup setup-test build-release build-test pictures fuzz fuzz-smoke build-fuzz deb
+.PHONY: play test setup setup-test build-release build-test pictures fuzz fuzz-smoke build-fuzz deb format
 
 # Installs what is missing, builds the game (Release; the program alone, nothing else) and
 # starts it: the program lays out the player's game directory from assets/ itself. The game's
@@ -47,6 +47,10 @@ build-test:
 deb:
 	scripts/setup.sh --deb
 	JOBS=$(JOBS) scripts/build_deb.sh build/deb
+
+# Lays out every C++ file of ours as .clang-format says (ctest FormatCheck checks it).
+format: setup-test
+	tests/layout/format_check.sh . --write
 
 # Rebuilds the hill picture generator and rewrites assets/hill00.pcx .. hill14.pcx.
 pictures:

@@ -13,10 +13,10 @@
 #include "state/competition_state.h"
 #include "devices/recorder/recorder.h"
 #include "gfx/hill_picture.h"
-#include "pc/private/machine_state.h"
 #include "jump/flight.h"
 #include "perf_support.h"
 #include "state/game_state.h"
+#include "testing/test_hooks.h"
 
 namespace {
 
@@ -69,9 +69,8 @@ void BM_FrameLoopWithWaits(benchmark::State& state) {
   // Arg 1: the session is recorded (the device behind the recorder's, its file in /tmp).
   const std::string recording = (std::filesystem::temp_directory_path() / "skyleap-bench.rec").string();
   if (state.range(1)) {
-    pc::detail::Machine& machine = pc::detail::TheMachine();
-    machine.device = devices::recorder::RecordingDevice(std::move(machine.device),
-                                                        std::make_shared<devices::recorder::RecordingFile>(recording));
+    pc::test::SetDevice(devices::recorder::RecordingDevice(pc::test::TakeDevice(),
+                                                           std::make_shared<devices::recorder::RecordingFile>(recording)));
   }
   game.RestartJump();
   const jump::JumpState start = jump::state;

@@ -1,11 +1,11 @@
 # SPDX-License-Identifier: GPL-2.0-or-later
 # The flight table (tests/jump/bits/): the jump's arithmetic printed as bits, by a program of
 # the game and the PC alone, so that it builds for other CPUs and for the browser as it does here.
-set(SKYLEAP_TABLE_DIR ${CMAKE_SOURCE_DIR}/tests/jump)
-add_executable(flight_table ${SKYLEAP_TABLE_DIR}/bits/flight_table.cpp
-  ${SKYLEAP_TABLE_DIR}/flight_planner.cpp ${SKYLEAP_TABLE_DIR}/fresh_game.cpp
+set(SKYLEAP_TESTS_DIR ${CMAKE_SOURCE_DIR}/tests)
+add_executable(flight_table ${SKYLEAP_TESTS_DIR}/jump/bits/flight_table.cpp
+  ${SKYLEAP_TESTS_DIR}/support/flight_planner.cpp ${SKYLEAP_TESTS_DIR}/support/fresh_game.cpp
   ${CMAKE_SOURCE_DIR}/src/testing/bare_machine.cpp)
-target_include_directories(flight_table PRIVATE ${SKYLEAP_TABLE_DIR})
+target_include_directories(flight_table PRIVATE ${SKYLEAP_TESTS_DIR})
 target_link_libraries(flight_table PRIVATE skyleap_game)
 if(EMSCRIPTEN)
   # Run by node, reading the checkout's assets straight from the disk.

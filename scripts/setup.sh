@@ -32,8 +32,9 @@ if [ "$mode" = "--test" ]; then
   # clang's libFuzzer fuzzes the loaders; strace
   # injects the faults of the save tests; Google Benchmark times bench/; the package is built
   # and checked with lintian, desktop-file-validate, appstreamcli and groff/man; the flight
-  # table is cross-built for arm64 and i386 and run under qemu.
-  packages+=(xvfb openbox xdotool libx11-dev libxtst-dev tmux imagemagick clang
+  # table is cross-built for arm64 and i386 and run under qemu; clang-format checks the code's
+  # layout.
+  packages+=(xvfb openbox xdotool libx11-dev libxtst-dev tmux imagemagick clang clang-format
     libclang-rt-14-dev strace libbenchmark-dev "${deb_packages[@]}" lintian desktop-file-utils
     groff-base man-db chromium "${cross_packages[@]}")
 fi

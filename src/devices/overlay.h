@@ -26,7 +26,7 @@ std::vector<std::string> HelpLines(const std::vector<std::string_view>& deviceKe
 bool WaitsAtReady(const pc::DisplayState& display);
 
 // A tone that nobody hears is shown this long at least, so that a 15 ms beep is seen.
-inline constexpr int64_t kShortestMarkMicroseconds = 300000;
+inline constexpr int64_t kShortestMarkMicros = 300000;
 // The speaker mark: code page 437's two notes.
 inline constexpr uint8_t kSpeakerMarkCode = 0x0E;
 

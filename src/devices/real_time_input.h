@@ -12,7 +12,7 @@ namespace devices {
 
 // A wait without a deadline hands back after this, and the machine waits again: a signal that
 // came while the device was not asleep (or whose sleep it does not cut short) is seen then.
-inline constexpr int64_t kLongestWaitMicroseconds = 250000;
+inline constexpr int64_t kLongestWaitMicros = 250000;
 
 class RealTimeInput {
  public:
@@ -50,7 +50,7 @@ class RealTimeInput {
   int64_t TypedCount() const { return typedCount_; }
 
   // Polls, then sleeps at most what is left before `deadline` (emulated time `now` on entry
-  // being the wall clock then; without one, kLongestWaitMicroseconds), and again, until a key
+  // being the wall clock then; without one, kLongestWaitMicros), and again, until a key
   // or Ctrl-Break arrives or `sleep` returns false (a signal cut it short). Returns the
   // emulated time at the end of the wait.
   template <typename Poll, typename Sleep>
@@ -61,7 +61,7 @@ class RealTimeInput {
       poll();
       if (Arrived()) break;
       const int64_t left = deadline == pc::kNoDeadline
-                               ? kLongestWaitMicroseconds - (Now() - entered)
+                               ? kLongestWaitMicros - (Now() - entered)
                                : deadline - now - (Now() - entered);
       if (left <= 0 || !sleep(left) || Arrived()) break;
     }

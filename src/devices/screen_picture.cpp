@@ -12,7 +12,7 @@ namespace devices::picture {
 
 namespace {
 
-int64_t FrameNumber(int64_t microseconds) { return microseconds / pc::kFrameMicroseconds; }
+int64_t FrameNumber(int64_t microseconds) { return microseconds / pc::kFrameMicros; }
 
 bool PhaseOn(int64_t microseconds, int64_t frames) {
   return (FrameNumber(microseconds) / frames) % 2 == 0;
@@ -20,7 +20,7 @@ bool PhaseOn(int64_t microseconds, int64_t frames) {
 
 int64_t NextTurn(int64_t microseconds, int64_t frames) {
   const int64_t turn = (FrameNumber(microseconds) / frames + 1) * frames;
-  return turn * pc::kFrameMicroseconds;
+  return turn * pc::kFrameMicros;
 }
 
 void DrawCell(const pc::TextCell& cell, BlinkPhase phase, bool cursorHere, uint32_t* topLeft) {

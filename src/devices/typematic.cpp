@@ -10,7 +10,7 @@ void KeyRepeater::Press(int physicalKey, uint16_t key, int64_t now) {
   held_ = true;
   physicalKey_ = physicalKey;
   key_ = key;
-  next_ = now + kRepeatDelayMicroseconds;
+  next_ = now + kRepeatDelayMicros;
 }
 
 void KeyRepeater::Release(int physicalKey) {
@@ -24,12 +24,12 @@ std::vector<uint16_t> KeyRepeater::Due(int64_t now) {
   // The PC's buffer holds 15 keys: a program that looked away longer loses the rest anyway.
   while (held_ && next_ <= now && keys.size() < 16) {
     keys.push_back(key_);
-    next_ += kRepeatPeriodMicroseconds;
+    next_ += kRepeatPeriodMicros;
   }
-  if (held_ && next_ <= now) next_ = now + kRepeatPeriodMicroseconds;
+  if (held_ && next_ <= now) next_ = now + kRepeatPeriodMicros;
   // A clock that stepped back (the wall clock after a pause of the PC) keeps no repeat waiting
   // longer than the delay.
-  if (held_ && next_ > now + kRepeatDelayMicroseconds) next_ = now + kRepeatDelayMicroseconds;
+  if (held_ && next_ > now + kRepeatDelayMicros) next_ = now + kRepeatDelayMicros;
   return keys;
 }
 

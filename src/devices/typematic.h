@@ -8,8 +8,8 @@
 namespace devices::typematic {
 
 // After a key has been held for the delay it repeats at the rate.
-inline constexpr int64_t kRepeatDelayMicroseconds = 500000;
-inline constexpr int64_t kRepeatPeriodMicroseconds = 91743;  // 10.9 characters per second
+inline constexpr int64_t kRepeatDelayMicros = 500000;
+inline constexpr int64_t kRepeatPeriodMicros = 91743;  // 10.9 characters per second
 
 class KeyRepeater {
  public:

@@ -73,17 +73,17 @@ uint16_t ScreenOffset(int16_t x, int16_t y) {
 }
 
 // Fills count bytes from offset, wrapping round the end of the window.
-void FillRun(uint16_t offset, uint32_t count, uint8_t color) {
+void FillRun(uint16_t offset, uint32_t count, uint8_t colour) {
   uint8_t* frame = vga::FrameBuffer();
   uint32_t first = vga::kFrameBufferSize - offset;
   if (count <= first) {
-    std::memset(frame + offset, color, count);
+    std::memset(frame + offset, colour, count);
     return;
   }
-  std::memset(frame + offset, color, first);
+  std::memset(frame + offset, colour, first);
   for (count -= first; count > 0; count -= first) {
     first = count < vga::kFrameBufferSize ? count : vga::kFrameBufferSize;
-    std::memset(frame, color, first);
+    std::memset(frame, colour, first);
   }
 }
 
@@ -135,10 +135,10 @@ bool ClipBottom(Segment& s) {
 
 // Stamps along the major axis, stepping the minor one when the error term allows (ties step).
 void WalkLine(uint16_t offset, uint16_t majorStep, uint16_t minorStep, int32_t major,
-              int32_t minor, uint8_t size, uint8_t color) {
+              int32_t minor, uint8_t size, uint8_t colour) {
   int32_t error = 2 * minor - major;
   for (int32_t i = 0; i <= major; ++i) {
-    StampBrush(offset, size, color);
+    StampBrush(offset, size, colour);
     offset = static_cast<uint16_t>(offset + majorStep);
     if (error >= 0) {
       offset = static_cast<uint16_t>(offset + minorStep);
@@ -149,7 +149,7 @@ void WalkLine(uint16_t offset, uint16_t majorStep, uint16_t minorStep, int32_t m
   }
 }
 
-void DrawSegment(const Segment& s, uint8_t size, uint8_t color) {
+void DrawSegment(const Segment& s, uint8_t size, uint8_t colour) {
   uint16_t offset = ScreenOffset(s.xL, s.yL);
   int32_t dx = static_cast<uint16_t>(s.xR - s.xL);
   int32_t dy = static_cast<int32_t>(s.yR) - s.yL;
@@ -160,13 +160,13 @@ void DrawSegment(const Segment& s, uint8_t size, uint8_t color) {
   }
   // A straight line is the walk with no minor steps at all.
   if (dx == 0) {
-    WalkLine(offset, rowStep, 0, dy, 0, size, color);
+    WalkLine(offset, rowStep, 0, dy, 0, size, colour);
   } else if (dy == 0) {
-    WalkLine(offset, 1, 0, dx, 0, size, color);
+    WalkLine(offset, 1, 0, dx, 0, size, colour);
   } else if (dx > dy) {
-    WalkLine(offset, 1, rowStep, dx, dy, size, color);
+    WalkLine(offset, 1, rowStep, dx, dy, size, colour);
   } else {
-    WalkLine(offset, rowStep, 1, dy, dx, size, color);
+    WalkLine(offset, rowStep, 1, dy, dx, size, colour);
   }
 }
 
@@ -178,11 +178,11 @@ constexpr std::array<int16_t, 360> SinTable = MakeTable<TableSin>();
 static_assert(CosTable[0] == 10000 && CosTable[90] == 0 && CosTable[45] == 7071);
 static_assert(SinTable[270] == -10000 && SinTable[30] == 5000 && SinTable[180] == 0);
 
-void PlotPixel(int16_t x, int16_t y, uint8_t color) {
-  vga::FrameBuffer()[ScreenOffset(x, y)] = color;
+void PlotPixel(int16_t x, int16_t y, uint8_t colour) {
+  vga::FrameBuffer()[ScreenOffset(x, y)] = colour;
 }
 
-void FillBox(int16_t x1, int16_t y1, int16_t x2, int16_t y2, uint8_t color) {
+void FillBox(int16_t x1, int16_t y1, int16_t x2, int16_t y2, uint8_t colour) {
   if (x2 < x1) std::swap(x1, x2);
   if (y2 < y1) std::swap(y1, y2);
   uint16_t rowStart = ScreenOffset(x1, y1);
@@ -192,34 +192,34 @@ void FillBox(int16_t x1, int16_t y1, int16_t x2, int16_t y2, uint8_t color) {
   int32_t width = x2 - x1 + 1;
   int32_t rows = y2 - y1 + 1;
   for (int32_t row = 0; row < rows && width > 0; ++row) {
-    FillRun(rowStart, static_cast<uint32_t>(width), color);
+    FillRun(rowStart, static_cast<uint32_t>(width), colour);
     rowStart = static_cast<uint16_t>(rowStart + kRowStep);
   }
 }
 
-void StampBrush(uint16_t offset, uint8_t size, uint8_t color) {
+void StampBrush(uint16_t offset, uint8_t size, uint8_t colour) {
   for (int row = 0; row < size; ++row) {
-    FillRun(offset, size, color);
+    FillRun(offset, size, colour);
     offset = static_cast<uint16_t>(offset + kRowStep);
   }
 }
 
-void ThickLine(int16_t x1, int16_t y1, int16_t x2, int16_t y2, uint8_t size, uint8_t color) {
+void ThickLine(int16_t x1, int16_t y1, int16_t x2, int16_t y2, uint8_t size, uint8_t colour) {
   Segment s = x2 < x1 ? Segment{x2, y2, x1, y1} : Segment{x1, y1, x2, y2};
   if (Rejected(s)) return;
   ClipRight(s);
   if (!ClipBottom(s)) return;
-  DrawSegment(s, size, color);
+  DrawSegment(s, size, colour);
 }
 
 void PolarLine(int16_t x, int16_t y, int16_t length, int16_t angle, uint8_t size,
-               uint8_t color) {
+               uint8_t colour) {
   // A negative angle is turned the same way round as a large one, never used as an index.
   int degrees = angle % 360;
   if (degrees < 0) degrees += 360;
   auto xe = static_cast<int16_t>(x + int32_t{CosTable[degrees]} * length / 10000);
   auto ye = static_cast<int16_t>(y + int32_t{SinTable[degrees]} * length / 10000);
-  ThickLine(x, y, xe, ye, size, color);
+  ThickLine(x, y, xe, ye, size, colour);
 }
 
 void WaitRetrace() {

@@ -157,7 +157,7 @@ KeyEffect ApplyFlightKey(JumpState& s, uint8_t key, uint8_t& slowingRate) {
       if (s.bodyAngle > 0) s.bodyAngle -= (s.bodyAngle + 5) / 7;
       return KeyEffect::None;
     case '+':
-      ++slowingRate;
+      ++slowingRate;  // one byte, as it always was: + at 255 wraps to 0 (and - stops at 0)
       return KeyEffect::RateRaised;
     case '-':
       if (slowingRate == 0) return KeyEffect::None;

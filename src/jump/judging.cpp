@@ -50,6 +50,9 @@ void GiveStyleMarks(JumpState& s, const std::array<int, 4>& draws) {
   } else if (!s.telemark) {
     base -= 20;
   }
+  // The high and low marks are taken from the marks before they are held to 0..20.0, and judge
+  // 1's never counts among them: a judge's 20.5 is dropped as the high mark while the screen
+  // shows 20.0. The game has always judged so.
   for (int i = 2; i <= 5; ++i) {
     const int mark = base - 5 * (draws[i - 2] - 1);
     s.highMark = static_cast<int16_t>(std::max<int>(s.highMark, mark));

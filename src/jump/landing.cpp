@@ -100,6 +100,8 @@ void SetHillRecord(uint8_t jumperNo) {
   pc::console::TextColour(7);
 }
 
+// Free practice never sets a hill record, but a test jump does: the game only ever asked whether
+// this was practice, so a test jump's distance stands as a record like any other.
 bool BeatsHillRecord() {
   const int hill = competition::state.currentHill;
   return !competition::state.practiceMode && hill >= 0 && hill < shell::kHillCount &&

@@ -12,7 +12,7 @@ namespace pc {
 inline constexpr int64_t kFramesPerSecond = 70;
 constexpr int64_t RetraceStart(int64_t k) { return k * 1000000 / kFramesPerSecond; }
 // One retrace period in whole microseconds, the pace at which real-time devices redraw.
-inline constexpr int64_t kFrameMicroseconds = 1000000 / kFramesPerSecond;
+inline constexpr int64_t kFrameMicros = 1000000 / kFramesPerSecond;
 inline constexpr int64_t kNoDeadline = INT64_MAX;
 // The status bit is set for the first kRetraceMicros of each retrace period.
 inline constexpr int64_t kRetraceMicros = 282;

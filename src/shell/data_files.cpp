@@ -16,7 +16,7 @@ namespace shell {
 
 namespace {
 
-namespace rt = pc::runtime;
+namespace runtime = pc::runtime;
 
 constexpr const char* kTopTenFileName = "topten.hob";
 constexpr const char* kConfigFileName = "config.hob";
@@ -31,37 +31,37 @@ constexpr int kMaxPlayers = 4;
 
 // A name runs up to the line end; like every string of the game it keeps at most 255 characters,
 // which the run time's line read sees to.
-std::string ReadName(rt::TextFile& file) { return rt::ReadLine(file); }
+std::string ReadName(runtime::TextFile& file) { return runtime::ReadLine(file); }
 
 // The number may follow empty lines; whatever stands behind it on its line is ignored.
-long ReadNumber(rt::TextFile& file) {
-  const long value = rt::ReadInteger(file);
-  rt::SkipLine(file);
+long ReadNumber(runtime::TextFile& file) {
+  const long value = runtime::ReadInteger(file);
+  runtime::SkipLine(file);
   return value;
 }
 
-uint8_t ReadFlag(rt::TextFile& file) { return ReadNumber(file) == 1 ? 1 : 0; }
+uint8_t ReadFlag(runtime::TextFile& file) { return ReadNumber(file) == 1 ? 1 : 0; }
 
 // Byte and integer fields keep the low bits of what the file holds.
-uint8_t ReadByte(rt::TextFile& file) { return static_cast<uint8_t>(ReadNumber(file)); }
-int16_t ReadInt16(rt::TextFile& file) { return static_cast<int16_t>(ReadNumber(file)); }
+uint8_t ReadByte(runtime::TextFile& file) { return static_cast<uint8_t>(ReadNumber(file)); }
+int16_t ReadInt16(runtime::TextFile& file) { return static_cast<int16_t>(ReadNumber(file)); }
 
 // The game does not start without its files; the message is the player's only clue. What a
 // save killed before its end left beside the file goes first: nothing ever reads it.
-void OpenOrGiveUp(rt::TextFile& file, const char* name, const char* message) {
-  rt::RemoveLeftTemporaries(name);
-  if (rt::OpenRead(file, name) == 0) return;
+void OpenOrGiveUp(runtime::TextFile& file, const char* name, const char* message) {
+  runtime::RemoveLeftTemporaries(name);
+  if (runtime::OpenRead(file, name) == 0) return;
   WriteLine(message);
-  rt::Halt(0);
+  runtime::Halt(0);
 }
 
-void ReadBestEntry(rt::TextFile& file, int entry) {
+void ReadBestEntry(runtime::TextFile& file, int entry) {
   game.bestName[entry] = ReadName(file);
   game.bestPlace[entry] = ReadByte(file);
   game.bestScore[entry] = ReadInt16(file);
 }
 
-void ReadTopTenFile(rt::TextFile& file) {
+void ReadTopTenFile(runtime::TextFile& file) {
   for (int entry = 1; entry <= kTopTenEntries; ++entry) ReadBestEntry(file, entry);
   for (int hill = 0; hill < kHillCount; ++hill) {
     game.recordHolder[hill] = ReadName(file);
@@ -70,7 +70,7 @@ void ReadTopTenFile(rt::TextFile& file) {
   for (int entry = kFirstTeamEntry; entry <= kLastTeamEntry; ++entry) ReadBestEntry(file, entry);
 }
 
-void ReadConfigFile(rt::TextFile& file) {
+void ReadConfigFile(runtime::TextFile& file) {
   game.trailOn = ReadFlag(file);
   game.earlyBeepOn = ReadFlag(file);
   game.testJumpOn = ReadFlag(file);
@@ -89,23 +89,23 @@ void ReadConfigFile(rt::TextFile& file) {
     game.roster[PlayerSlot(player)] = ReadName(file);
 }
 
-void WriteNameLine(rt::TextFile& file, const std::string& name) {
-  rt::WriteText(file, name);
-  rt::WriteLineEnd(file);
+void WriteNameLine(runtime::TextFile& file, const std::string& name) {
+  runtime::WriteText(file, name);
+  runtime::WriteLineEnd(file);
 }
 
-void WriteNumberLine(rt::TextFile& file, long value) {
-  rt::WriteInteger(file, value);
-  rt::WriteLineEnd(file);
+void WriteNumberLine(runtime::TextFile& file, long value) {
+  runtime::WriteInteger(file, value);
+  runtime::WriteLineEnd(file);
 }
 
-void WriteBestEntry(rt::TextFile& file, int entry) {
+void WriteBestEntry(runtime::TextFile& file, int entry) {
   WriteNameLine(file, game.bestName[entry]);
   WriteNumberLine(file, game.bestPlace[entry]);
   WriteNumberLine(file, game.bestScore[entry]);
 }
 
-void WriteTopTenFile(rt::TextFile& file) {
+void WriteTopTenFile(runtime::TextFile& file) {
   for (int entry = 1; entry <= kTopTenEntries; ++entry) WriteBestEntry(file, entry);
   for (int hill = 0; hill < kHillCount; ++hill) {
     WriteNameLine(file, game.recordHolder[hill]);
@@ -114,7 +114,7 @@ void WriteTopTenFile(rt::TextFile& file) {
   for (int entry = kFirstTeamEntry; entry <= kLastTeamEntry; ++entry) WriteBestEntry(file, entry);
 }
 
-void WriteConfigFile(rt::TextFile& file) {
+void WriteConfigFile(runtime::TextFile& file) {
   // The flags carry only 0 or 1; the file's order puts animation before the slowing rate.
   for (uint8_t flag : {game.trailOn, game.earlyBeepOn, game.testJumpOn, game.autoStatsOn,
                        game.animationOn})
@@ -131,15 +131,15 @@ void WriteConfigFile(rt::TextFile& file) {
 void LoadDataFiles() {
   for (int slot = 47; slot <= 50; ++slot) game.rosterDefault[slot] = game.roster[slot];
 
-  rt::TextFile topTen;
+  runtime::TextFile topTen;
   OpenOrGiveUp(topTen, kTopTenFileName, kMissingTopTen);
   ReadTopTenFile(topTen);
-  rt::Close(topTen);
+  runtime::Close(topTen);
 
-  rt::TextFile config;
+  runtime::TextFile config;
   OpenOrGiveUp(config, kConfigFileName, kMissingConfig);
   ReadConfigFile(config);
-  rt::Close(config);
+  runtime::Close(config);
 
   competition::state.teamMode = 0;
 }
@@ -148,16 +148,16 @@ void LoadDataFiles() {
 // way leaves every data file either as it was or complete in its new form (except in a
 // directory that takes no new file, where the run time rewrites it in place).
 void SaveDataFiles() {
-  rt::TextFile topTen;
-  rt::OpenWrite(topTen, kTopTenFileName);
+  runtime::TextFile topTen;
+  runtime::OpenWrite(topTen, kTopTenFileName);
   WriteTopTenFile(topTen);
 
-  rt::TextFile config;
-  rt::OpenWrite(config, kConfigFileName);
+  runtime::TextFile config;
+  runtime::OpenWrite(config, kConfigFileName);
   WriteConfigFile(config);
 
-  rt::Close(topTen);
-  rt::Close(config);
+  runtime::Close(topTen);
+  runtime::Close(config);
 }
 
 }  // namespace shell

@@ -27,7 +27,7 @@ namespace shell {
 
 namespace {
 
-namespace con = pc::console;
+namespace console = pc::console;
 
 constexpr int kExitChoice = 8;
 
@@ -51,57 +51,57 @@ constexpr std::array<const char*, 7> kFarewellLines = {
 // Entries 1..10 stand on window rows 4..13, the name always starting at column 7.
 void DrawTopTenRow(int entry) {
   const int row = entry + 3;
-  con::CursorTo(1, row);
+  console::CursorTo(1, row);
   WriteNumber(entry, 4);
-  con::Write(". ");
-  con::Write(game.bestName[entry]);
-  con::CursorTo(26, row);
+  console::Write(". ");
+  console::Write(game.bestName[entry]);
+  console::CursorTo(26, row);
   WriteNumber(game.bestPlace[entry], 2);
-  con::CursorTo(32, row);
+  console::CursorTo(32, row);
   WriteNumber(game.bestScore[entry], 3);
 }
 
 void DrawTopTenPanel() {
   OpenPanel(40, 11, 78, 24, 3, 15);
-  con::CursorTo(1, 2);
-  con::Write("            === TOP TEN === ");
-  con::LineEnd();
-  con::TextColour(11);
-  con::Write("      Name              Place Score");
-  con::LineEnd();
-  con::TextColour(14);
+  console::CursorTo(1, 2);
+  console::Write("            === TOP TEN === ");
+  console::LineEnd();
+  console::TextColour(11);
+  console::Write("      Name              Place Score");
+  console::LineEnd();
+  console::TextColour(14);
   for (int entry = 1; entry <= 10; ++entry) DrawTopTenRow(entry);
 }
 
 void DrawPlayersPanel() {
   OpenPanel(40, 2, 78, 9, 5, 15);
-  con::CursorTo(1, 2);
-  con::Write("    Players:");
-  con::LineEnd();
-  con::LineEnd();
-  con::TextColour(11);
+  console::CursorTo(1, 2);
+  console::Write("    Players:");
+  console::LineEnd();
+  console::LineEnd();
+  console::TextColour(11);
   for (int player = 1; player <= game.playerCount; ++player) {
-    con::Write("    ");
+    console::Write("    ");
     WriteNumber(player);
-    con::Write(". ");
-    con::Write(game.roster[PlayerSlot(player)]);
-    con::LineEnd();
+    console::Write(". ");
+    console::Write(game.roster[PlayerSlot(player)]);
+    console::LineEnd();
   }
 }
 
 void DrawMenuPanel() {
   OpenPanel(3, 2, 38, 24, 4, 15);
-  con::CursorTo(1, 3);
-  con::Write("      === HOBRIK'S SKYLEAP === ");
-  con::LineEnd();
-  con::Write("    === TRANSBOREALIS v1.71\xE1 === ");
-  con::CursorTo(1, 8);
+  console::CursorTo(1, 3);
+  console::Write("      === HOBRIK'S SKYLEAP === ");
+  console::LineEnd();
+  console::Write("    === TRANSBOREALIS v1.71\xE1 === ");
+  console::CursorTo(1, 8);
   for (const char* line : kMenuLines) {
-    con::Write(line);
-    con::LineEnd();
+    console::Write(line);
+    console::LineEnd();
   }
-  con::LineEnd();
-  con::Write("       Your choice: ");
+  console::LineEnd();
+  console::Write("       Your choice: ");
 }
 
 void DrawMainMenu() {
@@ -126,7 +126,7 @@ void Dispatch(int16_t choice) {
 
 void StartUp() {
   ResetGameState();
-  con::ClearScreen();
+  console::ClearScreen();
   pc::runtime::Randomize();
   game.menuChoice = 0;
   gfx::pictureBuffer = pc::runtime::GetMem(gfx::kPictureBufferSize);
@@ -134,15 +134,15 @@ void StartUp() {
   game.playerCount = 1;
   LoadDataFiles();
   gfx::CalibrateSpeed();
-  con::TextMode();
+  console::TextMode();
 }
 
 void SayFarewell() {
-  con::TextBackground(0);
-  con::TextColour(7);
-  con::ClearScreen();
-  con::Write(kFarewellLines[pc::runtime::Random(static_cast<uint16_t>(kFarewellLines.size()))]);
-  con::LineEnd();
+  console::TextBackground(0);
+  console::TextColour(7);
+  console::ClearScreen();
+  console::Write(kFarewellLines[pc::runtime::Random(static_cast<uint16_t>(kFarewellLines.size()))]);
+  console::LineEnd();
 }
 
 }  // namespace
@@ -152,8 +152,8 @@ void RunGame() {
   while (game.menuChoice != kExitChoice) {
     DrawMainMenu();
     game.menuChoice = ReadMenuNumber();
-    con::TextColour(7);
-    con::Window(1, 1, 80, 25);
+    console::TextColour(7);
+    console::Window(1, 1, 80, 25);
     Dispatch(game.menuChoice);
   }
   // Only "Exit to Dos" saves. Ctrl-Break (a closed window, a signal) ends the run at once, and

@@ -14,7 +14,7 @@ namespace shell {
 
 namespace {
 
-namespace con = pc::console;
+namespace console = pc::console;
 
 constexpr int kMaxPlayers = 4;
 constexpr size_t kMaxNameLength = 15;
@@ -29,33 +29,33 @@ void ForgetPlayersResults() {
 
 void DrawEntryPanel() {
   OpenPanel(40, 2, 78, 9, 5, 15);
-  con::CursorTo(1, 2);
-  con::Write("    Enter players:");
-  con::LineEnd();
-  con::Write("    (plain ENTER stops)");
-  con::LineEnd();
+  console::CursorTo(1, 2);
+  console::Write("    Enter players:");
+  console::LineEnd();
+  console::Write("    (plain ENTER stops)");
+  console::LineEnd();
 }
 
 void AskForName(int player) {
   const int row = player + 3;
-  con::TextBackground(1);
-  con::TextColour(11);
-  con::CursorTo(kFieldColumn, row);
-  con::Write(std::string(kMaxNameLength, ' '));
-  con::TextBackground(5);
-  con::CursorTo(5, row);
+  console::TextBackground(1);
+  console::TextColour(11);
+  console::CursorTo(kFieldColumn, row);
+  console::Write(std::string(kMaxNameLength, ' '));
+  console::TextBackground(5);
+  console::CursorTo(5, row);
   WriteNumber(player);
-  con::Write(". ");
-  con::TextBackground(1);
-  game.roster[PlayerSlot(player)] = con::ReadLine();
+  console::Write(". ");
+  console::TextBackground(1);
+  game.roster[PlayerSlot(player)] = console::ReadLine();
 }
 
 // The 38 blanks are wider than what is left of the row, so they run on into the next one.
 void RejectName(int player) {
-  con::TextBackground(5);
-  con::TextColour(15);
-  con::CursorTo(kFieldColumn, player + 3);
-  con::Write(std::string(38, ' '));
+  console::TextBackground(5);
+  console::TextColour(15);
+  console::CursorTo(kFieldColumn, player + 3);
+  console::Write(std::string(38, ' '));
   ShortBeep();
 }
 

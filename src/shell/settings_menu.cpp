@@ -16,7 +16,7 @@ namespace shell {
 
 namespace {
 
-namespace con = pc::console;
+namespace console = pc::console;
 
 constexpr int kSlowingRateChoice = 5;
 constexpr int kValueColumn = 52;
@@ -47,38 +47,38 @@ void WriteSettingValue(int number) {
   if (number == kSlowingRateChoice)
     WriteNumber(game.slowingRate);
   else
-    con::Write(Setting(number) != 0 ? "On" : "Off");
+    console::Write(Setting(number) != 0 ? "On" : "Off");
 }
 
 void DrawSettings() {
   OpenPanel(9, 5, 72, 20, 2, 15);
-  con::CursorTo(1, 2);
-  con::Write("                          SETTINGS");
-  con::LineEnd();
-  con::Write("                         \"\"\"\"\"\"\"\"\"\"");
-  con::LineEnd();
-  con::LineEnd();
+  console::CursorTo(1, 2);
+  console::Write("                          SETTINGS");
+  console::LineEnd();
+  console::Write("                         \"\"\"\"\"\"\"\"\"\"");
+  console::LineEnd();
+  console::LineEnd();
   for (int number = 1; number <= static_cast<int>(kLabels.size()); ++number) {
-    con::TextColour(15);
-    con::Write("   ");
+    console::TextColour(15);
+    console::Write("   ");
     WriteNumber(number);
-    con::Write(". ");
-    con::TextColour(11);
-    con::Write(kLabels[number - 1]);
-    con::TextColour(15);
+    console::Write(". ");
+    console::TextColour(11);
+    console::Write(kLabels[number - 1]);
+    console::TextColour(15);
     WriteSettingValue(number);
-    con::LineEnd();
+    console::LineEnd();
   }
-  con::LineEnd();
-  con::Write("   Choice: ");
+  console::LineEnd();
+  console::Write("   Choice: ");
 }
 
 // The two blanks make room for the new number; a third digit of the old one stays visible.
 void AskForSlowingRate() {
-  con::CursorTo(kValueColumn, kSlowingRateRow);
-  con::Write("  ");
-  con::CursorTo(kValueColumn, kSlowingRateRow);
-  game.inputLine = con::ReadLine();
+  console::CursorTo(kValueColumn, kSlowingRateRow);
+  console::Write("  ");
+  console::CursorTo(kValueColumn, kSlowingRateRow);
+  game.inputLine = console::ReadLine();
   const std::optional<long> rate = ParseMenuNumber(game.inputLine);
   if (rate && *rate >= 0 && *rate <= kMaxTypedSlowingRate)
     game.slowingRate = static_cast<uint8_t>(*rate);
@@ -87,8 +87,8 @@ void AskForSlowingRate() {
 }  // namespace
 
 void SettingsMenu() {
-  con::TextBackground(7);
-  con::ClearScreen();
+  console::TextBackground(7);
+  console::ClearScreen();
   int16_t choice = 0;
   do {
     DrawSettings();

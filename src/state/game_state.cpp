@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-// The game state record and its built-in tables: the roster of jumpers, the hills with their
-// K-points and the teams of the team competition.
+// The game state record and its built-in tables: the roster of jumpers, the hills' names and
+// the teams of the team competition (the K-points come from the hills' own table).
 #include "state/game_state.h"
+
+#include "state/hills.h"
 
 namespace shell {
 
@@ -68,9 +70,7 @@ const std::array<const char*, kHillCount> kHillNames = {
     "Tokio",    "Bangkok",   "Sydney",  "Tel Aviv",   "Moscow",
 };
 
-const std::array<int16_t, kHillCount> kHillKPoints = {
-    121, 90, 181, 145, 130, 165, 78, 110, 125, 70, 176, 101, 86, 136, 150,
-};
+static_assert(jump::kHillParameters.size() == kHillCount);
 
 const std::array<const char*, kTeamCount + 1> kTeamNames = {
     "",
@@ -99,7 +99,7 @@ GameState BuiltInGameState() {
   state.roster[kTraineeSlot] = kTraineeName;
   for (int hill = 0; hill < kHillCount; ++hill) {
     state.hillName[hill] = kHillNames[hill];
-    state.kPoint[hill] = kHillKPoints[hill];
+    state.kPoint[hill] = jump::kHillParameters[hill].kValue;
   }
   for (int team = 1; team <= kTeamCount; ++team) state.teamName[team] = kTeamNames[team];
   return state;

@@ -55,7 +55,6 @@ constexpr int PlayerSlot(int player) { return 51 - player; }
 // Built-in tables.
 extern const std::array<const char*, kRosterSize> kRosterNames;  // slots 1..49 (index 0 unused), 50 = "Hobrik"
 extern const std::array<const char*, kHillCount> kHillNames;
-extern const std::array<int16_t, kHillCount> kHillKPoints;
 extern const std::array<const char*, kTeamCount + 1> kTeamNames;  // [1..15]
 
 }  // namespace shell

@@ -12,7 +12,7 @@
 
 namespace shell {
 
-namespace con = pc::console;
+namespace console = pc::console;
 
 std::string FormatTenths(long tenths) {
   const bool negative = tenths < 0;
@@ -28,36 +28,36 @@ std::string FormatTenths(long tenths) {
 long RoundHalfAway(double x) { return static_cast<long>(std::round(x)); }
 
 void WriteLine(std::string_view text) {
-  con::Write(text);
-  con::LineEnd();
+  console::Write(text);
+  console::LineEnd();
 }
 
 void WriteAt(int column, int row, std::string_view text) {
-  con::CursorTo(column, row);
-  con::Write(text);
+  console::CursorTo(column, row);
+  console::Write(text);
 }
 
-void WriteNumber(long value, int width) { con::Write(value, width); }
+void WriteNumber(long value, int width) { console::Write(value, width); }
 
 void WriteRightAligned(std::string_view text, int width) {
   if (static_cast<int>(text.size()) < width) {
-    con::Write(std::string(width - text.size(), ' '));
+    console::Write(std::string(width - text.size(), ' '));
   }
-  con::Write(text);
+  console::Write(text);
 }
 
 void PaintBottomRow(int background) {
-  con::TextBackground(background);
-  con::TextColour(background);
-  con::CursorTo(1, 25);
-  con::Write(std::string(79, ' '));
-  con::CursorTo(1, 25);
+  console::TextBackground(background);
+  console::TextColour(background);
+  console::CursorTo(1, 25);
+  console::Write(std::string(79, ' '));
+  console::CursorTo(1, 25);
 }
 
 void PaintBottomLine(int hintColour, std::string_view hint) {
   PaintBottomRow(7);
-  con::TextColour(hintColour);
-  con::Write(hint);
+  console::TextColour(hintColour);
+  console::Write(hint);
 }
 
 void ShortBeep() {

@@ -56,6 +56,10 @@ void WatchShownFrames(std::function<void(const DisplayState&)> watch) { frameWat
 
 void PlayAlong(std::function<void(KeyBuffer&)> player) { keyPlayer = std::move(player); }
 
+void SetDevice(std::unique_ptr<Device> device) { detail::TheMachine().device = std::move(device); }
+
+std::unique_ptr<Device> TakeDevice() { return std::move(detail::TheMachine().device); }
+
 void SetCommandLine(const std::vector<std::string>& arguments) {
   std::vector<std::string> all{"skyleap"};
   all.insert(all.end(), arguments.begin(), arguments.end());

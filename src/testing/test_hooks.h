@@ -10,6 +10,7 @@
 // (RunMachine runs it): call RunExitHook() to run it as the end of the program would.
 #pragma once
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -39,6 +40,11 @@ void WatchShownFrames(std::function<void(const pc::DisplayState&)> watch);
 // Called each time the program polls the keyboard (a frame of the jump's loop polls once), so
 // a test can type as a player would, on what the game state shows; ResetMachine forgets it.
 void PlayAlong(std::function<void(pc::KeyBuffer&)> player);
+// The device the PC shows on and reads its keys from, in place of the headless one that
+// ResetMachine and SetKeyScript give it; and the present device handed over (to put another
+// in front of it, say), leaving the PC none until SetDevice.
+void SetDevice(std::unique_ptr<Device> device);
+std::unique_ptr<Device> TakeDevice();
 void SetCommandLine(const std::vector<std::string>& arguments);  // without the program name
 // The text screen's row (1..25) in UTF-8, trailing blanks dropped.
 std::string TextRow(int row);

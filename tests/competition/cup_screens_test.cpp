@@ -8,21 +8,27 @@
 
 #include "competition/cup.h"
 #include "competition/cup_screens.h"
-#include "in_process.h"
+#include "support/in_process.h"
 #include "state/screen_writing.h"
 
 namespace competition_test {
 namespace {
+
+using in_process::BackgroundAt;
+using in_process::ColourAt;
+using in_process::Returns;
+using in_process::Row;
+using in_process::RowWith;
 
 using competition::state;
 
 // Cup points of places 1..15 as the rules of the cup give them.
 constexpr std::array<int, 15> kCupPointsByPlace = {30, 25, 22, 20, 18, 16, 14, 12, 10, 8, 6, 4, 3, 2, 1};
 
-class CupScreens : public InProcess {
+class CupScreens : public in_process::InGameDirectory {
  protected:
   void SetUp() override {
-    InProcess::SetUp();
+    in_process::InGameDirectory::SetUp();
     shell::game.playerCount = 2;
     shell::game.roster[50] = "Anna";
     shell::game.roster[49] = "Bert";

@@ -5,10 +5,15 @@
 #include <vector>
 
 #include "competition/practice.h"
-#include "in_process.h"
+#include "support/in_process.h"
 
 namespace competition_test {
 namespace {
+
+using in_process::BackgroundAt;
+using in_process::ColourAt;
+using in_process::Returns;
+using in_process::Row;
 
 using competition::state;
 
@@ -26,7 +31,9 @@ struct ChooserCase {
   const char* why;
 };
 
-class Chooser : public InProcess, public testing::WithParamInterface<ChooserCase> {};
+class Practice : public in_process::InGameDirectory {};
+
+class Chooser : public in_process::InGameDirectory, public testing::WithParamInterface<ChooserCase> {};
 
 TEST_P(Chooser, TicksTheHillsTheKeysSay) {
   const ChooserCase& c = GetParam();
@@ -51,7 +58,7 @@ INSTANTIATE_TEST_SUITE_P(
         ChooserCase{"<down><down> <down><down><down><down>+<down><down><down><down><down>-\n",
                     {2, 6, 11}, "hills 3, 7 and 12"}));
 
-TEST_F(InProcess, ChooserDrawsMarkersAndTheHighlightedRow) {
+TEST_F(Practice, ChooserDrawsMarkersAndTheHighlightedRow) {
   // Tick hill 3, then leave the cursor on hill 4 while it waits for the next key.
   EXPECT_FALSE(Returns("<down><down> <down>", competition::ChoosePracticeHills));
   EXPECT_EQ(Row(4), std::string(16, ' ') + std::string(16, ' ') + "FREE PRACTICE");
@@ -71,7 +78,7 @@ TEST_F(InProcess, ChooserDrawsMarkersAndTheHighlightedRow) {
   EXPECT_EQ(pc::console::CursorRow(), 9);
 }
 
-TEST_F(InProcess, EscInTheChooserMakesNoJumpEvenWithHillsTicked) {
+TEST_F(Practice, EscInTheChooserMakesNoJumpEvenWithHillsTicked) {
   ASSERT_TRUE(Returns("  <down> <esc>", competition::RunFreePractice));
   EXPECT_EQ(TickedHills(), std::vector<int>{1});
   EXPECT_EQ(state.roundNumber, 0);
@@ -81,7 +88,7 @@ TEST_F(InProcess, EscInTheChooserMakesNoJumpEvenWithHillsTicked) {
 
 // The practice stopped at the "Ready..." of its n-th jump (every jump before it given up):
 // which hill, which round.
-class PracticeStoppedAtJump : public InProcess, public testing::WithParamInterface<int> {};
+class PracticeStoppedAtJump : public in_process::InGameDirectory, public testing::WithParamInterface<int> {};
 
 TEST_P(PracticeStoppedAtJump, HillsThreeSevenAndTwelveInHillOrderRoundAfterRound) {
   const int jump = GetParam();
@@ -101,7 +108,7 @@ TEST_P(PracticeStoppedAtJump, HillsThreeSevenAndTwelveInHillOrderRoundAfterRound
 
 INSTANTIATE_TEST_SUITE_P(Jumps, PracticeStoppedAtJump, testing::Range(1, 8));
 
-TEST_F(InProcess, EscAtTheClosingPromptEndsThePractice) {
+TEST_F(Practice, EscAtTheClosingPromptEndsThePractice) {
   shell::game.playerCount = 2;
   ASSERT_TRUE(Returns("\n<esc><esc>", competition::RunFreePractice));
   EXPECT_EQ(state.roundNumber, 1);
@@ -110,7 +117,7 @@ TEST_F(InProcess, EscAtTheClosingPromptEndsThePractice) {
   EXPECT_EQ(state.eventPoints[50], 0);
 }
 
-TEST_F(InProcess, FTenAtTheClosingPromptDoesNotEndThePractice) {
+TEST_F(Practice, FTenAtTheClosingPromptDoesNotEndThePractice) {
   // F10 at "Ready..." leaves ESC as the last key, which does end it; F10 at the closing prompt
   // only sets the flag, which the next jump clears.
   ASSERT_TRUE(Returns("\n<esc><f10><esc><esc>", competition::RunFreePractice));

@@ -8,7 +8,7 @@
 
 #include "competition/cup.h"
 #include "competition/team.h"
-#include "in_process.h"
+#include "support/in_process.h"
 #include "pc/runtime.h"
 
 namespace competition_test {
@@ -24,7 +24,7 @@ std::array<int16_t, 52> StartingTotals(unsigned seed) {
   return points;
 }
 
-class Simulation : public InProcess {};
+class Simulation : public in_process::InGameDirectory {};
 
 TEST_F(Simulation, ComputerRoundDrawsStylePairsSlotBySlotThenOneFallDrawEach) {
   int fallsSeen = 0;

@@ -9,20 +9,26 @@
 
 #include "competition/team.h"
 #include "competition/team_screens.h"
-#include "in_process.h"
+#include "support/in_process.h"
 
 namespace competition_test {
 namespace {
+
+using in_process::BackgroundAt;
+using in_process::ColourAt;
+using in_process::Returns;
+using in_process::Row;
+using in_process::RowWith;
 
 using competition::state;
 
 // Team points of places 1..6 as the rules of the team competition give them.
 constexpr std::array<int, 6> kTeamPointsByPlace = {10, 6, 4, 3, 2, 1};
 
-class TeamScreens : public InProcess {
+class TeamScreens : public in_process::InGameDirectory {
  protected:
   void SetUp() override {
-    InProcess::SetUp();
+    in_process::InGameDirectory::SetUp();
     shell::game.playerCount = 4;
     shell::game.teamName[15] = "Snow Owls";
     state.teamMode = 1;
@@ -196,10 +202,10 @@ TEST_F(TeamScreens, StandingsWaitWithTheCursorOnTheFirstPlace) {
   EXPECT_EQ(pc::console::CursorRow(), 3);
 }
 
-class TeamEntry : public InProcess {
+class TeamEntry : public in_process::InGameDirectory {
  protected:
   void SetUp() override {
-    InProcess::SetUp();
+    in_process::InGameDirectory::SetUp();
     shell::game.playerCount = 4;
     shell::game.teamName[15] = "Snow Owls";
     const char* names[] = {"Anna", "Bert", "Carl", "Dora"};

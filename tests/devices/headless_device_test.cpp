@@ -12,23 +12,22 @@
 #include "pc/graph.h"
 #include "devices/headless/headless_device.h"
 #include "pc/keyboard.h"
-#include "pc/private/machine_state.h"
 #include "pc/vga.h"
-#include "pc/pc_fixture.h"
+#include "support/in_process.h"
 #include "pc/speaker.h"
 #include "pc/delay.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-namespace con = pc::console;
+namespace console = pc::console;
 
 int16_t FoundVga() { return 0; }
 
-class HeadlessLog : public platform_test::FreshMachine {
+class HeadlessLog : public in_process::FreshPc {
  protected:
   void SetUp() override {
-    FreshMachine::SetUp();
+    in_process::FreshPc::SetUp();
     std::string pattern = (fs::temp_directory_path() / "skyleap-log-XXXXXX").string();
     ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
     dir_ = pattern;
@@ -36,10 +35,10 @@ class HeadlessLog : public platform_test::FreshMachine {
     options.keyScript = "abc";
     options.screenLog = (dir_ / "screen.log").string();
     options.snapshotDir = dir_.string();
-    pc::detail::TheMachine().device = devices::headless::CreateHeadlessDevice(options);
+    pc::test::SetDevice(devices::headless::CreateHeadlessDevice(options));
   }
   void TearDown() override {
-    FreshMachine::TearDown();
+    in_process::FreshPc::TearDown();
     fs::remove_all(dir_);
   }
   std::vector<std::string> LogLines() const {
@@ -52,8 +51,8 @@ class HeadlessLog : public platform_test::FreshMachine {
 };
 
 TEST_F(HeadlessLog, AWaitForAKeyLogsTheWholeTextScreen) {
-  con::CursorTo(3, 2);
-  con::Write("Hyv\x84 s\xE1");
+  console::CursorTo(3, 2);
+  console::Write("Hyv\x84 s\xE1");
   EXPECT_EQ(pc::keyboard::ReadKey(), 'a');
   std::vector<std::string> lines = LogLines();
   ASSERT_EQ(lines.size(), 26u);
@@ -67,10 +66,10 @@ TEST_F(HeadlessLog, AGraphicsSnapshotReadsTheCellsAndWritesAPicture) {
   int16_t driver = 0, mode = 0;
   pc::graph::InitGraph(driver, mode, SKYLEAP_ASSETS_DIR);
   ASSERT_EQ(pc::graph::GraphResult(), 0);
-  con::SetDirectVideo(false);
-  con::CursorTo(2, 25);
-  con::TextColour(15);
-  con::Write("Ready...");
+  console::SetDirectVideo(false);
+  console::CursorTo(2, 25);
+  console::TextColour(15);
+  console::Write("Ready...");
   uint8_t* frame = pc::vga::FrameBuffer();
   for (int x = 0; x < 320; ++x) frame[50 * 320 + x] = static_cast<uint8_t>(x);  // no text
   pc::keyboard::ReadKey();

@@ -10,7 +10,7 @@
 #include "devices/headless/key_script.h"
 #include "pc/keyboard.h"
 #include "pc/vga.h"
-#include "pc/pc_fixture.h"
+#include "support/in_process.h"
 #include "pc/delay.h"
 
 namespace {
@@ -18,8 +18,8 @@ namespace {
 using devices::headless::ParseKeyScript;
 using devices::headless::ScriptKey;
 using Kind = ScriptKey::Kind;
-namespace kb = pc::keyboard;
-using platform_test::EndCode;
+namespace keyboard = pc::keyboard;
+using in_process::EndCode;
 
 ScriptKey Plain(uint16_t key) { return {Kind::Key, key, false, 0}; }
 ScriptKey Held(uint16_t key, int64_t retraces) { return {Kind::Key, key, true, retraces}; }
@@ -79,7 +79,7 @@ TEST(KeyScript, ReadInPiecesGivesTheSameKeys) {
   }
 }
 
-class ScriptedKeys : public platform_test::FreshMachine {};
+class ScriptedKeys : public in_process::FreshPc {};
 
 void WaitRetrace() {
   while (!(pc::vga::PortIn(pc::vga::kInputStatus) & pc::vga::kRetraceBit)) {
@@ -90,10 +90,10 @@ TEST_F(ScriptedKeys, PlainKeysWaitForTheProgramToBlock) {
   pc::test::SetKeyScript("x");
   for (int i = 0; i < 100; ++i) {
     WaitRetrace();
-    EXPECT_FALSE(kb::KeyPending());
+    EXPECT_FALSE(keyboard::KeyPending());
     pc::delay::Wait(20);
   }
-  EXPECT_EQ(kb::ReadKey(), 'x');
+  EXPECT_EQ(keyboard::ReadKey(), 'x');
 }
 
 TEST_F(ScriptedKeys, AHeldKeyArrivesAtItsRetraceWhileTheProgramPolls) {
@@ -104,60 +104,60 @@ TEST_F(ScriptedKeys, AHeldKeyArrivesAtItsRetraceWhileTheProgramPolls) {
     WaitRetrace();  // once per retrace: the status read that sleeps to the next one
     for (int i = 0; i < 290; ++i) pc::vga::PortIn(pc::vga::kInputStatus);
     ++frames;
-  } while (!kb::KeyPending());
+  } while (!keyboard::KeyPending());
   EXPECT_EQ(pc::RetraceIndex(pc::test::EmulatedMicros()), 40);
-  EXPECT_EQ(kb::ReadKey(), 0);
-  EXPECT_EQ(kb::ReadKey(), 72);
+  EXPECT_EQ(keyboard::ReadKey(), 0);
+  EXPECT_EQ(keyboard::ReadKey(), 72);
 }
 
 TEST_F(ScriptedKeys, ABlockedReadLetsTimePassToAHeldKey) {
   pc::test::SetKeyScript("a<wait 70>b");
-  EXPECT_EQ(kb::ReadKey(), 'a');
-  EXPECT_EQ(kb::ReadKey(), 'b');
+  EXPECT_EQ(keyboard::ReadKey(), 'a');
+  EXPECT_EQ(keyboard::ReadKey(), 'b');
   EXPECT_EQ(pc::test::EmulatedMicros(), pc::RetraceStart(70));
 }
 
 TEST_F(ScriptedKeys, WaitsCountFromThePreviousKey) {
   pc::test::SetKeyScript("<wait 10>a<wait 10>b");
-  EXPECT_EQ(kb::ReadKey(), 'a');
+  EXPECT_EQ(keyboard::ReadKey(), 'a');
   pc::delay::Wait(1000);  // the program is busy past b's time: b is waiting
-  EXPECT_TRUE(kb::KeyPending());
-  EXPECT_EQ(kb::ReadKey(), 'b');
+  EXPECT_TRUE(keyboard::KeyPending());
+  EXPECT_EQ(keyboard::ReadKey(), 'b');
 }
 
 TEST_F(ScriptedKeys, TheBufferHoldsFifteenKeysAndDropsTheRest) {
   std::string script;
   for (char c = 'a'; c < 'a' + 20; ++c) script += std::string("<wait 0>") + c;
   pc::test::SetKeyScript(script);
-  EXPECT_TRUE(kb::KeyPending());
+  EXPECT_TRUE(keyboard::KeyPending());
   std::string read;
-  while (kb::KeyPending()) read.push_back(static_cast<char>(kb::ReadKey()));
+  while (keyboard::KeyPending()) read.push_back(static_cast<char>(keyboard::ReadKey()));
   EXPECT_EQ(read, "abcdefghijklmno");
 }
 
 TEST_F(ScriptedKeys, AUsedUpScriptInterruptsAWaitingProgram) {
   pc::test::SetKeyScript("q");
-  EXPECT_EQ(kb::ReadKey(), 'q');
-  EXPECT_EQ(EndCode([] { kb::ReadKey(); }), 255);
+  EXPECT_EQ(keyboard::ReadKey(), 'q');
+  EXPECT_EQ(EndCode([] { keyboard::ReadKey(); }), 255);
 }
 
 TEST_F(ScriptedKeys, ATrailingWaitLetsItsTimePassBeforeTheEnd) {
   pc::test::SetKeyScript("<wait 700>");
-  EXPECT_EQ(EndCode([] { kb::ReadKey(); }), 255);
+  EXPECT_EQ(EndCode([] { keyboard::ReadKey(); }), 255);
   EXPECT_EQ(pc::test::EmulatedMicros(), pc::RetraceStart(700));
 }
 
 TEST_F(ScriptedKeys, CtrlBreakInterrupts) {
   pc::test::SetKeyScript("<ctrl-break>x");
-  EXPECT_EQ(EndCode([] { kb::ReadKey(); }), 255);
+  EXPECT_EQ(EndCode([] { keyboard::ReadKey(); }), 255);
 }
 
 TEST_F(ScriptedKeys, ExtendedKeysReadAsZeroThenTheirScanCode) {
   pc::test::SetKeyScript("<f10><esc>");
-  EXPECT_EQ(kb::ReadKey(), 0);
-  EXPECT_TRUE(kb::KeyPending());  // the scan code is still to come
-  EXPECT_EQ(kb::ReadKey(), 68);
-  EXPECT_EQ(kb::ReadKey(), 27);
+  EXPECT_EQ(keyboard::ReadKey(), 0);
+  EXPECT_TRUE(keyboard::KeyPending());  // the scan code is still to come
+  EXPECT_EQ(keyboard::ReadKey(), 68);
+  EXPECT_EQ(keyboard::ReadKey(), 27);
 }
 
 }  // namespace

@@ -74,15 +74,15 @@ TEST(KeyRepeat, AHeldKeyRepeatsAfterTheDelayAtThePcRate) {
   KeyRepeater repeater;
   EXPECT_EQ(repeater.NextDue(), INT64_MAX);
   repeater.Press(7, 'a', 1000);
-  EXPECT_TRUE(repeater.Due(1000 + kRepeatDelayMicroseconds - 1).empty());
-  EXPECT_EQ(repeater.Due(1000 + kRepeatDelayMicroseconds), std::vector<uint16_t>{'a'});
-  EXPECT_EQ(repeater.NextDue(), 1000 + kRepeatDelayMicroseconds + kRepeatPeriodMicroseconds);
-  const int64_t second = 1000 + kRepeatDelayMicroseconds + 2 * kRepeatPeriodMicroseconds;
+  EXPECT_TRUE(repeater.Due(1000 + kRepeatDelayMicros - 1).empty());
+  EXPECT_EQ(repeater.Due(1000 + kRepeatDelayMicros), std::vector<uint16_t>{'a'});
+  EXPECT_EQ(repeater.NextDue(), 1000 + kRepeatDelayMicros + kRepeatPeriodMicros);
+  const int64_t second = 1000 + kRepeatDelayMicros + 2 * kRepeatPeriodMicros;
   EXPECT_EQ(repeater.Due(second), (std::vector<uint16_t>{'a', 'a'}));
   repeater.Release(8);  // another key let go: this one still repeats
-  EXPECT_EQ(repeater.Due(second + kRepeatPeriodMicroseconds).size(), 1u);
+  EXPECT_EQ(repeater.Due(second + kRepeatPeriodMicros).size(), 1u);
   repeater.Release(7);
-  EXPECT_TRUE(repeater.Due(second + 10 * kRepeatPeriodMicroseconds).empty());
+  EXPECT_TRUE(repeater.Due(second + 10 * kRepeatPeriodMicros).empty());
   EXPECT_EQ(repeater.NextDue(), INT64_MAX);
 }
 
@@ -92,7 +92,7 @@ TEST(KeyRepeat, TheLastKeyPressedIsTheOneThatRepeats) {
   repeater.Press(2, Extended(75), 100000);
   EXPECT_EQ(repeater.Due(600000), std::vector<uint16_t>{Extended(75)});
   repeater.Release(1);
-  EXPECT_EQ(repeater.Due(600000 + kRepeatPeriodMicroseconds).size(), 1u);
+  EXPECT_EQ(repeater.Due(600000 + kRepeatPeriodMicros).size(), 1u);
 }
 
 TEST(KeyRepeat, AProgramThatLooksAwayLongGetsNoMoreThanTheBufferHolds) {

@@ -9,13 +9,15 @@
 
 #include "gfx/calibration.h"
 #include "gfx/speed_table.h"
-#include "in_process.h"
+#include "support/in_process.h"
 #include "state/jump_state.h"
 #include "pc/vga.h"
 #include "state/game_state.h"
 #include "testing/test_hooks.h"
 
 namespace {
+
+using in_process::WriteDriver;
 
 struct OptionsCase {
   std::string name;
@@ -27,10 +29,10 @@ struct OptionsCase {
 
 void PrintTo(const OptionsCase& c, std::ostream* os) { *os << c.name; }
 
-class Calibration : public gfx_test::InProcess {
+class Calibration : public in_process::InScratch {
  protected:
   void SetUp() override {
-    InProcess::SetUp();
+    in_process::InScratch::SetUp();
     WriteDriver(Scratch());
     jump::state = {};
     jump::diagnosticsOn = false;
@@ -92,7 +94,7 @@ TEST_F(Calibration, DiagnosticsWaitForEnter) {
   pc::test::SetKeyScript("");
   shell::game.slowingRate = 7;
   // With no Enter to come, the wait ends only with the key script: the interruption code.
-  EXPECT_EQ(gfx_test::ExitCodeOf([] { gfx::CalibrateSpeed(); }), 255);
+  EXPECT_EQ(in_process::EndCode([] { gfx::CalibrateSpeed(); }), 255);
   EXPECT_EQ(pc::test::TextRow(4), "Aika: 2");
 }
 

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "gfx/graphics_mode.h"
-#include "in_process.h"
+#include "support/in_process.h"
 #include "pc/console.h"
 #include "pc/graph.h"
 #include "pc/runtime.h"
@@ -16,16 +16,20 @@
 
 namespace {
 
+using in_process::TextScreen;
+using in_process::WriteDriver;
+using in_process::WriteFile;
+
 namespace graph = pc::graph;
 namespace runtime = pc::runtime;
 
 bool otherHookRan = false;
 void OtherHook() { otherHookRan = true; }
 
-class GraphicsMode : public gfx_test::InProcess {
+class GraphicsMode : public in_process::InScratch {
  protected:
   void SetUp() override {
-    InProcess::SetUp();
+    in_process::InScratch::SetUp();
     otherHookRan = false;
     runtime::SetExitProc(OtherHook);
   }
@@ -103,7 +107,7 @@ TEST_F(GraphicsMode, AMissingDriverAsksForItsDirectoryAsOftenAsNeeded) {
 
 TEST_F(GraphicsMode, AnInvalidDriverEndsTheProgramWithExitCode1) {
   WriteFile(Scratch() / graph::kDriverFileName, {'n', 'o', 't', ' ', 'a', ' ', 'd', 'r', 'v'});
-  EXPECT_EQ(gfx_test::ExitCodeOf([] { gfx::EnterGraphics(); }), 1);
+  EXPECT_EQ(in_process::EndCode([] { gfx::EnterGraphics(); }), 1);
   EXPECT_EQ(pc::test::TextRow(1),
             "Graphics error: " + graph::GraphErrorMsg(graph::grInvalidDriver));
   EXPECT_EQ(pc::test::TextRow(2), "");

@@ -13,12 +13,16 @@
 #include "state/competition_state.h"
 #include "gfx/graphics_mode.h"
 #include "gfx/hill_picture.h"
-#include "in_process.h"
+#include "support/in_process.h"
 #include "pc/graph.h"
 #include "pc/runtime.h"
 #include "pc/vga.h"
 
 namespace {
+
+using in_process::TextScreen;
+using in_process::WriteDriver;
+using in_process::WriteFile;
 
 namespace vga = pc::vga;
 using Bytes = std::vector<uint8_t>;
@@ -67,10 +71,10 @@ Bytes PictureFile(const Bytes& pixels, const Bytes& palette = Palette(), uint8_t
   return file;
 }
 
-class HillPictureLoader : public gfx_test::InProcess {
+class HillPictureLoader : public in_process::InScratch {
  protected:
   void SetUp() override {
-    InProcess::SetUp();
+    in_process::InScratch::SetUp();
     // Exactly the buffer's size, so that a read beyond it is caught by the address checker.
     buffer_.assign(gfx::kPictureBufferSize, 0);
     gfx::pictureBuffer = buffer_.data();
@@ -81,7 +85,7 @@ class HillPictureLoader : public gfx_test::InProcess {
   }
   void TearDown() override {
     gfx::pictureBuffer = nullptr;
-    InProcess::TearDown();
+    in_process::InScratch::TearDown();
   }
 
   void WritePicture(const std::string& name, const Bytes& bytes) {

@@ -19,7 +19,7 @@
 #include "state/competition_state.h"
 #include "gfx/graphics_mode.h"
 #include "gfx/hill_picture.h"
-#include "in_process.h"
+#include "support/in_process.h"
 #include "jump/flight.h"
 #include "jump/hill_setup.h"
 #include "state/hills.h"
@@ -30,6 +30,9 @@
 #include "support/test_paths.h"
 
 namespace {
+
+using in_process::WriteDriver;
+using in_process::WriteFile;
 
 namespace vga = pc::vga;
 using Bytes = std::vector<uint8_t>;
@@ -134,10 +137,10 @@ struct Landing {
   Jumper jumper;
 };
 
-class HillPicture : public gfx_test::InProcess, public testing::WithParamInterface<int> {
+class HillPicture : public in_process::InScratch, public testing::WithParamInterface<int> {
  protected:
   void SetUp() override {
-    InProcess::SetUp();
+    in_process::InScratch::SetUp();
     hill_ = GetParam();
     file_ = ReadFile(std::filesystem::path(testing_paths::kAssetsDir) / PictureName(hill_));
     ASSERT_FALSE(file_.empty()) << PictureName(hill_) << " missing from the assets";
@@ -155,7 +158,7 @@ class HillPicture : public gfx_test::InProcess, public testing::WithParamInterfa
   }
   void TearDown() override {
     gfx::pictureBuffer = nullptr;
-    InProcess::TearDown();
+    in_process::InScratch::TearDown();
   }
 
   const jump::HillParameters& Hill() const { return jump::kHillParameters[hill_]; }

@@ -8,13 +8,15 @@
 
 #include "gfx/draw.h"
 #include "gfx/graphics_mode.h"
-#include "in_process.h"
+#include "support/in_process.h"
 #include "pc/clock.h"
 #include "pc/delay.h"
 #include "pc/device.h"
 #include "testing/test_hooks.h"
 
 namespace {
+
+using in_process::WriteDriver;
 
 using pc::test::EmulatedMicros;
 
@@ -64,10 +66,10 @@ TEST_F(Retrace, ALongDelayRunsOnIntoTheNextRetraceAndEndsInsideIt) {
 }
 
 // On the graphics screen, the pixel at (0, 0) of every frame the display shows, and when.
-class ShownPicture : public gfx_test::InProcess {
+class ShownPicture : public in_process::InScratch {
  protected:
   void SetUp() override {
-    InProcess::SetUp();
+    in_process::InScratch::SetUp();
     WriteDriver(Scratch());
     gfx::EnterGraphics();
     pc::test::WatchShownFrames([this](const pc::DisplayState& display) {
@@ -76,7 +78,7 @@ class ShownPicture : public gfx_test::InProcess {
   }
   void TearDown() override {
     pc::test::WatchShownFrames(nullptr);
-    InProcess::TearDown();
+    in_process::InScratch::TearDown();
   }
   struct Shown {
     uint8_t pixel;

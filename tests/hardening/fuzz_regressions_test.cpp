@@ -14,7 +14,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const fs::path kFuzzDir = fs::path(testing_paths::kFixturesDir).parent_path() / "fuzz";
+const fs::path kFuzzDir = fs::path(testing_paths::kTestsDir) / "fuzz";
 
 std::vector<fs::path> InputsOf(const std::string& target) {
   std::vector<fs::path> inputs;

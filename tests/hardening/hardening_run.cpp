@@ -27,48 +27,6 @@ namespace {
 
 constexpr auto kHangLimit = 120s;
 
-std::string ReadAll(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-std::vector<e2e::Snapshot> ParseSnapshots(const std::string& log) {
-  std::vector<std::string> lines;
-  std::istringstream in(log);
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  std::vector<e2e::Snapshot> snapshots;
-  for (size_t i = 0; i < lines.size(); ++i) {
-    if (lines[i].rfind("=== ", 0) != 0) continue;
-    e2e::Snapshot snapshot;
-    std::istringstream header(lines[i].substr(4));
-    std::string kind;
-    header >> snapshot.number >> kind;
-    snapshot.graphics = kind == "graphics";
-    for (int row = 0; row < 25 && i + 1 < lines.size(); ++row) snapshot.rows.push_back(lines[++i]);
-    snapshot.rows.resize(25);
-    snapshots.push_back(std::move(snapshot));
-  }
-  return snapshots;
-}
-
-std::vector<std::string> Environment(const fs::path& root, const WrappedRun& run) {
-  std::map<std::string, std::string> env = {
-      {"PATH", "/usr/sbin:/usr/bin:/sbin:/bin"},
-      {"SKYLEAP_VIDEO", "headless"},
-      {"SKYLEAP_SEED", std::to_string(run.seed)},
-      {"SKYLEAP_KEYS", (root / "hardening.keys").string()},
-      {"SKYLEAP_SCREENLOG", (root / "hardening.log").string()},
-      {"ASAN_OPTIONS", "exitcode=86:detect_leaks=1"},
-      {"UBSAN_OPTIONS", "exitcode=87:print_stacktrace=1:halt_on_error=1"},
-  };
-  for (const auto& [name, value] : run.env) env[name] = value;
-  std::vector<std::string> strings;
-  for (const auto& [name, value] : env) strings.push_back(name + "=" + value);
-  return strings;
-}
-
 std::vector<std::string> CommandLine(const WrappedRun& run) {
   if (run.wrapper.empty()) {
     std::vector<std::string> argv{testing_paths::kBinary};
@@ -126,7 +84,7 @@ pid_t GameProcess(pid_t started) {
 Files FilesIn(const fs::path& dir) {
   Files files;
   for (const auto& entry : fs::directory_iterator(dir))
-    files[entry.path().filename().string()] = entry.is_regular_file() ? ReadAll(entry.path()) : "<directory>";
+    files[entry.path().filename().string()] = entry.is_regular_file() ? e2e::ReadFile(entry.path()) : "<directory>";
   return files;
 }
 
@@ -242,7 +200,7 @@ Outcome Run(const e2e::GameDir& dir, const WrappedRun& run) {
     ADD_FAILURE() << "no pipes";
     return outcome;
   }
-  const pid_t pid = Start(dir.Path(), CommandLine(run), Environment(root, run), out[1], err[1]);
+  const pid_t pid = Start(dir.Path(), CommandLine(run), e2e::GameEnvironment(run.seed, root / "hardening.keys", log, run.env), out[1], err[1]);
   ::close(out[1]);
   ::close(err[1]);
   if (pid < 0) {
@@ -258,7 +216,7 @@ Outcome Run(const e2e::GameDir& dir, const WrappedRun& run) {
     Drain(err[0], outcome.standardError);
     if (::waitpid(pid, &status, WNOHANG) == pid) break;
     const auto now = std::chrono::steady_clock::now();
-    if (waitingForText && ReadAll(log).find(run.signalAtText) != std::string::npos) {
+    if (waitingForText && e2e::ReadFile(log).find(run.signalAtText) != std::string::npos) {
       waitingForText = false;
       signalAt = now + run.signalDelay;
     }
@@ -283,7 +241,10 @@ Outcome Run(const e2e::GameDir& dir, const WrappedRun& run) {
   ::close(err[0]);
   outcome.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
   if (!outcome.standardError.empty()) std::cerr << "[game stderr]\n" << outcome.standardError;
-  outcome.snapshots = ParseSnapshots(ReadAll(log));
+  e2e::GameRun logged;
+  logged.screenLog = e2e::ReadFile(log);
+  e2e::ParseScreenLog(logged);
+  outcome.snapshots = std::move(logged.snapshots);
   return outcome;
 }
 

@@ -7,9 +7,9 @@
 #include <optional>
 #include <string>
 
-#include "flight_planner.h"
+#include "support/flight_planner.h"
 #include "state/hills.h"
-#include "jump_session.h"
+#include "support/jump_session.h"
 #include "support/game_run.h"
 
 namespace {

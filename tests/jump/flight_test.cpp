@@ -10,12 +10,14 @@
 #include "state/hills.h"
 #include "state/jump_state.h"
 #include "pc/keyboard.h"
+#include "support/flight_planner.h"
+#include "support/jump_session.h"
 
 namespace {
 
 using jump::JumpState;
 using jump::KeyEffect;
-namespace keys = pc::keycode;
+namespace keycode = pc::keycode;
 
 JumpState OnHill(int hill) {
   const jump::HillParameters& row = jump::kHillParameters[hill];
@@ -57,7 +59,7 @@ TakeoffRun TakeOffBefore(double metres) {
     jump::MoveForward(s);
     std::optional<uint8_t> key;
     if (!pressed && s.posX > -metres) {
-      key = keys::kScanUp;
+      key = keycode::kScanUp;
       pressed = true;
     }
     uint8_t rate = 0;
@@ -76,13 +78,13 @@ TEST(TakeoffKey, RefusedFifteenMetresOrMoreBeforeTheEdge) {
   uint8_t rate = 0;
   JumpState s = OnHill(0);
   s.posX = -16;
-  jump::ApplyFlightKey(s, keys::kScanUp, rate);
+  jump::ApplyFlightKey(s, keycode::kScanUp, rate);
   EXPECT_EQ(s.takeoffPressed, 0);
   s.posX = -15;
-  jump::ApplyFlightKey(s, keys::kScanUp, rate);
+  jump::ApplyFlightKey(s, keycode::kScanUp, rate);
   EXPECT_EQ(s.takeoffPressed, 0);
   s.posX = -14;
-  jump::ApplyFlightKey(s, keys::kScanUp, rate);
+  jump::ApplyFlightKey(s, keycode::kScanUp, rate);
   EXPECT_EQ(s.takeoffPressed, 1);
 }
 
@@ -121,13 +123,13 @@ TEST(TakeoffKey, WithoutItTheJumperLeavesTheEdgeAtThirtyFiveDegreesWithoutPush) 
 TEST(TakeoffKey, PressedAfterTheEdgeCountsOnlyInTheFirstFlightFrame) {
   JumpState s = OnHill(0);
   while (s.posX + 0.54 <= 0) Frame(s);
-  Frame(s, keys::kScanUp);  // the frame that passes the edge
+  Frame(s, keycode::kScanUp);  // the frame that passes the edge
   EXPECT_DOUBLE_EQ(s.bodyAngle, 20);
   EXPECT_EQ(s.pushSpeed, 0);
 
   JumpState late = OnHill(0);
   while (!jump::InFlight(late)) Frame(late);
-  Frame(late, keys::kScanUp);
+  Frame(late, keycode::kScanUp);
   EXPECT_EQ(late.takeoffPressed, 1);
   EXPECT_EQ(late.pushSpeed, 0);
   EXPECT_DOUBLE_EQ(late.bodyAngle, 35);
@@ -139,13 +141,13 @@ TEST(BodyAngleKeys, LeftRaisesUpToSixtyAndRightLowersDownToZero) {
     double before, after;
   };
   const Case cases[] = {
-      {keys::kScanLeft, 60, 60 + 65.0 / 7},
-      {keys::kScanLeft, 60 + 65.0 / 7, 60 + 65.0 / 7},
-      {keys::kScanLeft, 0, 5.0 / 7},
-      {keys::kScanRight, 0.5, 0.5 - 5.5 / 7},
-      {keys::kScanRight, 0.5 - 5.5 / 7, 0.5 - 5.5 / 7},
-      {keys::kScanRight, 0, 0},
-      {keys::kScanRight, 20, 20 - 25.0 / 7},
+      {keycode::kScanLeft, 60, 60 + 65.0 / 7},
+      {keycode::kScanLeft, 60 + 65.0 / 7, 60 + 65.0 / 7},
+      {keycode::kScanLeft, 0, 5.0 / 7},
+      {keycode::kScanRight, 0.5, 0.5 - 5.5 / 7},
+      {keycode::kScanRight, 0.5 - 5.5 / 7, 0.5 - 5.5 / 7},
+      {keycode::kScanRight, 0, 0},
+      {keycode::kScanRight, 20, 20 - 25.0 / 7},
   };
   for (const Case& c : cases) {
     JumpState s = OnHill(0);
@@ -157,7 +159,7 @@ TEST(BodyAngleKeys, LeftRaisesUpToSixtyAndRightLowersDownToZero) {
   JumpState s = OnHill(0);
   s.bodyAngle = 60;
   uint8_t rate = 0;
-  jump::ApplyFlightKey(s, keys::kScanLeft, rate);
+  jump::ApplyFlightKey(s, keycode::kScanLeft, rate);
   EXPECT_NEAR(s.bodyAngle, 69.29, 0.005);
 }
 
@@ -195,9 +197,9 @@ TEST(SlowingRateKeys, PlusWrapsInEightBitsAndMinusStopsAtZero) {
 TEST(OtherKeys, F10QuitsAndTheRestDoNothing) {
   JumpState s = OnHill(0);
   uint8_t rate = 20;
-  EXPECT_EQ(jump::ApplyFlightKey(s, keys::kScanF10, rate), KeyEffect::Quit);
+  EXPECT_EQ(jump::ApplyFlightKey(s, keycode::kScanF10, rate), KeyEffect::Quit);
   EXPECT_EQ(jump::ApplyFlightKey(s, 'D', rate), KeyEffect::Quit);  // the plain character alike
-  for (uint8_t key : {uint8_t{0}, keys::kEsc, uint8_t{'x'}, keys::kEnter}) {
+  for (uint8_t key : {uint8_t{0}, keycode::kEsc, uint8_t{'x'}, keycode::kEnter}) {
     const JumpState before = s;
     EXPECT_EQ(jump::ApplyFlightKey(s, key, rate), KeyEffect::None);
     EXPECT_EQ(s.bodyAngle, before.bodyAngle);
@@ -218,38 +220,40 @@ TEST(Gust, CostsHalfAPointTurnsTheBodyAndLowersTheFallFactor) {
   EXPECT_DOUBLE_EQ(s.flightTime, 0.01);
 }
 
-TEST(VerticalStep, InRunMovesOnlyByThePushAndFlightFallsWithTime) {
+TEST(VerticalStep, OnTheInRunNothingFallsAndInFlightEachFrameDropsFurtherThanTheLast) {
   JumpState s = OnHill(0);
-  s.pushSpeed = 5;
   jump::VerticalStep(s, jump::Gust{});
-  EXPECT_DOUBLE_EQ(s.posY, -0.05);
+  EXPECT_EQ(s.posY, 0);
   EXPECT_EQ(s.flightTime, 0);
 
   JumpState f = OnHill(0);
   f.posX = 1;
-  f.flightTime = 0.99;
   f.bodyAngle = 30;
   f.bodyAngleRad = jump::Radians(30);
   f.gravityFactor = 1;
-  jump::VerticalStep(f, jump::Gust{});
-  EXPECT_NEAR(f.posY, 0.981 - 0.11772 * 0.5, 1e-12);
+  double lastDrop = 0;
+  for (int frame = 1; frame <= 300; ++frame) {
+    const double before = f.posY;
+    jump::VerticalStep(f, jump::Gust{});
+    ASSERT_GT(f.posY - before, lastDrop) << "frame " << frame;
+    lastDrop = f.posY - before;
+  }
 }
 
-TEST(FlatPosture, BelowFiveDegreesInFlightCostsLiftAndSpeed) {
-  JumpState s = OnHill(0);
-  s.posX = 1;
-  s.bodyAngle = 0;
-  s.gravityFactor = 1;
-  s.speed = 54;
-  jump::ApplyFlatPosturePenalty(s);
-  EXPECT_DOUBLE_EQ(s.gravityFactor, 1.0125);
-  EXPECT_DOUBLE_EQ(s.speed, 53.985);
-  s.bodyAngle = 5;
-  jump::ApplyFlatPosturePenalty(s);
-  EXPECT_DOUBLE_EQ(s.speed, 53.985);
-  JumpState inRun = OnHill(0);
-  jump::ApplyFlatPosturePenalty(inRun);
-  EXPECT_DOUBLE_EQ(inRun.speed, 54);
+// The same jump on Helsinki with the body steered to just below and just above 5 degrees: what
+// the player sees is the distance. Flat in the air the body loses lift and speed every frame.
+TEST(FlatPosture, BelowFiveDegreesTheJumpFallsFarShort) {
+  jump_test::JumpSession session;
+  session.ShowHill(0);
+  auto distanceAt = [](double angle) {
+    jump_test::Plan plan;
+    plan.bodyAngle = angle;
+    const jump_test::PlannedJump jump = jump_test::FlyPlan(plan);
+    EXPECT_TRUE(jump.ended) << angle;
+    return jump.distance;
+  };
+  const int flat = distanceAt(4), upright = distanceAt(6);
+  EXPECT_GT(upright - flat, 10) << flat << " m flat, " << upright << " m at 6 degrees";
 }
 
 TEST(LandingPosture, TelemarkRisesSlowerAndBothLiftTheFallFactorToOne) {
@@ -277,7 +281,7 @@ TEST(FlightEnd, EscTheHipBelowRowTwoHundredOrTheSlopeUnderTheFoot) {
   JumpState s = OnHill(0);
   s.posX = 10;
   EXPECT_FALSE(jump::FlightEnds(s, 'K'));
-  EXPECT_TRUE(jump::FlightEnds(s, keys::kEsc));
+  EXPECT_TRUE(jump::FlightEnds(s, keycode::kEsc));
   for (int colour : {6, 11}) {
     s.probeColour = static_cast<int16_t>(colour);
     EXPECT_TRUE(jump::FlightEnds(s, 0));

@@ -6,9 +6,9 @@
 
 #include <cstdio>
 
-#include "flight_planner.h"
+#include "support/flight_planner.h"
 #include "state/hills.h"
-#include "jump_session.h"
+#include "support/jump_session.h"
 #include "state/game_state.h"
 
 namespace {

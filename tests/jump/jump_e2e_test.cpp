@@ -15,9 +15,9 @@
 #include <string>
 #include <vector>
 
-#include "flight_planner.h"
+#include "support/flight_planner.h"
 #include "state/hills.h"
-#include "jump_session.h"
+#include "support/jump_session.h"
 #include "support/game_run.h"
 
 namespace {

@@ -8,11 +8,11 @@
 #include <string>
 
 #include "state/competition_state.h"
-#include "flight_planner.h"
+#include "support/flight_planner.h"
 #include "state/jump_state.h"
 #include "jump/perform_jump.h"
 #include "jump/screen_geometry.h"
-#include "jump_session.h"
+#include "support/jump_session.h"
 #include "pc/graph.h"
 #include "state/game_state.h"
 #include "testing/test_hooks.h"

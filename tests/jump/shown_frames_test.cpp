@@ -18,11 +18,11 @@
 #include "jump/landing.h"
 #include "jump/perform_jump.h"
 #include "jump/run_out.h"
-#include "jump_session.h"
 #include "pc/key_codes.h"
 #include "pc/vga.h"
 #include "state/game_state.h"
 #include "state/jump_state.h"
+#include "support/jump_session.h"
 #include "testing/test_hooks.h"
 
 namespace {

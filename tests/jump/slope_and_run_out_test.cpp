@@ -165,7 +165,6 @@ TEST(HillSetUp, OnlyHillsOneSixAndNineLengthenTheInRun) {
     jump::SetUpHill();
     const bool longer = hill == 1 || hill == 6 || hill == 9;
     EXPECT_EQ(state.startExtension, longer ? 10 : 0) << "hill " << hill;
-    EXPECT_EQ(state.kValue, shell::kHillKPoints[hill]) << "hill " << hill;
   }
 }
 

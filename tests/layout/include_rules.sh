@@ -3,11 +3,15 @@
 # What may include what (HACKING.md): the emulated PC sees nothing outside itself, and nothing
 # outside it but the test hooks sees pc/private/; the game folders stand in layers, each seeing
 # only itself, the layers below it and the PC's public headers; a device sees those headers, the
-# device interface and the font, never the PC's insides nor the game. Prints every include that
-# breaks a rule.
-# usage: include_rules.sh SRC_DIR
+# device interface and the font, never the PC's insides nor the game. The tests and benchmarks
+# given after SRC_DIR may include anything but pc/private/ (they reset and script the PC through
+# the test hooks). Prints every include that breaks a rule.
+# usage: include_rules.sh SRC_DIR [TESTS_OR_BENCH_DIR...]
 set -u
-src=${1:?usage: include_rules.sh SRC_DIR}
+src=${1:?usage: include_rules.sh SRC_DIR [TESTS_OR_BENCH_DIR...]}
+shift
+others=()
+for dir in "$@"; do others+=("$(cd "$dir" && pwd)") || exit 2; done
 cd "$src" || exit 2
 
 # The game's layers, bottom first: each folder includes only itself and the folders before it.
@@ -54,5 +58,8 @@ breaks devices "devices/.*|pc/(${pc_public}|${device_extra})[.]h" \
 outside=$(find . -mindepth 1 -maxdepth 1 -type d ! -name pc ! -name testing -printf '%f ')
 reaches "$outside main.cpp game_directory.cpp" 'pc/private/.*' \
   "nothing outside pc/ but the test hooks includes pc/private/"
+if [ ${#others[@]} -gt 0 ]; then
+  reaches "${others[*]}" 'pc/private/.*' "tests and benchmarks reach the PC's insides through src/testing/"
+fi
 
 exit $broken

@@ -11,10 +11,11 @@ readme=$source_dir/README.md
 help=$("$binary" --help)
 failed=0
 
-# The lines after the line matching START, up to the next line matching END.
+# The lines after the line matching START, up to the next line matching END (awk -v reads
+# backslashes as escapes, and gawk then drops them: the patterns write [.] and [(] instead).
 section() { awk -v start="$2" -v end="$3" 'on && $0 ~ end {exit} on; $0 ~ start {on=1}' "$1"; }
 # The labels of a manual page section: the line after each .TP, with \- read as -.
-labels() { section "$page" "^\\.SH $1" '^\.SH' | awk '/^\.TP/ {getline; print}' | sed 's/\\-/-/g'; }
+labels() { section "$page" "^[.]SH $1" '^[.]SH' | awk '/^\.TP/ {getline; print}' | sed 's/\\-/-/g'; }
 # The first column of a --help section (the text before the first run of two blanks).
 help_column() { printf '%s\n' "$help" | section /dev/stdin "$1" '^$' | awk -F'  +' '{print $2}'; }
 options() { grep -oE -- '-{1,2}[a-zA-Z][-a-zA-Z]*' | sort -u; }
@@ -42,10 +43,10 @@ agree "options in the synopsis" "--help's usage" \
 agree "options" "the synopsis" "$(printf '%s\n' "$help" | awk '!NF {exit} 1' | sed 's/^Usage://' | options)" \
   "--help's options (less -X, -L)" "$(printf '%s\n' "$help_options" | grep -vxE -- '-X|-L')"
 
-help_settings=$(help_column '^Settings \(environment\):' | settings)
+help_settings=$(help_column '^Settings [(]environment[)]:' | settings)
 agree settings "--help" "$help_settings" "the manual page" "$(labels ENVIRONMENT | settings)"
 agree settings "--help" "$help_settings" "README.md's table" \
-  "$(section "$readme" '^## Settings \(environment\)' '^#' | grep '^| `' | cut -d'|' -f2 | settings)"
+  "$(section "$readme" '^## Settings [(]environment[)]' '^#' | grep '^| `' | cut -d'|' -f2 | settings)"
 
 # Exit codes: every number of README's first paragraph and of --help's section is a code, as is
 # every label of the page's section; a range (2..5) would hide which codes there are.

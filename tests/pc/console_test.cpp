@@ -8,108 +8,108 @@
 #include "pc/keyboard.h"
 #include "devices/screen_text.h"
 #include "pc/vga.h"
-#include "pc_fixture.h"
+#include "support/in_process.h"
 
 namespace {
 
-namespace con = pc::console;
+namespace console = pc::console;
 using pc::test::TextRow;
-using platform_test::EndCode;
+using in_process::EndCode;
 
-class Console : public platform_test::FreshMachine {};
+class Console : public in_process::FreshPc {};
 
 std::string Cells(int row, int column, int count) {  // 1-based, as the game counts
   std::string text;
-  for (int i = 0; i < count; ++i) text.push_back(static_cast<char>(con::ScreenChar(row - 1, column - 1 + i)));
+  for (int i = 0; i < count; ++i) text.push_back(static_cast<char>(console::ScreenChar(row - 1, column - 1 + i)));
   return text;
 }
 
 TEST_F(Console, ClearFillsOnlyTheWindowWithTheBackgroundColour) {
-  con::Write(std::string(80, 'x'));
-  con::Window(11, 1, 20, 3);
-  con::TextBackground(4);
-  con::ClearScreen();
+  console::Write(std::string(80, 'x'));
+  console::Window(11, 1, 20, 3);
+  console::TextBackground(4);
+  console::ClearScreen();
   EXPECT_EQ(Cells(1, 1, 12), "xxxxxxxxxx  ");
   EXPECT_EQ(Cells(1, 21, 2), "xx");
-  EXPECT_EQ(con::ScreenAttribute(0, 10), 0x47);
-  EXPECT_EQ(con::ScreenAttribute(2, 19), 0x47);
-  EXPECT_EQ(con::ScreenAttribute(3, 10), 0x07);
-  EXPECT_EQ(con::CursorColumn(), 1);
-  EXPECT_EQ(con::CursorRow(), 1);
+  EXPECT_EQ(console::ScreenAttribute(0, 10), 0x47);
+  EXPECT_EQ(console::ScreenAttribute(2, 19), 0x47);
+  EXPECT_EQ(console::ScreenAttribute(3, 10), 0x07);
+  EXPECT_EQ(console::CursorColumn(), 1);
+  EXPECT_EQ(console::CursorRow(), 1);
 }
 
 TEST_F(Console, CursorPositionsAreRelativeToTheWindow) {
-  con::Window(11, 6, 30, 10);
-  con::CursorTo(3, 2);
-  con::Write("ab");
+  console::Window(11, 6, 30, 10);
+  console::CursorTo(3, 2);
+  console::Write("ab");
   EXPECT_EQ(Cells(7, 13, 2), "ab");
-  EXPECT_EQ(con::CursorColumn(), 5);
-  EXPECT_EQ(con::CursorRow(), 2);
-  con::CursorTo(21, 1);  // outside the window: ignored
-  EXPECT_EQ(con::CursorColumn(), 5);
+  EXPECT_EQ(console::CursorColumn(), 5);
+  EXPECT_EQ(console::CursorRow(), 2);
+  console::CursorTo(21, 1);  // outside the window: ignored
+  EXPECT_EQ(console::CursorColumn(), 5);
 }
 
 TEST_F(Console, InvalidWindowsAreIgnored) {
-  con::Window(5, 5, 10, 10);
+  console::Window(5, 5, 10, 10);
   for (auto [x1, y1, x2, y2] : {std::array{0, 1, 10, 10}, std::array{5, 5, 81, 10},
                                 std::array{6, 5, 5, 10}, std::array{5, 5, 10, 26}}) {
-    con::Window(x1, y1, x2, y2);
-    con::CursorTo(1, 1);
-    con::Write('*');
-    EXPECT_EQ(con::ScreenChar(4, 4), '*') << x1 << "," << y1 << "," << x2 << "," << y2;
+    console::Window(x1, y1, x2, y2);
+    console::CursorTo(1, 1);
+    console::Write('*');
+    EXPECT_EQ(console::ScreenChar(4, 4), '*') << x1 << "," << y1 << "," << x2 << "," << y2;
   }
 }
 
 TEST_F(Console, WritingPastTheRightEdgeContinuesOnTheWindowsNextRow) {
-  con::Window(11, 1, 15, 5);
-  con::Write("abcdefg");
+  console::Window(11, 1, 15, 5);
+  console::Write("abcdefg");
   EXPECT_EQ(Cells(1, 11, 6), "abcde ");
   EXPECT_EQ(Cells(2, 11, 3), "fg ");
-  EXPECT_EQ(con::CursorColumn(), 3);
-  EXPECT_EQ(con::CursorRow(), 2);
+  EXPECT_EQ(console::CursorColumn(), 3);
+  EXPECT_EQ(console::CursorRow(), 2);
 }
 
 TEST_F(Console, LineEndOnTheLastRowScrollsOnlyTheWindow) {
-  con::Write(std::string(80, '#'));  // row 1, outside the window below
-  con::Window(1, 2, 10, 4);
-  con::TextBackground(2);
-  con::Write("one");
-  con::LineEnd();
-  con::Write("two");
-  con::LineEnd();
-  con::Write("three");
-  con::LineEnd();
+  console::Write(std::string(80, '#'));  // row 1, outside the window below
+  console::Window(1, 2, 10, 4);
+  console::TextBackground(2);
+  console::Write("one");
+  console::LineEnd();
+  console::Write("two");
+  console::LineEnd();
+  console::Write("three");
+  console::LineEnd();
   EXPECT_EQ(Cells(1, 1, 11), "###########");
   EXPECT_EQ(Cells(2, 1, 5), "two  ");
   EXPECT_EQ(Cells(3, 1, 5), "three");
   EXPECT_EQ(Cells(4, 1, 10), std::string(10, ' '));
-  EXPECT_EQ(con::ScreenAttribute(3, 0) >> 4, 2);  // the new row in the current background
-  EXPECT_EQ(con::CursorRow(), 3);
+  EXPECT_EQ(console::ScreenAttribute(3, 0) >> 4, 2);  // the new row in the current background
+  EXPECT_EQ(console::CursorRow(), 3);
 }
 
 TEST_F(Console, The80thCharacterOfTheLastRowScrollsThe79thDoesNot) {
-  con::CursorTo(1, 1);
-  con::Write("top");
-  con::CursorTo(1, 25);
-  con::Write(std::string(79, '-'));
+  console::CursorTo(1, 1);
+  console::Write("top");
+  console::CursorTo(1, 25);
+  console::Write(std::string(79, '-'));
   EXPECT_EQ(Cells(1, 1, 3), "top");
-  con::Write('|');
+  console::Write('|');
   EXPECT_EQ(Cells(1, 1, 3), "   ");
-  EXPECT_EQ(con::ScreenChar(23, 79), '|');
-  EXPECT_EQ(con::CursorRow(), 25);
-  EXPECT_EQ(con::CursorColumn(), 1);
+  EXPECT_EQ(console::ScreenChar(23, 79), '|');
+  EXPECT_EQ(console::CursorRow(), 25);
+  EXPECT_EQ(console::CursorColumn(), 1);
 }
 
 TEST_F(Console, ColoursAndBlinkMakeTheAttribute) {
-  con::TextColour(20);  // red 4, blinking
-  con::TextBackground(12);  // low three bits: 4
-  con::Write('A');
-  EXPECT_EQ(con::ScreenAttribute(0, 0), 0x80 | 0x40 | 0x04);
-  EXPECT_EQ(con::CurrentTextColour(), 20);
-  EXPECT_EQ(con::CurrentBackground(), 4);
-  con::TextColour(14);
-  EXPECT_EQ(con::CurrentTextColour(), 14);
-  EXPECT_EQ(con::CurrentBackground(), 4);
+  console::TextColour(20);  // red 4, blinking
+  console::TextBackground(12);  // low three bits: 4
+  console::Write('A');
+  EXPECT_EQ(console::ScreenAttribute(0, 0), 0x80 | 0x40 | 0x04);
+  EXPECT_EQ(console::CurrentTextColour(), 20);
+  EXPECT_EQ(console::CurrentBackground(), 4);
+  console::TextColour(14);
+  EXPECT_EQ(console::CurrentTextColour(), 14);
+  EXPECT_EQ(console::CurrentBackground(), 4);
 }
 
 TEST_F(Console, IntegersAreRightAlignedInTheirField) {
@@ -120,28 +120,28 @@ TEST_F(Console, IntegersAreRightAlignedInTheirField) {
   } cases[] = {{7, 0, "7"}, {-74, 0, "-74"}, {42, 5, "   42"}, {-5, 4, "  -5"}, {12345, 2, "12345"}};
   for (const auto& c : cases) {
     pc::test::ResetMachine();
-    con::Write(c.value, c.width);
+    console::Write(c.value, c.width);
     EXPECT_EQ(TextRow(1), c.text) << c.value << " in " << c.width;
   }
 }
 
 TEST_F(Console, ControlCodesAreWrittenAsGlyphs) {
-  con::Write("a\r\n\b\a\x1B[2J");
+  console::Write("a\r\n\b\a\x1B[2J");
   EXPECT_EQ(TextRow(1), "a♪◙◘•←[2J");
-  EXPECT_EQ(con::CursorColumn(), 10);
-  EXPECT_EQ(con::CursorRow(), 1);
+  EXPECT_EQ(console::CursorColumn(), 10);
+  EXPECT_EQ(console::CursorRow(), 1);
 }
 
 TEST_F(Console, ReadLineEchoesAndBackspaceEditsTheLineAndTheScreen) {
   pc::test::SetKeyScript("<bs>abc<bs><bs>x<up>yz\n");
-  con::CursorTo(3, 5);
-  con::TextColour(14);
-  std::string line = con::ReadLine();
+  console::CursorTo(3, 5);
+  console::TextColour(14);
+  std::string line = console::ReadLine();
   EXPECT_EQ(line, "axyz");
   EXPECT_EQ(TextRow(5), "  axyz");
-  EXPECT_EQ(con::ScreenAttribute(4, 2), 0x0E);
-  EXPECT_EQ(con::CursorColumn(), 1);
-  EXPECT_EQ(con::CursorRow(), 6);
+  EXPECT_EQ(console::ScreenAttribute(4, 2), 0x0E);
+  EXPECT_EQ(console::CursorColumn(), 1);
+  EXPECT_EQ(console::CursorRow(), 6);
 }
 
 // A one-key screen reads only the 0 of an arrow; the menu line that follows must not take the
@@ -149,55 +149,55 @@ TEST_F(Console, ReadLineEchoesAndBackspaceEditsTheLineAndTheScreen) {
 TEST_F(Console, ReadLineTakesNoHalfOfAnExtendedKeyReadBefore) {
   pc::test::SetKeyScript("<up>8\n");
   EXPECT_EQ(pc::keyboard::ReadKey(), 0);
-  EXPECT_EQ(con::ReadLine(), "8");
+  EXPECT_EQ(console::ReadLine(), "8");
 }
 
 TEST_F(Console, BackspaceFollowsTheEchoBackOverAWrappedRow) {
   pc::test::SetKeyScript("abcdefg<bs><bs><bs>\n");
-  con::Window(1, 1, 5, 5);
-  EXPECT_EQ(con::ReadLine(), "abcd");
+  console::Window(1, 1, 5, 5);
+  EXPECT_EQ(console::ReadLine(), "abcd");
   EXPECT_EQ(TextRow(1), "abcd");
   EXPECT_EQ(TextRow(2), "");
 }
 
 TEST_F(Console, ReadLineTakesAtMost255Characters) {
   pc::test::SetKeyScript(std::string(300, 'q') + "\n");
-  con::Window(1, 1, 80, 25);
-  EXPECT_EQ(con::ReadLine(), std::string(255, 'q'));
+  console::Window(1, 1, 80, 25);
+  EXPECT_EQ(console::ReadLine(), std::string(255, 'q'));
 }
 
 TEST_F(Console, ReadLineEnterOnTheLastRowScrolls) {
   pc::test::SetKeyScript("last\n");
-  con::CursorTo(1, 1);
-  con::Write("first");
-  con::CursorTo(1, 25);
-  EXPECT_EQ(con::ReadLine(), "last");
+  console::CursorTo(1, 1);
+  console::Write("first");
+  console::CursorTo(1, 25);
+  EXPECT_EQ(console::ReadLine(), "last");
   EXPECT_EQ(TextRow(24), "last");
   EXPECT_EQ(TextRow(1), "");
 }
 
 TEST_F(Console, ReadLineWithTheScriptUsedUpIsAnInterruption) {
   pc::test::SetKeyScript("ab");
-  EXPECT_EQ(EndCode([] { con::ReadLine(); }), 255);
+  EXPECT_EQ(EndCode([] { console::ReadLine(); }), 255);
 }
 
 TEST_F(Console, ReadBackOutsideTheScreenIsBlank) {
-  EXPECT_EQ(con::ScreenChar(25, 0), ' ');
-  EXPECT_EQ(con::ScreenChar(0, 80), ' ');
-  EXPECT_EQ(con::ScreenChar(-1, 0), ' ');
+  EXPECT_EQ(console::ScreenChar(25, 0), ' ');
+  EXPECT_EQ(console::ScreenChar(0, 80), ' ');
+  EXPECT_EQ(console::ScreenChar(-1, 0), ' ');
 }
 
 TEST_F(Console, TextModeRestoresTheStartColoursAndTheWholeScreen) {
-  con::Window(10, 10, 20, 20);
-  con::TextColour(14);
-  con::TextBackground(1);
-  con::Write("x");
-  con::TextMode();
-  EXPECT_EQ(con::CurrentTextColour(), 7);
-  EXPECT_EQ(con::CurrentBackground(), 0);
+  console::Window(10, 10, 20, 20);
+  console::TextColour(14);
+  console::TextBackground(1);
+  console::Write("x");
+  console::TextMode();
+  EXPECT_EQ(console::CurrentTextColour(), 7);
+  EXPECT_EQ(console::CurrentBackground(), 0);
   EXPECT_EQ(TextRow(10), "");
-  con::CursorTo(80, 25);
-  EXPECT_EQ(con::CursorColumn(), 80);
+  console::CursorTo(80, 25);
+  EXPECT_EQ(console::CursorColumn(), 80);
 }
 
 int16_t FoundVga() { return 0; }
@@ -210,13 +210,13 @@ void EnterGraphics() {
 }
 
 TEST_F(Console, InGraphicsTextIsDrawnAsGlyphsInFortyColumns) {
-  con::Write("menu");
+  console::Write("menu");
   EnterGraphics();
-  con::SetDirectVideo(false);
-  con::CursorTo(39, 3);
-  con::TextColour(14);
-  con::TextBackground(0);
-  con::Write("OK!");  // the "!" wraps to the next row of the 40-column screen
+  console::SetDirectVideo(false);
+  console::CursorTo(39, 3);
+  console::TextColour(14);
+  console::TextBackground(0);
+  console::Write("OK!");  // the "!" wraps to the next row of the 40-column screen
   const uint8_t* frame = pc::vga::FrameBuffer();
   EXPECT_EQ(devices::text::RecognisedCell(frame, 38, 2), 'O');
   EXPECT_EQ(devices::text::RecognisedCell(frame, 39, 2), 'K');
@@ -237,8 +237,8 @@ TEST_F(Console, InGraphicsTextIsDrawnAsGlyphsInFortyColumns) {
 
 TEST_F(Console, WithDirectVideoTheGraphicsScreenIsLeftAlone) {
   EnterGraphics();
-  con::CursorTo(1, 1);
-  con::Write("hidden");
+  console::CursorTo(1, 1);
+  console::Write("hidden");
   EXPECT_EQ(pc::graph::GetPixel(1, 1), 0);
   EXPECT_EQ(devices::text::RecognisedCell(pc::vga::FrameBuffer(), 0, 0), ' ');
 }

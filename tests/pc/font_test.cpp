@@ -12,7 +12,7 @@
 #include "pc/graph.h"
 #include "devices/screen_text.h"
 #include "pc/vga.h"
-#include "pc_fixture.h"
+#include "support/in_process.h"
 
 namespace {
 
@@ -56,7 +56,7 @@ TEST(Fonts, AllPrintableCodesHaveGlyphsInBothSizes) {
 
 int16_t FoundVga() { return 0; }
 
-class Recognition : public platform_test::FreshMachine {};
+class Recognition : public in_process::FreshPc {};
 
 TEST_F(Recognition, EveryDistinctGlyphReadsBackAsItsCode) {
   pc::graph::InstallUserDriver("VGA256", FoundVga);

@@ -12,7 +12,7 @@
 #include "pc/driver_file.h"
 #include "pc/graph.h"
 #include "pc/vga.h"
-#include "pc_fixture.h"
+#include "support/in_process.h"
 #include "support/test_paths.h"
 
 namespace {
@@ -24,17 +24,17 @@ namespace df = pc::driver_file;
 int16_t detectResult = 0;
 int16_t Detect() { return detectResult; }
 
-class Graph : public platform_test::FreshMachine {
+class Graph : public in_process::FreshPc {
  protected:
   void SetUp() override {
-    FreshMachine::SetUp();
+    in_process::FreshPc::SetUp();
     detectResult = 0;
     std::string pattern = (fs::temp_directory_path() / "skyleap-graph-XXXXXX").string();
     ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
     dir_ = pattern;
   }
   void TearDown() override {
-    FreshMachine::TearDown();
+    in_process::FreshPc::TearDown();
     fs::remove_all(dir_);
   }
   void PutDriver(const std::vector<uint8_t>& bytes, const std::string& name = graph::kDriverFileName) {
@@ -96,10 +96,10 @@ TEST_F(Graph, AFileThatIsNoValidDriverIsMinus4) {
 TEST_F(Graph, AGiantDriverFileIsRefusedWithoutBeingReadWhole) {
   const std::vector<uint8_t> good = df::Build();
   const std::string path = (dir_ / graph::kDriverFileName).string();
-  platform_test::WriteSparseFile(path, std::string(good.begin(), good.end()), off_t{2} << 30, "x");
-  const long before = platform_test::PeakMemoryMiB();
+  in_process::WriteSparseFile(path, std::string(good.begin(), good.end()), off_t{2} << 30, "x");
+  const long before = in_process::PeakMemoryMiB();
   EXPECT_EQ(Init(dir_.string()), graph::grInvalidDriver);
-  EXPECT_LT(platform_test::PeakMemoryMiB() - before, 16) << "the driver file was read whole";
+  EXPECT_LT(in_process::PeakMemoryMiB() - before, 16) << "the driver file was read whole";
   EXPECT_FALSE(graph::GraphicsActive());
 }
 

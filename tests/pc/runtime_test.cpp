@@ -7,27 +7,27 @@
 
 #include "pc/keyboard.h"
 #include "pc/runtime.h"
-#include "pc_fixture.h"
+#include "support/in_process.h"
 #include "pc/delay.h"
 
 namespace {
 
-namespace rt = pc::runtime;
-using platform_test::EndCode;
+namespace runtime = pc::runtime;
+using in_process::EndCode;
 
-class Runtime : public platform_test::FreshMachine {};
+class Runtime : public in_process::FreshPc {};
 
 std::vector<uint16_t> Draws(unsigned seed, uint16_t n, int count) {
   pc::test::SetSeed(seed);
   std::vector<uint16_t> draws;
-  for (int i = 0; i < count; ++i) draws.push_back(rt::Random(n));
+  for (int i = 0; i < count; ++i) draws.push_back(runtime::Random(n));
   return draws;
 }
 
 TEST_F(Runtime, RandomOfZeroAndOneIsZero) {
   for (int i = 0; i < 100; ++i) {
-    EXPECT_EQ(rt::Random(0), 0);
-    EXPECT_EQ(rt::Random(1), 0);
+    EXPECT_EQ(runtime::Random(0), 0);
+    EXPECT_EQ(runtime::Random(1), 0);
   }
 }
 
@@ -48,22 +48,22 @@ TEST_F(Runtime, ASeedGivesOneSequence) {
   EXPECT_EQ(Draws(7, 1000, 50), Draws(7, 1000, 50));
   EXPECT_NE(Draws(7, 1000, 50), Draws(8, 1000, 50));
   pc::test::SetSeed(7);
-  rt::Random(1000);
-  rt::Randomize();  // a fixed seed replaces the time of day
+  runtime::Random(1000);
+  runtime::Randomize();  // a fixed seed replaces the time of day
   pc::test::SetSeed(7);
   std::vector<uint16_t> fromStart = Draws(7, 1000, 5);
   pc::test::SetSeed(7);
-  rt::Random(5);
-  rt::Randomize();
+  runtime::Random(5);
+  runtime::Randomize();
   std::vector<uint16_t> afterRandomize;
-  for (int i = 0; i < 5; ++i) afterRandomize.push_back(rt::Random(1000));
+  for (int i = 0; i < 5; ++i) afterRandomize.push_back(runtime::Random(1000));
   EXPECT_EQ(afterRandomize, fromStart);
 }
 
 TEST_F(Runtime, TheClockFollowsEmulatedTime) {
-  rt::ClockTime before = rt::GetTime();
+  runtime::ClockTime before = runtime::GetTime();
   pc::delay::Wait(50);
-  rt::ClockTime after = rt::GetTime();
+  runtime::ClockTime after = runtime::GetTime();
   EXPECT_EQ((after.hundredths + 100 - before.hundredths) % 100, 5);
   EXPECT_LT(after.hour, 24);
   EXPECT_LT(after.minute, 60);
@@ -71,27 +71,27 @@ TEST_F(Runtime, TheClockFollowsEmulatedTime) {
 }
 
 TEST_F(Runtime, CommandLineArguments) {
-  EXPECT_EQ(rt::ParamCount(), 0);
+  EXPECT_EQ(runtime::ParamCount(), 0);
   pc::test::SetCommandLine({"-x", "word"});
-  EXPECT_EQ(rt::ParamCount(), 2);
-  EXPECT_EQ(rt::ParamStr(1), "-x");
-  EXPECT_EQ(rt::ParamStr(2), "word");
-  EXPECT_EQ(rt::ParamStr(3), "");
+  EXPECT_EQ(runtime::ParamCount(), 2);
+  EXPECT_EQ(runtime::ParamStr(1), "-x");
+  EXPECT_EQ(runtime::ParamStr(2), "word");
+  EXPECT_EQ(runtime::ParamStr(3), "");
 }
 
 int hookRuns = 0;
 void CountingHook() { ++hookRuns; }
 void ChainingHook() {
   ++hookRuns;
-  rt::SetExitProc(CountingHook);
+  runtime::SetExitProc(CountingHook);
 }
 
 TEST_F(Runtime, HaltAndRunErrorEndTheProgramWithTheirCodes) {
-  EXPECT_EQ(EndCode([] { rt::Halt(3); }), 3);
-  EXPECT_EQ(EndCode([] { rt::RunError(106); }), 106);
-  EXPECT_EQ(EndCode([] { rt::Interrupt(); }), 255);
+  EXPECT_EQ(EndCode([] { runtime::Halt(3); }), 3);
+  EXPECT_EQ(EndCode([] { runtime::RunError(106); }), 106);
+  EXPECT_EQ(EndCode([] { runtime::Interrupt(); }), 255);
   try {
-    rt::RunError(101);
+    runtime::RunError(101);
   } catch (const pc::test::ProgramEnd& end) {
     EXPECT_TRUE(end.runtimeError);
   }
@@ -99,17 +99,17 @@ TEST_F(Runtime, HaltAndRunErrorEndTheProgramWithTheirCodes) {
 
 TEST_F(Runtime, TheTerminationHookRunsOnceAndAHookItInstallsRunsNext) {
   hookRuns = 0;
-  rt::SetExitProc(ChainingHook);
-  EXPECT_EQ(rt::GetExitProc(), &ChainingHook);
+  runtime::SetExitProc(ChainingHook);
+  EXPECT_EQ(runtime::GetExitProc(), &ChainingHook);
   pc::test::RunExitHook();
   EXPECT_EQ(hookRuns, 2);
   pc::test::RunExitHook();
   EXPECT_EQ(hookRuns, 2);
-  EXPECT_EQ(rt::GetExitProc(), nullptr);
+  EXPECT_EQ(runtime::GetExitProc(), nullptr);
 }
 
 TEST_F(Runtime, GetMemGivesAZeroedBlock) {
-  uint8_t* block = rt::GetMem(12000);
+  uint8_t* block = runtime::GetMem(12000);
   ASSERT_NE(block, nullptr);
   EXPECT_EQ(block[0], 0);
   block[11999] = 1;

@@ -8,7 +8,7 @@
 #include "pc/graph.h"
 #include "pc/keyboard.h"
 #include "pc/vga.h"
-#include "pc_fixture.h"
+#include "support/in_process.h"
 #include "pc/speaker.h"
 #include "pc/delay.h"
 
@@ -19,7 +19,7 @@ using pc::RetraceIndex;
 using pc::RetraceStart;
 using pc::test::EmulatedMicros;
 
-class Vga : public platform_test::FreshMachine {};
+class Vga : public in_process::FreshPc {};
 
 uint8_t Status() { return vga::PortIn(vga::kInputStatus); }
 
@@ -120,7 +120,7 @@ TEST_F(Vga, WaitLetsExactlyThatTimePass) {
 }
 
 TEST_F(Vga, TonesAreLoggedWithTheirEmulatedLength) {
-  namespace kb = pc::keyboard;
+  namespace keyboard = pc::keyboard;
   pc::speaker::ToneOn(2000);
   pc::delay::Wait(15);
   pc::speaker::ToneOff();

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-// Fixtures the records tests share: a topten.hob built from tables, screen rows as cells, and
-// the check of a screen dump against a logged screen.
+// Fixtures the records tests share: a topten.hob built from tables, screen rows as cells, the
+// records' screens in-process with their colours, and the check of a screen dump against a
+// logged screen.
 #pragma once
 #include <algorithm>
 #include <array>
@@ -12,6 +13,7 @@
 
 #include "devices/cp437.h"
 #include "support/game_run.h"
+#include "support/in_process.h"
 
 namespace records_test {
 
@@ -128,5 +130,32 @@ inline void ExpectSavedScreen(const e2e::GameRun& run, const e2e::GameDir& dir,
   ExpectDumpOf(dir.Read(fileName), *drawn);
   EXPECT_NE(std::find(run.tones.begin(), run.tones.end(), "tone 2000 Hz 15 ms"), run.tones.end());
 }
+
+inline constexpr int kLightCyan = 11;
+inline constexpr int kYellow = 14;
+inline constexpr int kWhite = 15;
+inline constexpr int kBlinkingLightCyan = 27;
+inline constexpr int kBlinkingWhite = 31;
+
+// A cell's expected text colour (-1: any) and background, 1-based, and what it shows.
+struct ColourCell {
+  int column, row, colour, background;
+  const char* what;
+};
+
+inline void ExpectColours(std::initializer_list<ColourCell> cells) {
+  for (const ColourCell& cell : cells) {
+    if (cell.colour >= 0) {
+      EXPECT_EQ(in_process::ColourAt(cell.column, cell.row), cell.colour) << cell.what;
+    }
+    EXPECT_EQ(in_process::BackgroundAt(cell.column, cell.row), cell.background) << cell.what;
+  }
+}
+
+// The records' screens in-process, in an empty scratch directory; a screen row as 80 cells.
+class RecordsScreen : public in_process::InScratch {
+ protected:
+  static std::u32string Row(int row) { return Padded(Cells(pc::test::TextRow(row))); }
+};
 
 }  // namespace records_test

@@ -4,15 +4,22 @@
 
 #include <string>
 
-#include "in_process.h"
+#include "records_fixtures.h"
+#include "support/in_process.h"
 #include "pc/console.h"
 #include "records/hall_of_fame.h"
 #include "records/screen_dump.h"
 
 namespace {
 
+using in_process::BackgroundAt;
+using in_process::ColourAt;
+using in_process::ReadFile;
+using in_process::Returns;
+
 namespace console = pc::console;
 using records_test::Padded;
+using records_test::ExpectColours;
 using records_test::Place;
 using shell::game;
 
@@ -44,8 +51,8 @@ class ScreenDump : public records_test::RecordsScreen {
 TEST_F(ScreenDump, HoldsEveryRowAfterALineEndWithTheBytesKept) {
   DrawMarks();
   records::DumpScreen(1);
-  ASSERT_TRUE(FileExists("stats"));
-  EXPECT_FALSE(FileExists("records"));
+  ASSERT_TRUE(std::filesystem::exists("stats"));
+  EXPECT_FALSE(std::filesystem::exists("records"));
   const std::string file = ReadFile("stats");
   ASSERT_EQ(file.size(), kDumpSize);
   for (int row = 1; row <= 25; ++row) {
@@ -65,8 +72,8 @@ TEST_F(ScreenDump, TargetZeroWritesRecordsAndReplacesAnOldFile) {
   console::CursorTo(1, 1);
   console::Write("Again");
   records::DumpScreen(0);
-  ASSERT_TRUE(FileExists("records"));
-  EXPECT_FALSE(FileExists("stats"));
+  ASSERT_TRUE(std::filesystem::exists("records"));
+  EXPECT_FALSE(std::filesystem::exists("stats"));
   const std::string file = ReadFile("records");
   ASSERT_EQ(file.size(), kDumpSize);
   EXPECT_EQ(file.substr(DumpOffset(1, 1), 9), "Againeft ");
@@ -85,7 +92,7 @@ class HallOfFameScreen : public records_test::RecordsScreen {
 };
 
 TEST_F(HallOfFameScreen, PanelColours) {
-  ASSERT_TRUE(StopsWaiting("", records::ShowHallOfFame));
+  ASSERT_FALSE(Returns("", records::ShowHallOfFame));
   ExpectColours({
       {1, 1, -1, 3, "cyan around the panels"},
       {39, 12, -1, 3, "cyan between the panels"},
@@ -107,7 +114,7 @@ TEST_F(HallOfFameScreen, PanelColours) {
 }
 
 TEST_F(HallOfFameScreen, SavesThenConfirmsInYellowOnBlue) {
-  ASSERT_TRUE(StopsWaiting("s", records::ShowHallOfFame));
+  ASSERT_FALSE(Returns("s", records::ShowHallOfFame));
   EXPECT_EQ(Row(25), Padded(U"Screen saved in to file: RECORDS"));
   EXPECT_EQ(ColourAt(1, 25), 14);
   EXPECT_EQ(BackgroundAt(1, 25), 1);
@@ -119,9 +126,9 @@ TEST_F(HallOfFameScreen, SavesThenConfirmsInYellowOnBlue) {
 }
 
 TEST_F(HallOfFameScreen, AnyOtherKeyReturnsAtOnce) {
-  EXPECT_FALSE(StopsWaiting("<esc>", records::ShowHallOfFame));
+  EXPECT_TRUE(Returns("<esc>", records::ShowHallOfFame));
   EXPECT_EQ(game.lastKey, 27);
-  EXPECT_FALSE(FileExists("records"));
+  EXPECT_FALSE(std::filesystem::exists("records"));
   EXPECT_TRUE(pc::test::Tones().empty());
 }
 

@@ -6,12 +6,19 @@
 #include <ostream>
 #include <string>
 
-#include "in_process.h"
+#include "records_fixtures.h"
+#include "support/in_process.h"
 #include "records/season_stats.h"
 
 namespace {
 
+using in_process::BackgroundAt;
+using in_process::ColourAt;
+using in_process::ReadFile;
+using in_process::Returns;
+
 using competition::state;
+using records_test::ExpectColours;
 using records_test::Place;
 using records_test::Padded;
 using shell::game;
@@ -60,7 +67,7 @@ class SeasonStatsScreen : public records_test::RecordsScreen {
 
 TEST_F(SeasonStatsScreen, CupLayoutCellByCell) {
   ThreeCupEvents();
-  ASSERT_TRUE(StopsWaiting("", records::ShowSeasonStats));
+  ASSERT_FALSE(Returns("", records::ShowSeasonStats));
   EXPECT_EQ(Row(1), Padded(U"                  --- HOBRIK'S CUP STATISTICS ---"));
   EXPECT_EQ(Row(2), std::u32string(80, U'*'));
   EXPECT_EQ(Row(3), Place({{16, U"Matti"}, {33, U"Janne"}}));
@@ -86,7 +93,7 @@ TEST_F(SeasonStatsScreen, CupLayoutCellByCell) {
 
 TEST_F(SeasonStatsScreen, CupLayoutColours) {
   ThreeCupEvents();
-  ASSERT_TRUE(StopsWaiting("", records::ShowSeasonStats));
+  ASSERT_FALSE(Returns("", records::ShowSeasonStats));
   ExpectColours({
       {1, 1, kWhite, 2, "heading"},
       {16, 3, kYellow, 2, "player name"},
@@ -120,7 +127,7 @@ TEST_F(SeasonStatsScreen, FourPlayersOfAFinishedCup) {
   state.jumpMark[15][4][2] = 5;
   state.cupPoints[47] = 16;
   state.playerPlace[4] = 7;
-  ASSERT_TRUE(StopsWaiting("", records::ShowSeasonStats));
+  ASSERT_FALSE(Returns("", records::ShowSeasonStats));
   EXPECT_EQ(Row(3).substr(66), Padded(U"Dora", 14));
   EXPECT_EQ(Row(19), Place({{1, U"15. Moscow"}, {16, U" 0."}, {19, U"  0"}, {24, U" -"},
                             {33, U" 0."}, {36, U"  0"}, {41, U" -"},
@@ -176,7 +183,7 @@ class TeamStatsScreen : public records_test::RecordsScreen {
 
 TEST_F(TeamStatsScreen, TeamLayoutCellByCell) {
   TwoTeamEvents();
-  ASSERT_TRUE(StopsWaiting("", records::ShowSeasonStats));
+  ASSERT_FALSE(Returns("", records::ShowSeasonStats));
   EXPECT_EQ(Row(1), Padded(U"              --- TEAM STATISTICS \u00E1 la Team Hobrik ---"));
   EXPECT_EQ(Row(2), std::u32string(80, U'+'));
   EXPECT_EQ(Row(3), Place({{15, U"Anna"}, {32, U"Bert"}, {49, U"Carl"}, {66, U"Dora"}}));
@@ -206,7 +213,7 @@ TEST_F(TeamStatsScreen, TeamLayoutCellByCell) {
 
 TEST_F(TeamStatsScreen, TeamLayoutColours) {
   TwoTeamEvents();
-  ASSERT_TRUE(StopsWaiting("", records::ShowSeasonStats));
+  ASSERT_FALSE(Returns("", records::ShowSeasonStats));
   ExpectColours({
       {1, 4, kWhite, 2, "column heads"},
       {15, 3, kYellow, 2, "member name"},
@@ -234,7 +241,7 @@ TEST_F(TeamStatsScreen, SixthEventHeadsTheTotalsAndDropsTheHint) {
   for (int e = 1; e <= 6; ++e) state.eventStat[0][e][2] = 10;
   state.eventStat[0][6][0] = 2;
   state.eventStat[4][6][1] = 3;
-  ASSERT_TRUE(StopsWaiting("", records::ShowSeasonStats));
+  ASSERT_FALSE(Returns("", records::ShowSeasonStats));
   EXPECT_EQ(Row(20), Place({{1, U"6. Helsinki"}, {15, U" 0."}, {20, U"   .0"},
                             {32, U" 0."}, {37, U"   .0"}, {49, U" 0."}, {54, U"   .0"},
                             {66, U" 0."}, {71, U"   .0"}}));
@@ -259,10 +266,10 @@ class SeasonStatsKeys : public records_test::RecordsScreen,
 
 TEST_P(SeasonStatsKeys, CloseTheScreen) {
   const ClosingKey& key = GetParam();
-  EXPECT_FALSE(StopsWaiting(key.keys, records::ShowSeasonStats));
+  EXPECT_TRUE(Returns(key.keys, records::ShowSeasonStats));
   EXPECT_EQ(game.lastKey, key.lastKey);
   EXPECT_EQ(state.quitCompetition, key.quits ? 1 : 0);
-  EXPECT_EQ(FileExists("stats"), key.saves);
+  EXPECT_EQ(std::filesystem::exists("stats"), key.saves);
   if (key.saves) {
     EXPECT_EQ(Row(25), Padded(U"Screen saved in to file: STATS"));
     const std::string file = ReadFile("stats");

@@ -5,10 +5,15 @@
 
 #include <string>
 
-#include "in_process.h"
+#include "records_fixtures.h"
+#include "support/in_process.h"
 #include "records/top_ten.h"
 
 namespace {
+
+using in_process::BackgroundAt;
+using in_process::ColourAt;
+using in_process::Returns;
 
 using competition::state;
 using records_test::Ascii;
@@ -53,7 +58,7 @@ class TopTenScreen : public records_test::RecordsScreen {
 
 TEST_F(TopTenScreen, FirstPlayerEntersBelowTheEqualScoreAndIsShownInWhite) {
   game.bestScore[3] = 120;  // the older 120 stays ahead
-  ASSERT_TRUE(StopsWaiting("", records::UpdateTopTen));
+  ASSERT_FALSE(Returns("", records::UpdateTopTen));
 
   EXPECT_EQ(Row(5), Place({{20, U"  Ten of the Greatest - Hobrik's TopTen"}}));
   EXPECT_EQ(Row(7), Place({{20, U"     Name              Place  Score"}}));
@@ -77,7 +82,7 @@ TEST_F(TopTenScreen, FirstPlayerEntersBelowTheEqualScoreAndIsShownInWhite) {
 }
 
 TEST_F(TopTenScreen, TwoPlayersWithEqualPointsGetTwoScreensInPlayerOrder) {
-  ASSERT_TRUE(StopsWaiting("x", records::UpdateTopTen));
+  ASSERT_FALSE(Returns("x", records::UpdateTopTen));
   // The second screen: player 2 below player 1, and only player 2's row in white.
   EXPECT_EQ(Row(11), EntryRow(3, "Matti", 4, 120));
   EXPECT_EQ(Row(12), EntryRow(4, "Janne", 5, 120));
@@ -87,7 +92,7 @@ TEST_F(TopTenScreen, TwoPlayersWithEqualPointsGetTwoScreensInPlayerOrder) {
 }
 
 TEST_F(TopTenScreen, EachScreenClosesWithOneKeyAndLeavesTheScreenCyan) {
-  EXPECT_FALSE(StopsWaiting("xy", records::UpdateTopTen));
+  EXPECT_TRUE(Returns("xy", records::UpdateTopTen));
   EXPECT_EQ(game.lastKey, 'y');
   EXPECT_EQ(game.bestName[3], "Matti");
   EXPECT_EQ(game.bestName[4], "Janne");
@@ -102,7 +107,7 @@ TEST_F(TopTenScreen, AnOlderIdenticalEntryIsWhiteToo) {
   game.bestName[3] = "Matti";
   game.bestPlace[3] = 4;
   game.bestScore[3] = 120;
-  ASSERT_TRUE(StopsWaiting("", records::UpdateTopTen));
+  ASSERT_FALSE(Returns("", records::UpdateTopTen));
   EXPECT_EQ(EntryColour(3), kWhite);
   EXPECT_EQ(EntryColour(4), kWhite);
   EXPECT_EQ(EntryColour(2), kYellow);
@@ -111,7 +116,7 @@ TEST_F(TopTenScreen, AnOlderIdenticalEntryIsWhiteToo) {
 TEST_F(TopTenScreen, NoEntryShowsNoScreen) {
   state.cupPoints[50] = 30;  // equal to entry 10
   state.cupPoints[49] = 0;
-  EXPECT_FALSE(StopsWaiting("", records::UpdateTopTen));
+  EXPECT_TRUE(Returns("", records::UpdateTopTen));
   EXPECT_EQ(game.bestName[10], "J");
 }
 
@@ -125,7 +130,7 @@ TEST_F(TopTenScreen, TeamEnteringFirstIsNumberOneOnWindowRowSix) {
   game.teamName[15] = "Flying Finns";
   state.cupPoints[15] = 61;
   state.playerPlace[0] = 1;
-  ASSERT_TRUE(StopsWaiting("", records::UpdateBestTeams));
+  ASSERT_FALSE(Returns("", records::UpdateBestTeams));
 
   // The window starts in column 10 and row 7.
   EXPECT_EQ(Row(8), Place({{10, U"                *** Five teams who kick ass ***"}}));
@@ -145,7 +150,7 @@ TEST_F(TopTenScreen, TeamEnteringFirstIsNumberOneOnWindowRowSix) {
 TEST_F(TopTenScreen, TeamNotBeatingTheFifthShowsNothing) {
   for (int i = 11; i <= 15; ++i) game.bestScore[i] = 20;
   state.cupPoints[15] = 20;
-  EXPECT_FALSE(StopsWaiting("", records::UpdateBestTeams));
+  EXPECT_TRUE(Returns("", records::UpdateBestTeams));
 }
 
 }  // namespace

@@ -6,12 +6,15 @@
 #include <ostream>
 #include <string>
 
-#include "in_process.h"
+#include "records_fixtures.h"
+#include "support/in_process.h"
 #include "records/hall_of_fame.h"
 #include "records/season_stats.h"
 #include "records/top_ten.h"
 
 namespace {
+
+using in_process::Returns;
 
 using competition::state;
 
@@ -30,7 +33,7 @@ class WaitingCursor : public records_test::RecordsScreen,
 TEST_P(WaitingCursor, StandsWhereTheScreenAsksForItsKey) {
   const WaitingScreen& screen = GetParam();
   state.eventNumber = screen.eventNumber;
-  ASSERT_TRUE(StopsWaiting(screen.keys, screen.show));
+  ASSERT_FALSE(Returns(screen.keys, screen.show));
   EXPECT_EQ(pc::console::CursorColumn(), screen.column);
   EXPECT_EQ(pc::console::CursorRow(), screen.row);
 }

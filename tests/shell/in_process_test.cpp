@@ -17,6 +17,7 @@
 #include "shell/player_entry.h"
 #include "shell/settings_menu.h"
 #include "support/game_run.h"
+#include "support/in_process.h"
 #include "testing/test_hooks.h"
 
 namespace {
@@ -24,33 +25,20 @@ namespace {
 using shell::game;
 
 // Runs the test inside a fresh game directory, on a PC just switched on.
-class InGameDir : public ::testing::Test {
+class InGameDir : public in_process::InGameDirectory {
  protected:
-  void SetUp() override {
-    previous_ = std::filesystem::current_path();
-    std::filesystem::current_path(dir_.Path());
-    pc::test::ResetMachine();
-    shell::ResetGameState();
-    competition::state = {};
+  void WriteConfig(const std::string& text) const {
+    std::ofstream(Scratch() / "config.hob", std::ios::binary) << text;
   }
-  void TearDown() override { std::filesystem::current_path(previous_); }
 
-  void WriteConfig(const std::string& text) { dir_.Write("config.hob", text); }
-
-  // Runs `procedure` with the keys; the program's end (a used-up script too) is caught.
+  // Runs `procedure` with the keys: 0 when it returns, else the exit code it ended the program
+  // with (255 for a used-up script).
   template <typename Procedure>
-  int Run(const std::string& keys, Procedure procedure) {
+  static int Run(const std::string& keys, Procedure procedure) {
     pc::test::SetKeyScript(keys);
-    try {
-      procedure();
-    } catch (const pc::test::ProgramEnd& end) {
-      return end.exitCode;
-    }
-    return 0;
+    const int code = in_process::EndCode(procedure);
+    return code == -1 ? 0 : code;
   }
-
-  e2e::GameDir dir_;
-  std::filesystem::path previous_;
 };
 
 uint8_t Attribute(int row, int column) {  // 1-based, as on the screen

@@ -13,8 +13,8 @@
 #include <sstream>
 #include <string>
 
-#include "jump/flight_planner.h"
-#include "jump/jump_session.h"
+#include "support/flight_planner.h"
+#include "support/jump_session.h"
 #include "support/game_run.h"
 #include "support/test_paths.h"
 

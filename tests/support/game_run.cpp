@@ -33,6 +33,8 @@ std::vector<std::string> Lines(const std::string& text) {
   return lines;
 }
 
+}  // namespace
+
 void ParseScreenLog(GameRun& run) {
   std::vector<std::string> lines = Lines(run.screenLog);
   for (size_t i = 0; i < lines.size(); ++i) {
@@ -53,23 +55,31 @@ void ParseScreenLog(GameRun& run) {
   }
 }
 
-std::vector<std::string> ChildEnvironment(const fs::path& root, const RunOptions& options) {
+std::vector<std::string> GameEnvironment(unsigned seed, const fs::path& keys, const fs::path& screenLog,
+                                         const std::map<std::string, std::string>& extra) {
   std::map<std::string, std::string> env = {
-      {"PATH", "/usr/bin:/bin"},
+      {"PATH", "/usr/sbin:/usr/bin:/sbin:/bin"},
       {"SKYLEAP_VIDEO", "headless"},
-      {"SKYLEAP_SEED", std::to_string(options.seed)},
-      {"SKYLEAP_KEYS", (root / "keys").string()},
-      {"SKYLEAP_SCREENLOG", (root / "screen.log").string()},
+      {"SKYLEAP_SEED", std::to_string(seed)},
+      {"SKYLEAP_KEYS", keys.string()},
+      {"SKYLEAP_SCREENLOG", screenLog.string()},
       // Sanitizer reports get exit codes of their own, apart from the game's.
       {"ASAN_OPTIONS", "exitcode=86:detect_leaks=1"},
       {"UBSAN_OPTIONS", "exitcode=87:print_stacktrace=1:halt_on_error=1"},
       {"LSAN_OPTIONS", "suppressions=" + (fs::path(__FILE__).parent_path() / "lsan.supp").string()},
   };
-  if (options.pngSnapshots) env["SKYLEAP_SNAPSHOTS"] = (root / "snapshots").string();
-  for (const auto& [name, value] : options.env) env[name] = value;
+  for (const auto& [name, value] : extra) env[name] = value;
   std::vector<std::string> strings;
   for (const auto& [name, value] : env) strings.push_back(name + "=" + value);
   return strings;
+}
+
+namespace {
+
+std::vector<std::string> ChildEnvironment(const fs::path& root, const RunOptions& options) {
+  std::map<std::string, std::string> extra = options.env;
+  if (options.pngSnapshots) extra.emplace("SKYLEAP_SNAPSHOTS", (root / "snapshots").string());
+  return GameEnvironment(options.seed, root / "keys", root / "screen.log", extra);
 }
 
 struct Child {

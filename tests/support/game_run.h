@@ -71,6 +71,14 @@ class GameDir {
   std::filesystem::path path_;
 };
 
+// The snapshots and tones of run.screenLog, into run.snapshots and run.tones.
+void ParseScreenLog(GameRun& run);
+// The environment of a game run, as NAME=VALUE: the headless device with this seed, key script
+// and screen log, the sanitizers' exit codes and leak suppressions, then `extra` over them.
+std::vector<std::string> GameEnvironment(unsigned seed, const std::filesystem::path& keys,
+                                         const std::filesystem::path& screenLog,
+                                         const std::map<std::string, std::string>& extra = {});
+
 // A whole file's bytes ("" when it cannot be read), and a file written with exactly these.
 std::string ReadFile(const std::filesystem::path& path);
 void WriteFile(const std::filesystem::path& path, const std::string& bytes);

@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-// Where the tests find the built game, the supplied assets and the fixture files.
+// Where the tests find the built game, the supplied assets and the test sources (the fuzz
+// inputs, the recorded sessions).
 #pragma once
 
 namespace testing_paths {
 inline constexpr const char* kBinary = SKYLEAP_BINARY;
 inline constexpr const char* kAssetsDir = SKYLEAP_ASSETS_DIR;
-inline constexpr const char* kFixturesDir = SKYLEAP_FIXTURES_DIR;
+inline constexpr const char* kTestsDir = SKYLEAP_TESTS_DIR;
 }  // namespace testing_paths

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "jump/flight_planner.h"
-#include "jump/jump_session.h"
+#include "support/flight_planner.h"
+#include "support/jump_session.h"
 #include "state/game_state.h"
 
 namespace {

@@ -18,11 +18,11 @@ namespace {
 using pc::DisplayState;
 using pc::KeyBuffer;
 
-constexpr int64_t kLongestSleepMicroseconds = 1000000;
+constexpr int64_t kLongestSleepMicros = 1000000;
 // The page's sleeps end up to this much either side of their time (the browser counts them in
 // whole milliseconds). A wait that wakes so close before its deadline has reached it: sleeping
 // again for the rest would cost another wake-up of the page, and the picture would be no better.
-constexpr int64_t kSleepPrecisionMicroseconds = 500;
+constexpr int64_t kSleepPrecisionMicros = 500;
 
 class BrowserDevice final : public pc::Device {
  public:
@@ -36,18 +36,18 @@ class BrowserDevice final : public pc::Device {
   int64_t WaitInput(int64_t now, int64_t deadline, bool programWaitsForKey,
                     KeyBuffer& keys) override {
     const bool bounded = deadline != pc::kNoDeadline;
-    const int64_t closeEnough = bounded ? deadline - kSleepPrecisionMicroseconds : deadline;
+    const int64_t closeEnough = bounded ? deadline - kSleepPrecisionMicros : deadline;
     const int64_t reached = realTime_.WaitForInput(
         now, closeEnough, [&] { PollInput(now, keys); },
         [&](int64_t leftBeforeCloseEnough) {
           // While the program is blocked on the keyboard, only the display would notice the
           // retraces: the page sleeps until a key, a blink or a key repeat is due (the clock
           // catches up with the wall clock after the wait). Otherwise it aims at the deadline.
-          const int64_t left = bounded ? leftBeforeCloseEnough + kSleepPrecisionMicroseconds
+          const int64_t left = bounded ? leftBeforeCloseEnough + kSleepPrecisionMicros
                                        : leftBeforeCloseEnough;
           const int64_t wait =
               programWaitsForKey ? WakeForDisplay() : std::min(left, WakeForDisplay());
-          page::Sleep(static_cast<double>(std::min(wait, kLongestSleepMicroseconds)) / 1000.0);
+          page::Sleep(static_cast<double>(std::min(wait, kLongestSleepMicros)) / 1000.0);
           return true;
         });
     return bounded && reached >= closeEnough ? std::max(reached, deadline) : reached;

@@ -32,7 +32,7 @@ void Painter::Present(const DisplayState& display) {
   screen_.Take(display);
   dirty_ = true;
   if (display.graphicsMode || modeChanged ||
-      realTime_.Now() - lastShown_ >= pc::kFrameMicroseconds) {
+      realTime_.Now() - lastShown_ >= pc::kFrameMicros) {
     Show();
   }
 }

@@ -318,7 +318,7 @@ class ReplayInput final : public Passing {
     if (!Paced()) return;
     while (!swallowed_.Stop() && !pc::SignalPending() && pc::WallClockMicros() < until) {
       const int64_t now = pc::WallClockMicros();
-      shown_->WaitInput(now, std::min(until, now + kLongestWaitMicroseconds), false, swallowed_);
+      shown_->WaitInput(now, std::min(until, now + kLongestWaitMicros), false, swallowed_);
     }
     if (pc::SignalPending()) keys.Break();
     StopIfAsked(keys);

@@ -22,7 +22,7 @@ namespace devices {
 
 namespace {
 
-constexpr int64_t kBellGapMicroseconds = 200000;
+constexpr int64_t kBellGapMicros = 200000;
 
 // False when a signal cut the sleep short.
 bool SleepForInput(int64_t microseconds) {
@@ -67,9 +67,9 @@ class TerminalDevice final : public pc::Device {
   void Tone(int hertz, int64_t) override {
     if (hertz > 0 && toneSince_ < 0) toneSince_ = realTime_.Now();
     if (hertz <= 0) toneSince_ = -1;
-    if (hertz > 0) markUntil_ = std::max(markUntil_, realTime_.Now() + overlay::kShortestMarkMicroseconds);
+    if (hertz > 0) markUntil_ = std::max(markUntil_, realTime_.Now() + overlay::kShortestMarkMicros);
     ShowBesides();
-    if (hertz <= 0 || realTime_.Now() - lastBell_ < kBellGapMicroseconds) return;
+    if (hertz <= 0 || realTime_.Now() - lastBell_ < kBellGapMicros) return;
     lastBell_ = realTime_.Now();
     terminal::WriteAll("\a");
   }
@@ -122,7 +122,7 @@ class TerminalDevice final : public pc::Device {
 
   RealTimeInput realTime_;
   terminal::Painter painter_;
-  int64_t lastBell_ = -kBellGapMicroseconds;
+  int64_t lastBell_ = -kBellGapMicros;
   int64_t toneSince_ = -1;  // when the tone sounding began; -1 in silence
   int64_t markUntil_ = 0;
   int64_t readyAt_ = -1;    // the keys typed when the jump began to wait at "Ready..."

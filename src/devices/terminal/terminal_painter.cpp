@@ -20,7 +20,7 @@ namespace devices::terminal {
 namespace {
 
 // A terminal is slower than a monitor: the graphics screen is redrawn every second retrace.
-constexpr int64_t kGraphicsRedrawMicroseconds = 2 * pc::kFrameMicroseconds;
+constexpr int64_t kGraphicsRedrawMicros = 2 * pc::kFrameMicros;
 
 bool UsesUtf8() {
   const char* codeset = nl_langinfo(CODESET);
@@ -94,7 +94,7 @@ Painter::Painter(SCREEN* screen, const RealTimeInput& time) : screen_(screen), t
 
 void Painter::Present(const pc::DisplayState& display) {
   Take(display);
-  const int64_t gap = screenCopy_.graphicsMode ? kGraphicsRedrawMicroseconds : pc::kFrameMicroseconds;
+  const int64_t gap = screenCopy_.graphicsMode ? kGraphicsRedrawMicros : pc::kFrameMicros;
   if (modeChanged_ || time_.Now() - lastDrawn_ >= gap) Draw();
 }
 
@@ -104,12 +104,12 @@ void Painter::WaitBegins(const pc::DisplayState& display) {
 }
 
 void Painter::DrawIfDue() {
-  if (dirty_ && time_.Now() - lastDrawn_ >= pc::kFrameMicroseconds) Draw();
+  if (dirty_ && time_.Now() - lastDrawn_ >= pc::kFrameMicros) Draw();
 }
 
 int64_t Painter::UntilDrawDue(int64_t longest) const {
   if (!dirty_) return longest;
-  return std::clamp<int64_t>(lastDrawn_ + pc::kFrameMicroseconds - time_.Now(), 0, longest);
+  return std::clamp<int64_t>(lastDrawn_ + pc::kFrameMicros - time_.Now(), 0, longest);
 }
 
 void Painter::Resized() {

@@ -16,9 +16,9 @@ namespace devices::window {
 
 namespace {
 
-constexpr int64_t kPumpGapMicroseconds = 1000;
+constexpr int64_t kPumpGapMicros = 1000;
 // How long a note stays in the title.
-constexpr int64_t kNoteMicroseconds = 4000000;
+constexpr int64_t kNoteMicros = 4000000;
 
 }  // namespace
 
@@ -32,7 +32,7 @@ bool Input::Poll(pc::KeyBuffer& keys) {
   // millisecond at most, which no player can tell from always.
   // (The wall clock steps back after a pause of the PC: that asks for news too.)
   const int64_t sincePump = realTime_.Now() - lastPump_;
-  if (sincePump >= kPumpGapMicroseconds || sincePump < 0) {
+  if (sincePump >= kPumpGapMicros || sincePump < 0) {
     SDL_PumpEvents();
     lastPump_ = realTime_.Now();
   }
@@ -140,7 +140,7 @@ bool Input::WindowKey(SDL_Keycode code, uint16_t modifiers) {
     const std::string path = painter_.SaveScreenshot(png::ScreenshotDirectory());
     const std::string name = std::filesystem::path(path).filename().string();
     painter_.Note(path.empty() ? "Screenshot not saved" : "Screenshot " + name,
-                  realTime_.Now() + kNoteMicroseconds);
+                  realTime_.Now() + kNoteMicros);
   } else {
     return false;
   }

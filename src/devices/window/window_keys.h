@@ -30,7 +30,7 @@ inline constexpr SDL_Keycode kHelpKey = SDLK_F1;
 
 // The PC's typematic, as the window uses it.
 using typematic::KeyRepeater;
-using typematic::kRepeatDelayMicroseconds;
-using typematic::kRepeatPeriodMicroseconds;
+using typematic::kRepeatDelayMicros;
+using typematic::kRepeatPeriodMicros;
 
 }  // namespace devices::window

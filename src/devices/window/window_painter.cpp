@@ -51,7 +51,7 @@ void Painter::Present(const pc::DisplayState& display) {
   dirty_ = true;
   // (The wall clock steps back after a pause of the PC: that shows it too.)
   const int64_t sinceShown = time_.Now() - lastShown_;
-  if (modeChanged || sinceShown >= pc::kFrameMicroseconds || sinceShown < 0) Show();
+  if (modeChanged || sinceShown >= pc::kFrameMicros || sinceShown < 0) Show();
 }
 
 void Painter::WaitBegins(const pc::DisplayState& display) {

@@ -77,7 +77,7 @@ bool Speaker::Open(int64_t now) {
   }
   sampleRate_ = got.freq;
   // The queue starts with the lead's silence: what sounds from now on is heard that much later.
-  started_ = now - kLeadMicroseconds;
+  started_ = now - kLeadMicros;
   queuedSamples_ = 0;
   phase_ = 0;
   Queue(now);
@@ -128,19 +128,19 @@ void Speaker::Feed() {
   Queue(now);
   if (hertz_ > 0 && !muted_) lastSound_ = now;
   // (What is still queued then is the lead's silence.)
-  if (now - lastSound_ >= kCloseAfterMicroseconds) Close();
+  if (now - lastSound_ >= kCloseAfterMicros) Close();
 }
 
-int64_t Speaker::UntilFeed() const { return device_ == 0 ? INT64_MAX : kFeedGapMicroseconds; }
+int64_t Speaker::UntilFeed() const { return device_ == 0 ? INT64_MAX : kFeedGapMicros; }
 
 bool Speaker::MarkShown() const {
   if (unheardSince_ == INT64_MIN) return false;
-  return hertz_ > 0 || pc::WallClockMicros() - unheardSince_ < overlay::kShortestMarkMicroseconds;
+  return hertz_ > 0 || pc::WallClockMicros() - unheardSince_ < overlay::kShortestMarkMicros;
 }
 
 int64_t Speaker::UntilMarkEnds() const {
   if (!MarkShown() || hertz_ > 0) return INT64_MAX;
-  return unheardSince_ + overlay::kShortestMarkMicroseconds - pc::WallClockMicros();
+  return unheardSince_ + overlay::kShortestMarkMicros - pc::WallClockMicros();
 }
 
 }  // namespace devices::window

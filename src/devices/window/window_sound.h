@@ -23,9 +23,9 @@ class Speaker {
  public:
   // Microseconds of sound queued ahead of the wall clock, and how long the speaker may go
   // unfed before the queue runs dry.
-  static constexpr int64_t kLeadMicroseconds = 40000;
-  static constexpr int64_t kFeedGapMicroseconds = 10000;
-  static constexpr int64_t kCloseAfterMicroseconds = 1000000;
+  static constexpr int64_t kLeadMicros = 40000;
+  static constexpr int64_t kFeedGapMicros = 10000;
+  static constexpr int64_t kCloseAfterMicros = 1000000;
 
   Speaker();  // looks for an audio device, and closes it again
   ~Speaker();
@@ -43,7 +43,7 @@ class Speaker {
   // Microseconds until the speaker wants feeding; INT64_MAX while its device is closed.
   int64_t UntilFeed() const;
   // A tone sounds that nobody hears (the sound off, no audio device): its mark is shown for
-  // the tone's length, and overlay::kShortestMarkMicroseconds at least.
+  // the tone's length, and overlay::kShortestMarkMicros at least.
   bool MarkShown() const;
   // Microseconds until the mark goes; INT64_MAX when it lasts as long as the tone.
   int64_t UntilMarkEnds() const;

@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "state/competition_state.h"
-#include "fresh_game.h"
-#include "flight_planner.h"
+#include "support/flight_planner.h"
+#include "support/fresh_game.h"
 #include "gfx/hill_picture.h"
 #include "jump/flight.h"
 #include "jump/judging.h"

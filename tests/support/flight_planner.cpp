@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // The player model of the jump tests: the game's frame rules driven by a planned player.
-#include "flight_planner.h"
+#include "support/flight_planner.h"
 
 #include <cmath>
 #include <deque>
@@ -19,7 +19,7 @@ namespace jump_test {
 
 namespace {
 
-namespace keys = pc::keycode;
+namespace keycode = pc::keycode;
 using jump::state;
 
 constexpr int kFrameLimit = 6000;
@@ -48,7 +48,7 @@ class Player {
     if (!buffer_.empty()) return;
     if (!jump::InFlight(state)) {
       if (plan_.takeoffMetres > 0 && !tookOff_ && state.posX > -plan_.takeoffMetres) {
-        Type(frame, "<up>", {0, keys::kScanUp});
+        Type(frame, "<up>", {0, keycode::kScanUp});
         tookOff_ = true;
       }
       return;
@@ -63,9 +63,9 @@ class Player {
     }
     const double a = state.bodyAngle, target = plan_.bodyAngle;
     if (a <= 60 && std::abs(AfterLeft(a) - target) < std::abs(a - target)) {
-      Type(frame, "<left>", {0, keys::kScanLeft});
+      Type(frame, "<left>", {0, keycode::kScanLeft});
     } else if (a > 0 && std::abs(AfterRight(a) - target) < std::abs(a - target)) {
-      Type(frame, "<right>", {0, keys::kScanRight});
+      Type(frame, "<right>", {0, keycode::kScanRight});
     }
   }
 

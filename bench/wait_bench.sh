@@ -4,7 +4,7 @@
 # main menu, in virtual time and on the wall clock (SKYLEAP_REALTIME=1, as the window and the
 # terminal run). The key script is one trailing `<wait 700>`: its time passes, then the used-up
 # script ends the run (exit code 255).
-# Usage: bench/platform_wait.sh [path/to/skyleap]
+# Usage: bench/wait_bench.sh [path/to/skyleap]
 set -euo pipefail
 source "$(dirname "$0")/perf_common.sh"
 binary="$(perf_binary "${1:-}")"

@@ -6,6 +6,10 @@
 
 namespace jump_test {
 
+// The state records as the program starts them, the picture buffer the start-up allocates (the
+// old one went with the machine) and the slowing rate of the settings; no data file read.
+void StartGameState();
+// The same, with the data files of the current directory loaded.
 void StartFreshGame();
 
 }  // namespace jump_test

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // The game's state as a run starts it, for in-process jumps.
-#include "fresh_game.h"
+#include "support/fresh_game.h"
 
 #include "state/competition_state.h"
 #include "gfx/hill_picture.h"
@@ -11,12 +11,16 @@
 
 namespace jump_test {
 
-void StartFreshGame() {
-  // The start-up allocates the picture buffer; the old one went with the machine.
+void StartGameState() {
   gfx::pictureBuffer = pc::runtime::GetMem(gfx::kPictureBufferSize);
   shell::ResetGameState();
   competition::ResetCompetitionState();
   jump::state = jump::JumpState{};
+  shell::game.slowingRate = 20;
+}
+
+void StartFreshGame() {
+  StartGameState();
   shell::LoadDataFiles();
   shell::game.slowingRate = 20;
 }

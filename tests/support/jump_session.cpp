@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // The in-process jump session: temporary game directory, fresh machine and game state.
-#include "jump_session.h"
+#include "support/jump_session.h"
 
 #include <unistd.h>
 
@@ -12,9 +12,9 @@
 #include "jump/hill_setup.h"
 #include "state/jump_state.h"
 #include "state/game_state.h"
-#include "fresh_game.h"
+#include "support/fresh_game.h"
 #include "support/test_paths.h"
-#include "synthetic_hill.h"
+#include "support/synthetic_hill.h"
 #include "testing/test_hooks.h"
 
 namespace jump_test {

@@ -1,25 +1,12 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-// The pure helpers: points in tenths, the numeric menu input and rounding.
+// The menus' number input: only a whole integer after leading blanks is a choice.
 #include <gtest/gtest.h>
 
 #include <optional>
-#include <string>
 
 #include "state/menu_input.h"
-#include "state/screen_writing.h"
 
 namespace {
-
-TEST(FormatTenths, InsertsThePointBeforeTheLastDigit) {
-  const struct {
-    long tenths;
-    const char* text;
-  } cases[] = {
-      {905, "90.5"}, {5, ".5"},     {0, ".0"},        {-74, "-7.4"}, {-5, "-.5"},
-      {10, "1.0"},   {1300, "130.0"}, {-1000, "-100.0"}, {32767, "3276.7"}, {-10, "-1.0"}, {-9, "-.9"},
-  };
-  for (const auto& c : cases) EXPECT_EQ(shell::FormatTenths(c.tenths), c.text) << c.tenths;
-}
 
 TEST(ParseMenuNumber, AcceptsOnlyAWholeIntegerAfterLeadingBlanks) {
   const struct {
@@ -35,17 +22,6 @@ TEST(ParseMenuNumber, AcceptsOnlyAWholeIntegerAfterLeadingBlanks) {
       {"99999999999999999999999", std::nullopt},
   };
   for (const auto& c : cases) EXPECT_EQ(shell::ParseMenuNumber(c.line), c.value) << '"' << c.line << '"';
-}
-
-TEST(RoundHalfAway, RoundsHalvesAwayFromZero) {
-  const struct {
-    double x;
-    long rounded;
-  } cases[] = {
-      {0.5, 1}, {1.5, 2}, {2.5, 3}, {-0.5, -1}, {-2.5, -3},
-      {2.49, 2}, {-2.49, -2}, {0.0, 0}, {122.5, 123},
-  };
-  for (const auto& c : cases) EXPECT_EQ(shell::RoundHalfAway(c.x), c.rounded) << c.x;
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // The synthetic hill picture of the jump tests.
-#include "synthetic_hill.h"
+#include "support/synthetic_hill.h"
 
 #include <algorithm>
 #include <vector>
