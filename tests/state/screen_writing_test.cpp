@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The screen writing's number helpers: points in tenths and rounding.
 #include <gtest/gtest.h>
 

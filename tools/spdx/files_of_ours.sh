@@ -15,7 +15,7 @@ root=${1:-$(dirname "$0")/../..}
 not_ours() {
   case $1 in
     COPYING | debian/copyright | debian/changelog | debian/source/*) return 0 ;;
-    *.md | *.png | *.pcx | *.BGI | *.hob) return 0 ;;
+    *.md | *.png | *.gif | *.pcx | *.BGI | *.hob | *.gz | *.rec | tests/layout/format_pending) return 0 ;;
     tests/fuzz/seeds/* | tests/fuzz/regressions/* | tests/fixtures/*) return 0 ;;
     tests/jump/bits/flight_table.txt) return 0 ;;
   esac
@@ -26,7 +26,7 @@ not_ours() {
 style_of() {
   case $1 in
     *.cpp | *.cc | *.h | *.hpp | *.js | *.mjs) echo '//'; return ;;
-    *.sh | *.cmake | CMakeLists.txt | */CMakeLists.txt | tests/fuzz/targets.txt | *.supp | *.py | *.desktop.in | *.desktop | .gitignore | */.gitignore |\
+    *.sh | *.cmake | CMakeLists.txt | */CMakeLists.txt | tests/fuzz/targets.txt | *.supp | *.py | .clang-format | *.desktop.in | *.desktop | .gitignore | */.gitignore |\
       Makefile | */Makefile | debian/rules | debian/control | debian/tests/control) echo '#'; return ;;
     *.[1-9] | *.[1-9].in) echo '.\"'; return ;;
     *.html | *.xml | *.xml.in) echo '<!--'; return ;;

@@ -11,6 +11,7 @@
 #include "support/flight_planner.h"
 #include "support/jump_session.h"
 #include "state/game_state.h"
+#include "state/hills.h"
 
 namespace {
 
@@ -81,7 +82,7 @@ int main() {
   for (int hill = 0; hill < shell::kHillCount; ++hill) {
     session.ShowHill(hill);
     const Moment shortRun = BestMoment(30), longRun = BestMoment(40);
-    std::printf("| %d %s | %d | %s | %s |\n", hill, Name(hill).c_str(), shell::kHillKPoints[hill],
+    std::printf("| %d %s | %d | %s | %s |\n", hill, Name(hill).c_str(), jump::kHillParameters[hill].kValue,
                 Cell(shortRun).c_str(), Cell(longRun).c_str());
   }
   return 0;
