@@ -92,9 +92,15 @@ WEB_DIR := build/web
 WEB_BUILD_DIR := build/web-build
 EMSCRIPTEN_ENV := NODE_PATH=/usr/share/nodejs
 .PHONY: web web-play setup-web web-for-test web-flight-table
+# The page's icons come from a native build (ICON_BUILD_DIR, the Release one unless told).
+ICON_BUILD_DIR ?= $(RELEASE_DIR)
 web: setup-web
+	@[ -f $(ICON_BUILD_DIR)/CMakeCache.txt ] || \
+	  cmake -S . -B $(ICON_BUILD_DIR) -DCMAKE_BUILD_TYPE=Release -DSKYLEAP_TESTS=OFF
+	cmake --build $(ICON_BUILD_DIR) --target icons -j $(JOBS)
 	$(EMSCRIPTEN_ENV) emcmake cmake -S . -B $(WEB_BUILD_DIR) -DCMAKE_BUILD_TYPE=Release \
-	  -DSKYLEAP_TESTS=OFF -DSKYLEAP_WEB_DIR=$(CURDIR)/$(WEB_DIR)
+	  -DSKYLEAP_TESTS=OFF -DSKYLEAP_WEB_DIR=$(CURDIR)/$(WEB_DIR) \
+	  -DSKYLEAP_ICON_DIR=$(CURDIR)/$(ICON_BUILD_DIR)/icons
 	$(EMSCRIPTEN_ENV) cmake --build $(WEB_BUILD_DIR) --target web -j $(JOBS)
 
 web-play: web
@@ -106,7 +112,7 @@ setup-web:
 # make test's browser tests run on this build (the page, and the flight table under node);
 # without Emscripten they are skipped (and say so).
 web-for-test:
-	@if command -v emcc >/dev/null; then $(MAKE) web web-flight-table; \
+	@if command -v emcc >/dev/null; then $(MAKE) web web-flight-table ICON_BUILD_DIR=$(TEST_DIR); \
 	else echo "Emscripten is missing: the browser game is not built and its tests are skipped"; fi
 
 web-flight-table: web

@@ -18,10 +18,15 @@ set_target_properties(skyleap PROPERTIES
   LINK_DEPENDS "${SKYLEAP_WEB_ASSETS};${CMAKE_SOURCE_DIR}/src/devices/browser/program_end.js")
 
 set(SKYLEAP_PAGE_FILES ${SKYLEAP_PAGE_DIR}/index.html ${SKYLEAP_PAGE_DIR}/skyleap-page.js
-                       ${SKYLEAP_PAGE_DIR}/skyleap-painter.js)
+                       ${SKYLEAP_PAGE_DIR}/skyleap-painter.js ${SKYLEAP_PAGE_DIR}/skyleap-touch.js
+                       ${SKYLEAP_PAGE_DIR}/skyleap-sw.js)
+# The icons as the native build draws them (tools/icon; `make web` builds them first).
+set(SKYLEAP_ICON_DIR ${CMAKE_SOURCE_DIR}/build/release/icons CACHE PATH "The drawn icons, NxN/apps/skyleap.png")
+find_program(SKYLEAP_NODE NAMES node nodejs REQUIRED)
 add_custom_target(web ALL
   COMMAND ${CMAKE_COMMAND} -E make_directory ${SKYLEAP_WEB_DIR}
   COMMAND ${CMAKE_COMMAND} -E copy ${SKYLEAP_PAGE_FILES} $<TARGET_FILE_DIR:skyleap>/skyleap.js
           $<TARGET_FILE_DIR:skyleap>/skyleap.wasm ${SKYLEAP_WEB_DIR}
-  DEPENDS skyleap ${SKYLEAP_PAGE_FILES}
+  COMMAND ${SKYLEAP_NODE} ${CMAKE_SOURCE_DIR}/scripts/finish_web.mjs ${SKYLEAP_WEB_DIR} ${SKYLEAP_ICON_DIR}
+  DEPENDS skyleap ${SKYLEAP_PAGE_FILES} ${CMAKE_SOURCE_DIR}/scripts/finish_web.mjs
   COMMENT "Laying out the page in ${SKYLEAP_WEB_DIR}")

@@ -3,13 +3,13 @@
 // picture on the canvas, the records kept across a reload, Ctrl-Break and a new start, and a
 // browser window that cannot store anything.
 import assert from 'node:assert/strict';
-import { readFileSync } from 'node:fs';
+import { readFileSync, statSync } from 'node:fs';
 import { join } from 'node:path';
 import { after, before, test } from 'node:test';
 
 import { decodePng } from './png.mjs';
 import { answer, launchChromium, practiceJump, repository, RETRACE_MS, screenText, sleep,
-         startPractice, startServer, waitForScreen } from './support.mjs';
+         startPractice, startServer, waitForScreen, webDir } from './support.mjs';
 
 let server, browser;
 before(async () => {
@@ -178,6 +178,7 @@ test('Ctrl+Pause interrupts the game, the page asks before leaving a run, and it
   await page.close({ runBeforeUnload: true });
   await new Promise((done) => setTimeout(done, 300));
   assert.ok(asked, 'closing the tab during a run asks first');
+  await page.close({ runBeforeUnload: false });  // the tab stayed: one tab plays at a time
 
   const second = await openPage();
   await second.keyboard.press('Control+Pause');
@@ -185,8 +186,19 @@ test('Ctrl+Pause interrupts the game, the page asks before leaving a run, and it
   assert.equal(await second.evaluate(() => window.skyleap.exitCode), 255);
   await second.locator('#again').click();
   await waitForScreen(second, /Your choice:/);
+  // The page's button asks first; Enter takes the default, back to the game.
   await second.locator('#break').click();
+  await second.locator('#ask-break').waitFor({ state: 'visible' });
+  assert.equal(await second.evaluate(() => document.activeElement.textContent), 'Back to the game');
+  await second.keyboard.press('Enter');
+  await second.locator('#ask-break').waitFor({ state: 'hidden' });
+  await answer(second, '4');
+  await waitForScreen(second, /plain ENTER stops/);
+  assert.equal(await second.evaluate(() => window.skyleap.state), 'running');
+  await second.locator('#break').click();
+  await second.getByRole('button', { name: 'End the game' }).click();
   await second.waitForFunction(() => window.skyleap.state === 'ended');
+  assert.equal(await second.evaluate(() => window.skyleap.exitCode), 255);
   assert.deepEqual(second.errors, []);
   await second.close();
 });
@@ -253,14 +265,45 @@ test('without IndexedDB the game runs on the supplied files and says records are
   await page.close();
 });
 
+// Without the service worker, which would answer from its cache before any route.
 test('a program that cannot be fetched is said on the page, with a new start', async () => {
-  const page = await browser.context.newPage();
-  await page.route('**/skyleap.wasm', (route) => route.fulfill({ status: 404, body: '' }));
-  await page.goto(server.url);
-  await page.waitForFunction(() => window.skyleap.state === 'failed');
-  assert.match(await page.locator('#status').textContent(), /The game stopped: .*skyleap\.wasm: 404/);
-  await page.unroute('**/skyleap.wasm');
-  await page.locator('#again').click();
-  await waitForScreen(page, /Your choice:/);
-  await page.close({ runBeforeUnload: false });
+  const fresh = await launchChromium({ serviceWorkers: 'block' });
+  try {
+    const page = await fresh.context.newPage();
+    await page.route('**/skyleap.wasm?*', (route) => route.fulfill({ status: 404, body: '' }));
+    await page.goto(server.url);
+    await page.waitForFunction(() => window.skyleap.state === 'failed');
+    assert.match(await page.locator('#status').textContent(), /The game stopped: .*skyleap\.wasm: 404/);
+    await page.unroute('**/skyleap.wasm?*');
+    await page.locator('#again').click();
+    await waitForScreen(page, /Your choice:/);
+  } finally {
+    await fresh.close();
+  }
+});
+
+test('a program served with another type than WebAssembly\'s still starts, its progress shown', async () => {
+  const fresh = await launchChromium({ serviceWorkers: 'block' });
+  try {
+    const page = await fresh.context.newPage();
+    await page.addInitScript(() => {
+      window.statusTexts = [];
+      new MutationObserver(() => window.statusTexts.push(document.getElementById('status').textContent))
+        .observe(document, { subtree: true, childList: true, characterData: true });
+    });
+    await page.route('**/skyleap.wasm?*', async (route) => {
+      const response = await route.fetch();
+      await route.fulfill({ response, headers: { ...response.headers(), 'content-type': 'application/octet-stream' } });
+    });
+    await page.goto(server.url);
+    await waitForScreen(page, /Your choice:/);
+    const shown = await page.evaluate(() => window.statusTexts);
+    const bytes = statSync(join(webDir, 'skyleap.wasm')).size;
+    const kib = Math.round(bytes / 1024);
+    assert.ok(shown.some((text) => new RegExp(`^Loading the game: \\d+ of ${kib} KiB$`).test(text)),
+              `the page counted the program's bytes (${shown.join(' | ')})`);
+    assert.ok(shown.includes(`Loading the game: ${kib} of ${kib} KiB`), 'up to the last one');
+  } finally {
+    await fresh.close();
+  }
 });

@@ -34,8 +34,9 @@ export async function startServer() {
   return { url, stop: () => server.kill() };
 }
 
-// Chromium as the tests run it: headless, no network of its own, a fresh profile.
-export async function launchChromium() {
+// Chromium as the tests run it: headless, no network of its own, a fresh profile; `options`
+// are playwright's for the context (a phone's screen and touch, service workers blocked).
+export async function launchChromium(options = {}) {
   const { chromium } = loadPlaywright();
   const profile = mkdtempSync(join(tmpdir(), 'skyleap-chromium-'));
   const context = await chromium.launchPersistentContext(profile, {
@@ -44,6 +45,7 @@ export async function launchChromium() {
     viewport: { width: 1024, height: 800 },
     args: ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
            '--disable-component-update', '--disable-sync'],
+    ...options,
   });
   return {
     context,

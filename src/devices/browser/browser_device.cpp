@@ -33,21 +33,23 @@ class BrowserDevice final : public pc::Device {
     if (keys_.Take(keys)) painter_.Refresh();
   }
 
-  int64_t WaitInput(int64_t now, int64_t deadline, bool programWaitsForKey,
-                    KeyBuffer& keys) override {
+  int64_t WaitInput(int64_t now, int64_t deadline, bool, KeyBuffer& keys) override {
     const bool bounded = deadline != pc::kNoDeadline;
     const int64_t closeEnough = bounded ? deadline - kSleepPrecisionMicros : deadline;
     const int64_t reached = realTime_.WaitForInput(
         now, closeEnough, [&] { PollInput(now, keys); },
         [&](int64_t leftBeforeCloseEnough) {
-          // While the program is blocked on the keyboard, only the display would notice the
-          // retraces: the page sleeps until a key, a blink or a key repeat is due (the clock
-          // catches up with the wall clock after the wait). Otherwise it aims at the deadline.
+          // A wait without a deadline sleeps until a key, a blink or a key repeat is due (the
+          // clock catches up with the wall clock after the wait). A deadline is kept also while
+          // the program is blocked on the keyboard: its first step ends at the next retrace,
+          // which shows the echo of the key just typed.
           const int64_t left = bounded ? leftBeforeCloseEnough + kSleepPrecisionMicros
                                        : leftBeforeCloseEnough;
-          const int64_t wait =
-              programWaitsForKey ? WakeForDisplay() : std::min(left, WakeForDisplay());
-          page::Sleep(static_cast<double>(std::min(wait, kLongestSleepMicros)) / 1000.0);
+          const int64_t wait = bounded ? std::min(left, WakeForDisplay()) : WakeForDisplay();
+          const double held =
+              page::Sleep(static_cast<double>(std::min(wait, kLongestSleepMicros)) / 1000.0);
+          // The game stood still while the page held it: the clock leaves that time out.
+          if (held > 0) pc::LeaveOutOfWallClock(static_cast<int64_t>(held * 1000.0));
           return true;
         });
     return bounded && reached >= closeEnough ? std::max(reached, deadline) : reached;

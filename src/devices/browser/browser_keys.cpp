@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // The page's key events as the PC's buffer words: PC keys as the page named them, typed
-// characters through code page 437, releases ending the repeat, and Ctrl-Break.
+// characters through code page 437, releases ending the repeat, the Pause key and Ctrl-Break.
 #include "devices/browser/browser_keys.h"
 
 #include "devices/cp437.h"
@@ -38,6 +38,10 @@ bool Keys::Handle(const page::KeyEvent& event, pc::KeyBuffer& keys) {
       return true;
     case Kind::ReleaseAll:
       repeater_.ReleaseAll();
+      return true;
+    case Kind::Pause:
+      repeater_.ReleaseAll();
+      realTime_.Pause(keys);
       return true;
     case Kind::Break:
       realTime_.Break(keys);

@@ -8,8 +8,8 @@
 namespace {
 
 EM_JS(int, skyleap_next_key, (int32_t* event), { return Module.page.nextKey(HEAP32, event >> 2); });
-EM_ASYNC_JS(void, skyleap_sleep, (double milliseconds), {
-  await Module.page.sleep(milliseconds);
+EM_ASYNC_JS(double, skyleap_sleep, (double milliseconds), {
+  return await Module.page.sleep(milliseconds);
 });
 EM_JS(void, skyleap_picture, (const void* pixels, int width, int height, int first, int end), {
   Module.page.picture(HEAPU8, pixels, width, height, first, end);
@@ -28,7 +28,7 @@ EM_ASYNC_JS(void, skyleap_finished, (), { await Module.page.finished(Module.FS);
 namespace devices::page {
 
 bool NextKey(KeyEvent& event) { return skyleap_next_key(&event.kind) != 0; }
-void Sleep(double milliseconds) { skyleap_sleep(milliseconds); }
+double Sleep(double milliseconds) { return skyleap_sleep(milliseconds); }
 void Picture(const uint32_t* pixels, int width, int height, int firstRow, int endRow) {
   skyleap_picture(pixels, width, height, firstRow, endRow);
 }

@@ -9,7 +9,7 @@ namespace devices::page {
 
 // What the page saw of the keyboard, in order.
 struct KeyEvent {
-  enum Kind : int32_t { None, PcKey, Character, Release, ReleaseAll, Break };
+  enum Kind : int32_t { None, PcKey, Character, Release, ReleaseAll, Break, Pause };
   int32_t kind = None;
   int32_t value = 0;        // PcKey: the PC's code; Character: a Unicode character
   int32_t physicalKey = 0;  // PcKey, Character, Release: the page's number for the key
@@ -17,8 +17,9 @@ struct KeyEvent {
 
 // The next key event the page has queued; false when there is none.
 bool NextKey(KeyEvent& event);
-// Gives the browser its event loop back for `milliseconds`, or until a key arrives.
-void Sleep(double milliseconds);
+// Gives the browser its event loop back for `milliseconds`, or until a key arrives. Returns
+// how long of that the page held the game (a question of its own was open), in milliseconds.
+double Sleep(double milliseconds);
 // The picture of a retrace: `pixels` in the canvas's byte order (red, green, blue, alpha), of
 // which the rows [firstRow, endRow) changed.
 void Picture(const uint32_t* pixels, int width, int height, int firstRow, int endRow);

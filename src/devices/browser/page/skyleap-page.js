@@ -1,23 +1,21 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // The page that runs Hobrik's Skyleap in the browser: it keeps the game's records in
 // IndexedDB, lays out the game directory, and serves the browser device (keys, sleeps, the
-// picture, the screen's text, the speaker, the end of a run).
+// picture, the screen's text, the speaker, the end of a run). One tab of a browser plays at a
+// time; after the first visit the service worker (skyleap-sw.js) starts the page offline.
 'use strict';
 
 (() => {
   const RECORD_FILES = ['topten.hob', 'config.hob'];
   const GAME_DIR = '/game';
   const ASSETS_DIR = '/assets';  // the supplied files, embedded in the program
+  const KEY = { PcKey: 1, Character: 2, Release: 3, ReleaseAll: 4, Break: 5, Pause: 6 };
+  // The PC's cursor blinks 8 retraces on, 8 off: it changes 8.75 times a second.
+  const CURSOR_TURN_MS = 8000 / 70;
 
-  // DOM key names of the keys that type no character, as the PC's codes (the scan code in the
-  // high byte). Keys missing here stay with the browser (F5, F11, F12, Tab, ...).
-  const PC_KEYS = {
-    Escape: 27, Enter: 13, Backspace: 8,
-    ArrowUp: 72 << 8, ArrowDown: 80 << 8, ArrowLeft: 75 << 8, ArrowRight: 77 << 8,
-    Home: 71 << 8, End: 79 << 8, Delete: 83 << 8, Insert: 82 << 8,
-    PageUp: 73 << 8, PageDown: 81 << 8, F10: 68 << 8,
-  };
-  const KEY = { PcKey: 1, Character: 2, Release: 3, ReleaseAll: 4, Break: 5 };
+  const buildInfo = document.querySelector('meta[name="skyleap-build"]');
+  const BUILD = buildInfo.content;
+  const PROGRAM_BYTES = Number(buildInfo.dataset.programBytes) || 0;
 
   const element = (id) => document.getElementById(id);
   const canvas = element('screen');
@@ -27,15 +25,26 @@
   const screenText = element('screen-text');
   const status = element('status');
   const notice = element('notice');
+  const askBreak = element('ask-break');
 
   // What tests and the benchmark read: the state of the run, the times of the pictures, the
-  // speaker's tones in order and the speaker itself.
-  const watch = window.skyleap = { state: 'loading', exitCode: null, pictureTimes: [], tones: [] };
+  // speaker's tones in order, the speaker itself and the files offered for download.
+  const watch = window.skyleap = {
+    state: 'loading', exitCode: null, pictureTimes: [], tones: [], downloads: new Map(),
+    screen: 'text', paused: false,
+  };
+
+  function showNotice(text) {
+    if (!notice.textContent) notice.textContent = text;
+  }
 
   // ---- Records: the game's two data files in IndexedDB, both written in one transaction.
+  // Files the game could not read are kept aside under "damaged/NAME"; files of a save that
+  // could not be stored wait in `unsaved` for another try, and the next run starts from them.
   const records = {
     database: null,
     loaded: new Map(),  // name -> bytes as the game found them at the start of a run
+    unsaved: new Map(),
 
     async open() {
       try {
@@ -52,46 +61,70 @@
       }
     },
 
-    // The kept files, by name; those never saved are missing.
+    // The kept files, by name, with those still unsaved over them; those never saved are missing.
     async read() {
       const kept = new Map();
-      if (!this.database) return kept;
-      try {
-        const store = this.database.transaction('files').objectStore('files');
-        await Promise.all(RECORD_FILES.map((name) => new Promise((resolve, reject) => {
-          const request = store.get(name);
-          request.onsuccess = () => {
-            if (request.result instanceof Uint8Array) kept.set(name, request.result);
-            resolve();
-          };
-          request.onerror = () => reject(request.error);
-        })));
-      } catch (error) {
-        showNotice('The kept records cannot be read: the game starts from the supplied files.');
-        kept.clear();
+      if (this.database) {
+        try {
+          const store = this.database.transaction('files').objectStore('files');
+          await Promise.all(RECORD_FILES.map((name) => request(store.get(name)).then((bytes) => {
+            if (bytes instanceof Uint8Array) kept.set(name, bytes);
+          })));
+        } catch (error) {
+          showNotice('The kept records cannot be read: the game starts from the supplied files.');
+          kept.clear();
+        }
       }
+      for (const [name, bytes] of this.unsaved) kept.set(name, bytes);
       return kept;
     },
 
-    // Keeps the files the game has rewritten: all of them or, should that fail, none.
+    // Stores `changed` (name -> bytes; null removes) in one transaction: all of it or nothing.
+    async store(changed) {
+      if (!this.database) throw new Error('no storage');
+      await new Promise((resolve, reject) => {
+        const transaction = this.database.transaction('files', 'readwrite');
+        const files = transaction.objectStore('files');
+        for (const [name, bytes] of changed) {
+          if (bytes) files.put(bytes, name);
+          else files.delete(name);
+        }
+        transaction.oncomplete = resolve;
+        transaction.onerror = transaction.onabort = () => reject(transaction.error);
+      });
+    },
+
+    // Keeps the files the game has rewritten; true when they are kept (or there is nothing to
+    // keep). What could not be kept waits for saveAgain().
     async keep(changed) {
-      if (!this.database || changed.size === 0) return;
+      for (const [name, bytes] of changed) this.unsaved.set(name, bytes);
+      return this.saveAgain();
+    },
+
+    async saveAgain() {
+      if (!this.database || this.unsaved.size === 0) return true;
       try {
-        await new Promise((resolve, reject) => {
-          const transaction = this.database.transaction('files', 'readwrite');
-          const store = transaction.objectStore('files');
-          for (const [name, bytes] of changed) store.put(bytes, name);
-          transaction.oncomplete = resolve;
-          transaction.onerror = transaction.onabort = () => reject(transaction.error);
-        });
+        await this.store(this.unsaved);
+        this.unsaved.clear();
+        return true;
       } catch (error) {
-        showNotice('The records could not be kept in this browser.');
+        return false;
       }
+    },
+
+    // Moves the stored `name` aside (as damaged/NAME), so that the game starts from the
+    // supplied file; the other stored files stay.
+    async setAside(name, bytes) {
+      this.unsaved.delete(name);
+      await this.store(new Map([[`damaged/${name}`, bytes], [name, null]]));
     },
   };
 
-  function showNotice(text) {
-    if (!notice.textContent) notice.textContent = text;
+  function request(idbRequest) {
+    return new Promise((resolve, reject) => {
+      idbRequest.onsuccess = () => resolve(idbRequest.result);
+      idbRequest.onerror = () => reject(idbRequest.error);
+    });
   }
 
   // ---- The game directory: the supplied files, the player's records over them.
@@ -105,6 +138,7 @@
     records.loaded = new Map();
     for (const name of RECORD_FILES) records.loaded.set(name, readGameFile(FS, name));
     FS.chdir(GAME_DIR);
+    watchFiles(FS, kept);
   }
 
   function readGameFile(FS, name) {
@@ -121,14 +155,69 @@
     return true;
   }
 
+  // ---- What the program does with its files: every file it writes besides the data files
+  // (a screen saved with S, the statistics) is offered as a download once closed; the stored
+  // data file it read last is the one to blame should it stop on a run-time error.
+  const run = { readStored: null, stored: new Map() };
+
+  function watchFiles(FS, kept) {
+    run.stored = kept;
+    run.readStored = null;
+    const written = new Set();
+    const { open, write, close, rename } = FS;
+    const gameFile = (path) => {
+      const name = path.startsWith(`${GAME_DIR}/`) ? path.slice(GAME_DIR.length + 1) : null;
+      return name && !name.includes('/') ? name : null;
+    };
+    const offered = (name) => name && !name.startsWith('.') && !RECORD_FILES.includes(name);
+    FS.open = (path, flags, ...rest) => {
+      const stream = open(path, flags, ...rest);
+      const name = gameFile(stream.path || '');
+      if (name && kept.has(name) && (typeof flags !== 'number' || (flags & 3) !== 1)) run.readStored = name;
+      return stream;
+    };
+    FS.write = (stream, ...rest) => {
+      if (stream.path) written.add(stream.path);
+      return write(stream, ...rest);
+    };
+    FS.close = (stream) => {
+      const path = stream.path;
+      close(stream);
+      if (written.delete(path) && offered(gameFile(path))) offerDownload(FS, gameFile(path));
+    };
+    FS.rename = (from, to) => {
+      rename(from, to);
+      if (offered(gameFile(to))) offerDownload(FS, gameFile(to));
+    };
+  }
+
+  function offerDownload(FS, name) {
+    const bytes = readGameFile(FS, name);
+    if (!bytes) return;
+    const downloads = element('downloads');
+    const old = watch.downloads.get(name);
+    if (old) {
+      URL.revokeObjectURL(old.href);
+      old.remove();
+    }
+    const link = document.createElement('a');
+    link.href = URL.createObjectURL(new Blob([bytes], { type: 'application/octet-stream' }));
+    link.download = name;
+    link.textContent = `Download ${name}`;
+    link.title = `The file ${name} the game has written`;
+    downloads.append(link);
+    watch.downloads.set(name, link);
+  }
+
   // ---- Keyboard: queued for the device, which takes them as the program polls.
   const keyQueue = [];
-  const physicalKeys = new Map();  // KeyboardEvent.code -> a small number
+  const physicalKeys = new Map();  // KeyboardEvent.code (or an on-screen key) -> a small number
   let wake = null;  // ends the device's sleep early
 
   function queueKey(kind, value = 0, code = '') {
     if (!physicalKeys.has(code)) physicalKeys.set(code, physicalKeys.size + 1);
     keyQueue.push([kind, value, physicalKeys.get(code)]);
+    if (kind !== KEY.Release && kind !== KEY.ReleaseAll) showPaused(kind === KEY.Pause);
     if (wake) wake();
   }
 
@@ -144,15 +233,22 @@
     return characters.length === 1 ? characters[0].codePointAt(0) : null;
   }
 
+  const playing = () => watch.state === 'running' && !askBreak.open;
+
   window.addEventListener('keydown', (event) => {
     speaker.start();
-    if (watch.state !== 'running') return;
+    if (!playing()) return;
     if (isBreak(event)) {
       event.preventDefault();
       queueKey(KEY.Break);
       return;
     }
-    const pc = event.ctrlKey || event.altKey || event.metaKey ? undefined : PC_KEYS[event.key];
+    if (event.key === 'Pause' && !event.ctrlKey) {
+      event.preventDefault();
+      if (!event.repeat) queueKey(KEY.Pause);
+      return;
+    }
+    const pc = event.ctrlKey || event.altKey || event.metaKey ? undefined : SKYLEAP_PC_CODES[event.key];
     const character = pc === undefined ? typedCharacter(event) : null;
     if (pc === undefined && character === null) return;
     event.preventDefault();
@@ -166,12 +262,42 @@
   window.addEventListener('blur', () => {
     if (watch.state === 'running') queueKey(KEY.ReleaseAll);
   });
+  // A jump left alone in a hidden tab would go on without its player: it pauses, and the
+  // first key or tap after the player's return goes on (as after the Pause key).
+  document.addEventListener('visibilitychange', () => {
+    if (document.hidden && playing() && watch.screen === 'jump' && !watch.paused) {
+      queueKey(KEY.ReleaseAll);
+      queueKey(KEY.Pause);
+    }
+  });
 
-  // ---- Speaker: a square wave, allowed to sound once the player has pressed a key.
+  function showPaused(paused) {
+    if (paused === watch.paused) return;
+    watch.paused = paused;
+    status.textContent = paused ? 'Paused: a key or a tap goes on' : "Hobrik's Skyleap";
+  }
+
+  // The on-screen keys of a touch screen (skyleap-touch.js).
+  const touch = createTouchKeys({
+    press(kind, value, code) {
+      if (playing()) queueKey(kind === 'pc' ? KEY.PcKey : KEY.Character, value, code);
+    },
+    release(code) {
+      if (watch.state === 'running') queueKey(KEY.Release, 0, code);
+    },
+    pause() {
+      if (playing()) queueKey(KEY.Pause);
+    },
+  });
+
+  // ---- Speaker: a square wave, allowed to sound once the player has pressed a key or tapped.
   const speaker = {
     audio: null, oscillator: null, gain: null, hertz: 0,
     start() {
-      if (this.audio) return;
+      if (this.audio) {
+        if (this.audio.state === 'suspended') this.audio.resume().catch(() => {});
+        return;
+      }
       const AudioContext = window.AudioContext || window.webkitAudioContext;
       if (!AudioContext) return;
       try {
@@ -197,8 +323,25 @@
       this.gain.gain.setValueAtTime(hertz > 0 ? 0.06 : 0, now);
     },
   };
-
   watch.speaker = speaker;
+  // A tap allows sound where it ends (browsers count a touch as the player's only then).
+  for (const type of ['pointerdown', 'pointerup', 'touchend']) {
+    window.addEventListener(type, () => speaker.start(), true);
+  }
+
+  // ---- The cursor: blinked by the page, changed 8.75 times a second while it is shown.
+  const blink = {
+    timer: 0,
+    show(visible) {
+      cursor.classList.remove('off');
+      if (visible && !this.timer) {
+        this.timer = setInterval(() => cursor.classList.toggle('off'), CURSOR_TURN_MS);
+      } else if (!visible && this.timer) {
+        clearInterval(this.timer);
+        this.timer = 0;
+      }
+    },
+  };
 
   // ---- Picture: the device's pixels, handed to the painter (skyleap-painter.js), which runs
   // in a worker holding the canvas where the browser has such canvases.
@@ -208,34 +351,46 @@
   // Returns paint(width, height, firstRow, endRow, rows), which takes over `rows`.
   function startPainter() {
     if (canvas.transferControlToOffscreen && window.Worker) {
-      const worker = new Worker('skyleap-painter.js');
-      worker.onerror = () => failed('the picture cannot be shown (skyleap-painter.js)');
-      const offscreen = canvas.transferControlToOffscreen();
-      worker.postMessage({ canvas: offscreen }, [offscreen]);
-      return (width, height, firstRow, endRow, rows) => {
-        worker.postMessage({ width, height, firstRow, endRow, rows }, [rows.buffer]);
-      };
+      try {
+        const worker = new Worker(`skyleap-painter.js?v=${BUILD}`);
+        worker.onerror = () => failed('the picture cannot be shown (skyleap-painter.js)');
+        const offscreen = canvas.transferControlToOffscreen();
+        worker.postMessage({ canvas: offscreen }, [offscreen]);
+        return (width, height, firstRow, endRow, rows) => {
+          worker.postMessage({ width, height, firstRow, endRow, rows }, [rows.buffer]);
+        };
+      } catch (error) {
+        // No worker here: the page paints.
+      }
     }
     return createPainter(canvas.getContext('2d', { alpha: false }));
   }
 
   function fitCanvas() {
-    // As large as fits, 4:3 and centred. Nearest-neighbour scaling by a whole number keeps
-    // every column equally wide: the picture shrinks to such a size when that costs it less
-    // than a tenth of its width.
+    // As large as the room beside the keys allows, 4:3 and centred. Nearest-neighbour scaling
+    // by a whole number keeps every column equally wide: the picture shrinks to such a size
+    // when that costs it less than a tenth of its width.
     const ratio = window.devicePixelRatio || 1;
-    const room = { width: stage.clientWidth * ratio, height: stage.clientHeight * ratio };
+    const area = touch.arrange(stage.clientWidth, stage.clientHeight);
+    const room = { width: area.width * ratio, height: area.height * ratio };
     let width = Math.floor(Math.min(room.width, room.height * 4 / 3));
     const whole = width - width % pictureSize.width;
     if (whole >= width * 0.9) width = whole;
     width = Math.max(4, width - width % 4);
     const height = width * 3 / 4;
+    const portrait = area.height < stage.clientHeight;  // the keys below: the picture at the top
     Object.assign(display.style, {
       width: `${width / ratio}px`, height: `${height / ratio}px`,
-      left: `${(room.width - width) / 2 / ratio}px`, top: `${(room.height - height) / 2 / ratio}px`,
+      left: `${area.left + (room.width - width) / 2 / ratio}px`,
+      top: `${area.top + (portrait ? 0 : (room.height - height) / 2 / ratio)}px`,
     });
   }
   window.addEventListener('resize', fitCanvas);
+  element('touch-keys').addEventListener('click', (event) => {
+    event.currentTarget.blur();
+    touch.toggle();
+    fitCanvas();
+  });
 
   // Calls `callback` after `milliseconds`, which the browser cuts to whole milliseconds: asked
   // for the nearest whole number, the call comes within half a millisecond either side of its
@@ -248,6 +403,23 @@
     else setTimeout(callback, delay);
   }
 
+  // ---- The page holds the game while it asks the player something (Ctrl-Break's question):
+  // the device's sleep ends only when the question is answered, and says for how long it held.
+  const hold = {
+    since: 0, released: null, release: null,
+    begin() {
+      if (this.released) return;
+      this.since = performance.now();
+      this.released = new Promise((resolve) => { this.release = resolve; });
+    },
+    end() {
+      if (!this.released) return;
+      const held = performance.now() - this.since;
+      this.released = null;
+      this.release(held);
+    },
+  };
+
   // ---- One run of the game.
   let compiled = null;  // the compiled program, kept for a new run
 
@@ -258,17 +430,20 @@
       heap.set(event, at);
       return 1;
     },
-    sleep(milliseconds) {
-      if (keyQueue.length) return Promise.resolve();
-      return new Promise((resolve) => {
-        const done = () => {
-          if (wake !== done) return;  // a key ended this sleep before its time
-          wake = null;
-          resolve();
-        };
-        wake = done;
-        later(done, milliseconds);
-      });
+    // Returns the milliseconds for which the page held the game (0 mostly).
+    async sleep(milliseconds) {
+      if (!keyQueue.length) {
+        await new Promise((resolve) => {
+          const done = () => {
+            if (wake !== done) return;  // a key ended this sleep before its time
+            wake = null;
+            resolve();
+          };
+          wake = done;
+          later(done, milliseconds);
+        });
+      }
+      return hold.released ? hold.released : 0;
     },
     // Rows [firstRow, endRow) of the picture changed.
     picture(heap, pixels, width, height, firstRow, endRow) {
@@ -277,6 +452,8 @@
       const resized = pictureSize.width !== width || pictureSize.height !== height;
       if (resized) {
         Object.assign(pictureSize, { width, height });
+        watch.screen = width === 320 ? 'jump' : 'text';
+        touch.showScreen(watch.screen);
         fitCanvas();
       }
       if (endRow <= firstRow && !resized) return;
@@ -295,6 +472,7 @@
         width: `${100 / 80}%`, height: `${2 * 100 / 400}%`,
         background: `#${colour.toString(16).padStart(6, '0')}`,
       });
+      blink.show(visible);
     },
     screenText(text) {
       screenText.textContent = text;
@@ -306,27 +484,34 @@
     // printed its final screen and returned, the page shows that.
     async finished(FS) {
       const program = currentProgram;
-      program.programEnd().then((code) => ended(code, program.finalText), failed);
+      const kept = new Promise((resolve) => { run.kept = resolve; });
+      program.programEnd().then((code) => kept.then((saved) => ended(code, program.finalText, saved)),
+                                failed);
       speaker.tone(0);
       const changed = new Map();
       for (const name of RECORD_FILES) {
         const bytes = readGameFile(FS, name);
         if (bytes && !sameBytes(bytes, records.loaded.get(name))) changed.set(name, bytes);
       }
-      await records.keep(changed);
+      run.kept(await records.keep(changed));
     },
   };
 
   function begin() {
     watch.state = 'running';
     status.textContent = "Hobrik's Skyleap";
+    startOffline();
   }
 
+  // Fetches the program with its progress on the page, and compiles it while it arrives. The
+  // response is handed on as WebAssembly whatever type the server gave it.
   function instantiateWasm(imports, receive) {
     if (!compiled) {
-      compiled = fetch('skyleap.wasm').then((response) => {
+      compiled = fetch(`skyleap.wasm?v=${BUILD}`).then((response) => {
         if (!response.ok) throw new Error(`skyleap.wasm: ${response.status}`);
-        return WebAssembly.compileStreaming(response);
+        return WebAssembly.compileStreaming(new Response(counted(response.body), {
+          headers: { 'Content-Type': 'application/wasm' },
+        }));
       });
     }
     compiled.then((module) => WebAssembly.instantiate(module, imports)
@@ -338,9 +523,23 @@
     return {};
   }
 
+  function counted(body) {
+    let received = 0;
+    const kib = (bytes) => Math.round(bytes / 1024);
+    return body.pipeThrough(new TransformStream({
+      transform(chunk, controller) {
+        received += chunk.length;
+        status.textContent = PROGRAM_BYTES
+          ? `Loading the game: ${kib(received)} of ${kib(PROGRAM_BYTES)} KiB`
+          : `Loading the game: ${kib(received)} KiB`;
+        controller.enqueue(chunk);
+      },
+    }));
+  }
+
   let currentProgram = null;
 
-  async function run() {
+  async function start() {
     const finalText = [];
     keyQueue.length = 0;
     element('ending').style.display = 'none';
@@ -364,17 +563,38 @@
     }).catch(failed);
   }
 
-  // After the run: the final text screen, as the other devices print it, and a new start.
-  function ended(code, finalText) {
+  // After the run: the final text screen, as the other devices print it, a new start, and
+  // what went wrong with the records.
+  function ended(code, finalText, saved) {
     watch.state = 'ended';
     watch.exitCode = code;
     speaker.tone(0);
+    showPaused(false);
     element('final-text').textContent = finalText.join('\n');
     screenText.textContent = finalText.join('\n');
     display.style.display = 'none';
     element('ending').style.display = 'flex';
     status.textContent = code === 0 ? 'The game has ended.' : `The game has ended (exit code ${code}).`;
-    element('again').focus();
+    const damaged = code !== 0 && code !== 255 ? run.readStored : null;
+    if (!saved) {
+      problem('The records could not be kept in this browser. They are still here: save them ' +
+              'again, or play on from them.', 'save-again');
+    } else if (damaged) {
+      problem(`The game cannot read its stored file ${damaged}. Start from the supplied ` +
+              `${damaged}: the stored one is kept aside (and offered as a download), the other ` +
+              'records stay.', 'start-supplied');
+      element('start-supplied').textContent = `Start from the supplied ${damaged}`;
+      element('start-supplied').dataset.file = damaged;
+    } else {
+      problem(null);
+    }
+    (saved && damaged ? element('start-supplied') : element('again')).focus();
+  }
+
+  function problem(text, button = null) {
+    element('problem').hidden = !text;
+    element('problem').textContent = text || '';
+    for (const id of ['save-again', 'start-supplied']) element(id).hidden = id !== button;
   }
 
   // The program could not be loaded or stopped on an error of its own: said, with a new start.
@@ -384,17 +604,55 @@
     speaker.tone(0);
     status.textContent = `The game stopped: ${error}`;
     element('final-text').textContent = `The game stopped: ${error}`;
+    problem(null);
     display.style.display = 'none';
     element('ending').style.display = 'flex';
   }
 
   element('again').addEventListener('click', (event) => {
     event.currentTarget.blur();
-    run();
+    start();
   });
+  element('save-again').addEventListener('click', async (event) => {
+    event.currentTarget.blur();
+    if (await records.saveAgain()) {
+      problem(null);
+      status.textContent = 'The records are kept.';
+    } else {
+      status.textContent = 'The records could not be kept this time either.';
+    }
+  });
+  element('start-supplied').addEventListener('click', async (event) => {
+    const name = event.currentTarget.dataset.file;
+    event.currentTarget.blur();
+    const bytes = run.stored.get(name);
+    try {
+      await records.setAside(name, bytes);
+    } catch (error) {
+      status.textContent = `The stored ${name} could not be set aside.`;
+      return;
+    }
+    offerBytes(`${name}.damaged`, bytes);
+    start();
+  });
+
+  function offerBytes(name, bytes) {
+    offerDownload({ readFile: () => bytes }, name);
+  }
+
+  // Ctrl-Break ends the run with nothing saved: the page asks first, the game held meanwhile.
   element('break').addEventListener('click', (event) => {
     event.currentTarget.blur();
-    if (watch.state === 'running') queueKey(KEY.Break);
+    if (!playing()) return;
+    hold.begin();
+    speaker.tone(0);
+    askBreak.returnValue = 'back';
+    askBreak.showModal();
+  });
+  askBreak.addEventListener('close', () => {
+    if (askBreak.returnValue === 'end') queueKey(KEY.Break);
+    speaker.tone(speaker.hertz);
+    hold.end();
   });
   element('copy').addEventListener('click', (event) => {
     event.currentTarget.blur();
@@ -402,11 +660,49 @@
   });
   // Leaving the page while a run goes on loses what it has not saved: the browser asks first.
   window.addEventListener('beforeunload', (event) => {
-    if (watch.state !== 'running') return;
+    if (watch.state !== 'running' && records.unsaved.size === 0) return;
     event.preventDefault();
     event.returnValue = '';
   });
 
+  // ---- Offline: once the game has started, the service worker keeps this build for visits
+  // without a network.
+  function startOffline() {
+    if (!('serviceWorker' in navigator) || startOffline.done) return;
+    startOffline.done = true;
+    navigator.serviceWorker.register('skyleap-sw.js').catch(() => {});
+  }
+
+  // ---- One tab plays: another one says so, and starts once the first is closed.
+  async function playInOneTab(play) {
+    if (!navigator.locks) {
+      play();
+      return;
+    }
+    const forever = new Promise(() => {});
+    const got = await navigator.locks.request('skyleap-game', { ifAvailable: true }, (lock) => {
+      if (!lock) return false;
+      play();
+      return forever;
+    });
+    if (got !== false) return;
+    watch.state = 'elsewhere';
+    display.style.display = 'none';
+    element('ending').style.display = 'flex';
+    element('final-text').textContent = "Hobrik's Skyleap is open in another tab or window of " +
+      'this browser.\nOne of them plays at a time: this one starts when the other is closed.';
+    element('again').hidden = true;
+    problem(null);
+    status.textContent = 'The game is open elsewhere.';
+    navigator.locks.request('skyleap-game', () => {
+      element('again').hidden = false;
+      play();
+      return forever;
+    });
+  }
+
+  if (location.protocol === 'file:') return;  // said by the page itself
+  touch.showScreen('text');
   fitCanvas();
-  records.open().then(run);
+  playInOneTab(() => records.open().then(start));
 })();
