@@ -83,8 +83,9 @@ const server = createServer(async (request, response) => {
   let sent = plain, encoding = null;
   const taken = accepted(request.headers['accept-encoding']);
   for (const [name, suffix] of ENCODINGS) {
+    // A copy older than its file is left: the file was changed after `make web`.
     const packed = taken.has(name) && await inside(file + suffix);
-    if (packed) {
+    if (packed && packed.info.mtimeMs >= plain.info.mtimeMs) {
       sent = packed;
       encoding = name;
       break;

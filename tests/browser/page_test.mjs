@@ -3,7 +3,7 @@
 // picture on the canvas, the records kept across a reload, Ctrl-Break and a new start, and a
 // browser window that cannot store anything.
 import assert from 'node:assert/strict';
-import { readFileSync, statSync } from 'node:fs';
+import { mkdirSync, readFileSync, statSync } from 'node:fs';
 import { join } from 'node:path';
 import { after, before, test } from 'node:test';
 
@@ -80,6 +80,11 @@ for (const painter of painters) test(
   }
   const picture = await canvasPicture(page);
   assert.ok(Math.abs(picture.width / picture.height - 4 / 3) < 0.01, 'the screen is shown 4:3');
+  assert.equal(await page.locator('#keys-a').isVisible(), false, 'no on-screen keys without touch');
+  if (!painter.prepare) {
+    mkdirSync(join(repository, 'build/screens'), { recursive: true });
+    await page.screenshot({ path: join(repository, 'build/screens/page-desktop-menu.png') });
+  }
   // The top ten stands on cyan (0x00AAAA), the players on magenta (0xAA00AA).
   assert.ok(colourShares(picture, [0.52, 0.5, 0.97, 0.95]).get(0x00aaaa) > 0.5, 'the top ten panel');
   assert.ok(colourShares(picture, [0.52, 0.1, 0.97, 0.34]).get(0xaa00aa) > 0.5, 'the players panel');

@@ -18,9 +18,9 @@ export function loadPlaywright() {
   return createRequire(join(npmDir, 'index.js'))('playwright-core');
 }
 
-// Serves the page as `make web-play` does, on a free port: { url, stop() }.
-export async function startServer() {
-  const server = spawn(process.execPath, [join(repository, 'scripts/serve_web.mjs'), webDir, '0'],
+// Serves the page (or `directory`) as `make web-play` does, on a free port: { url, stop() }.
+export async function startServer(directory = webDir) {
+  const server = spawn(process.execPath, [join(repository, 'scripts/serve_web.mjs'), directory, '0'],
                        { stdio: ['ignore', 'pipe', 'inherit'] });
   const url = await new Promise((done, fail) => {
     let said = '';

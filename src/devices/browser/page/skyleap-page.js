@@ -141,11 +141,16 @@
     watchFiles(FS, kept);
   }
 
+  // The page reads whatever the game wrote, whatever permissions it gave the file.
   function readGameFile(FS, name) {
+    const strict = FS.ignorePermissions;
+    FS.ignorePermissions = true;
     try {
       return FS.readFile(`${GAME_DIR}/${name}`);
     } catch (error) {
       return null;  // the game has removed or never had it
+    } finally {
+      FS.ignorePermissions = strict;
     }
   }
 
@@ -165,8 +170,11 @@
     run.readStored = null;
     const written = new Set();
     const { open, write, close, rename } = FS;
+    // The name of a file directly in the game directory (`path` as the program gave it, from
+    // the current directory), or null.
     const gameFile = (path) => {
-      const name = path.startsWith(`${GAME_DIR}/`) ? path.slice(GAME_DIR.length + 1) : null;
+      const full = path.startsWith('/') ? path : `${FS.cwd()}/${path}`;
+      const name = full.startsWith(`${GAME_DIR}/`) ? full.slice(GAME_DIR.length + 1).replace(/^(\.\/)+/, '') : null;
       return name && !name.includes('/') ? name : null;
     };
     const offered = (name) => name && !name.startsWith('.') && !RECORD_FILES.includes(name);
@@ -666,11 +674,12 @@
   });
 
   // ---- Offline: once the game has started, the service worker keeps this build for visits
-  // without a network.
+  // without a network, and looks for a new build at every visit.
   function startOffline() {
     if (!('serviceWorker' in navigator) || startOffline.done) return;
     startOffline.done = true;
-    navigator.serviceWorker.register('skyleap-sw.js').catch(() => {});
+    navigator.serviceWorker.register('skyleap-sw.js')
+      .then((registration) => registration.update()).catch(() => {});
   }
 
   // ---- One tab plays: another one says so, and starts once the first is closed.

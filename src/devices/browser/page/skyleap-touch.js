@@ -63,7 +63,7 @@ function createTouchKeys(send) {
     const key = document.createElement('button');
     key.type = 'button';
     key.textContent = label;
-    key.className = classes;
+    key.className = label.length > 3 ? `${classes} word` : classes;
     key.dataset.sends = sends;
     key.setAttribute('aria-label', sends === 'Letters' ? 'Type letters' : label);
     key.addEventListener('pointerdown', (event) => {
