@@ -332,20 +332,29 @@ test('a second tab says the game is open elsewhere, and starts once the first is
   }
 });
 
-test('the cursor blinks by a change 8.75 times a second, with no animation', async () => {
-  await withPage(async (page) => {
-    const changes = await page.evaluate(() => new Promise((done) => {
-      const cursor = document.getElementById('cursor');
-      let count = 0;
-      const observer = new MutationObserver(() => ++count);
-      observer.observe(cursor, { attributes: true, attributeFilter: ['class'] });
+// The page paints here (no worker), so that the test can read the canvas.
+test('the cursor blinks on the canvas, changed 8.75 times a second, with no animation', async () => {
+  const page = await browser.context.newPage();
+  await page.addInitScript(() => { delete HTMLCanvasElement.prototype.transferControlToOffscreen; });
+  try {
+    await page.goto(server.url);
+    await waitForScreen(page, /Your choice:/);
+    const seen = await page.evaluate(() => new Promise((done) => {
+      const { column, row } = window.skyleap.cursor;
+      const context = document.getElementById('screen').getContext('2d');
+      const states = new Set();
+      const look = setInterval(() => states.add(context.getImageData(column * 8, row * 16 + 14, 8, 2).data.join()), 20);
+      const turns = window.skyleap.cursorTurns;
       setTimeout(() => {
-        observer.disconnect();
-        done({ count, animations: document.getAnimations().length });
+        clearInterval(look);
+        done({ turns: window.skyleap.cursorTurns - turns, states: states.size,
+               animations: document.getAnimations().length });
       }, 2000);
     }));
-    assert.equal(changes.animations, 0);
-    assert.ok(changes.count >= 16 && changes.count <= 19, `17.5 changes in 2 s (${changes.count})`);
+    assert.equal(seen.animations, 0);
+    assert.ok(seen.turns >= 16 && seen.turns <= 19, `17.5 changes in 2 s (${seen.turns})`);
+    assert.equal(seen.states, 2, 'the cursor\'s lines are drawn and taken away');
+  } finally {
     await page.close({ runBeforeUnload: false });
-  });
+  }
 });

@@ -10,8 +10,6 @@
   const GAME_DIR = '/game';
   const ASSETS_DIR = '/assets';  // the supplied files, embedded in the program
   const KEY = { PcKey: 1, Character: 2, Release: 3, ReleaseAll: 4, Break: 5, Pause: 6 };
-  // The PC's cursor blinks 8 retraces on, 8 off: it changes 8.75 times a second.
-  const CURSOR_TURN_MS = 8000 / 70;
 
   const buildInfo = document.querySelector('meta[name="skyleap-build"]');
   const BUILD = buildInfo.content;
@@ -20,7 +18,6 @@
   const element = (id) => document.getElementById(id);
   const canvas = element('screen');
   const display = element('display');
-  const cursor = element('cursor');
   const stage = element('stage');
   const screenText = element('screen-text');
   const status = element('status');
@@ -337,26 +334,13 @@
     window.addEventListener(type, () => speaker.start(), true);
   }
 
-  // ---- The cursor: blinked by the page, changed 8.75 times a second while it is shown.
-  const blink = {
-    timer: 0,
-    show(visible) {
-      cursor.classList.remove('off');
-      if (visible && !this.timer) {
-        this.timer = setInterval(() => cursor.classList.toggle('off'), CURSOR_TURN_MS);
-      } else if (!visible && this.timer) {
-        clearInterval(this.timer);
-        this.timer = 0;
-      }
-    },
-  };
-
-  // ---- Picture: the device's pixels, handed to the painter (skyleap-painter.js), which runs
-  // in a worker holding the canvas where the browser has such canvases.
+  // ---- Picture: the device's pixels and cursor, handed to the painter (skyleap-painter.js),
+  // which runs in a worker holding the canvas where the browser has such canvases.
   const pictureSize = { width: canvas.width, height: canvas.height };
-  const paint = startPainter();
+  const painter = startPainter();
 
-  // Returns paint(width, height, firstRow, endRow, rows), which takes over `rows`.
+  // Returns { show(width, height, firstRow, endRow, rows), which takes over `rows`, and
+  // cursor(visible, column, row, colour) }.
   function startPainter() {
     if (canvas.transferControlToOffscreen && window.Worker) {
       try {
@@ -364,14 +348,20 @@
         worker.onerror = () => failed('the picture cannot be shown (skyleap-painter.js)');
         const offscreen = canvas.transferControlToOffscreen();
         worker.postMessage({ canvas: offscreen }, [offscreen]);
-        return (width, height, firstRow, endRow, rows) => {
-          worker.postMessage({ width, height, firstRow, endRow, rows }, [rows.buffer]);
+        return {
+          show(width, height, firstRow, endRow, rows) {
+            worker.postMessage({ width, height, firstRow, endRow, rows }, [rows.buffer]);
+          },
+          cursor(visible, column, row, colour) {
+            worker.postMessage({ cursor: { visible, column, row, colour } });
+          },
         };
       } catch (error) {
         // No worker here: the page paints.
       }
     }
-    return createPainter(canvas.getContext('2d', { alpha: false }));
+    watch.cursorTurns = 0;
+    return createPainter(canvas.getContext('2d', { alpha: false }), () => ++watch.cursorTurns);
   }
 
   function fitCanvas() {
@@ -468,19 +458,13 @@
       const rowBytes = width * 4;
       const rows = heap.slice(pixels + firstRow * rowBytes,
                               pixels + Math.max(firstRow, endRow) * rowBytes);
-      paint(width, height, firstRow, endRow, rows);
+      painter.show(width, height, firstRow, endRow, rows);
       if (endRow <= firstRow) return;
       if (watch.state === 'loading') begin();
     },
     cursor(visible, column, row, colour) {
-      // The VGA's underline cursor: the cell's last two lines of sixteen.
-      Object.assign(cursor.style, {
-        display: visible ? 'block' : 'none',
-        left: `${column * 100 / 80}%`, top: `${(row * 16 + 14) * 100 / 400}%`,
-        width: `${100 / 80}%`, height: `${2 * 100 / 400}%`,
-        background: `#${colour.toString(16).padStart(6, '0')}`,
-      });
-      blink.show(visible);
+      watch.cursor = { visible, column, row };
+      painter.cursor(visible, column, row, colour);
     },
     screenText(text) {
       screenText.textContent = text;
