@@ -232,6 +232,11 @@ test('the speaker beeps, letters of code page 437 reach the game, and a held key
   assert.deepEqual(await page.evaluate(() => [window.skyleap.speaker.oscillator.type,
                                               window.skyleap.speaker.audio.state]),
                    ['square', 'running']);
+  // A second of silence suspends the audio; the next beep wakes it.
+  await page.waitForFunction(() => window.skyleap.speaker.audio.state === 'suspended', null, { timeout: 3000 });
+  await page.keyboard.press('Enter');
+  await page.waitForFunction(() => window.skyleap.tones.join() === '2000,0,2000,0');
+  assert.equal(await page.evaluate(() => window.skyleap.speaker.audio.state), 'running');
   // As a Finnish or German keyboard types them: keys whose DOM key is the letter itself.
   const input = await page.context().newCDPSession(page);
   for (const [letter, code] of [['J', 'KeyJ'], ['ä', 'Quote'], ['r', 'KeyR'], ['ö', 'Semicolon']]) {

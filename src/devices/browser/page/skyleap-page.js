@@ -296,11 +296,13 @@
   });
 
   // ---- Speaker: a square wave, allowed to sound once the player has pressed a key or tapped.
+  // A second of silence suspends it, so that no audio is rendered while nothing sounds.
+  const SILENCE_BEFORE_SUSPENDING_MS = 1000;
   const speaker = {
-    audio: null, oscillator: null, gain: null, hertz: 0,
+    audio: null, oscillator: null, gain: null, hertz: 0, allowed: false, quiet: 0,
     start() {
       if (this.audio) {
-        if (this.audio.state === 'suspended') this.audio.resume().catch(() => {});
+        if (!this.allowed) this.wake();
         return;
       }
       const AudioContext = window.AudioContext || window.webkitAudioContext;
@@ -313,19 +315,36 @@
         this.gain.gain.value = 0;
         this.oscillator.connect(this.gain).connect(this.audio.destination);
         this.oscillator.start();
-        this.tone(this.hertz);
+        this.wake();
       } catch (error) {
         this.audio = null;  // no sound: the game plays silently
       }
     },
+    wake() {
+      clearTimeout(this.quiet);
+      this.quiet = 0;
+      this.audio.resume().then(() => {
+        this.allowed = true;
+        this.tone(this.hertz);
+      }, () => {});
+    },
     tone(hertz) {
       this.hertz = hertz;
-      watch.tones.push(hertz);
-      if (watch.tones.length > 1000) watch.tones.splice(0, 500);
-      if (!this.audio) return;
+      if (!this.audio || !this.allowed) return;
+      if (hertz > 0 && (this.audio.state !== 'running' || this.quiet)) {
+        clearTimeout(this.quiet);
+        this.quiet = 0;
+        if (this.audio.state !== 'running') this.audio.resume().catch(() => {});
+      }
       const now = this.audio.currentTime;
       if (hertz > 0) this.oscillator.frequency.setValueAtTime(hertz, now);
       this.gain.gain.setValueAtTime(hertz > 0 ? 0.06 : 0, now);
+      if (hertz === 0 && !this.quiet && this.audio.state === 'running') {
+        this.quiet = setTimeout(() => {
+          this.quiet = 0;
+          if (this.hertz === 0) this.audio.suspend().catch(() => {});
+        }, SILENCE_BEFORE_SUSPENDING_MS);
+      }
     },
   };
   watch.speaker = speaker;
@@ -404,7 +423,7 @@
   // ---- The page holds the game while it asks the player something (Ctrl-Break's question):
   // the device's sleep ends only when the question is answered, and says for how long it held.
   const hold = {
-    since: 0, released: null, release: null,
+    since: 0, released: null, release: null, hertz: 0,
     begin() {
       if (this.released) return;
       this.since = performance.now();
@@ -470,6 +489,8 @@
       screenText.textContent = text;
     },
     tone(hertz) {
+      watch.tones.push(hertz);
+      if (watch.tones.length > 1000) watch.tones.splice(0, 500);
       speaker.tone(hertz);
     },
     // The program ends: the records it saved (at "Exit to Dos" only) are kept; once it has
@@ -637,13 +658,14 @@
     event.currentTarget.blur();
     if (!playing()) return;
     hold.begin();
-    speaker.tone(0);
+    hold.hertz = speaker.hertz;
+    speaker.tone(0);  // silent while the question is open
     askBreak.returnValue = 'back';
     askBreak.showModal();
   });
   askBreak.addEventListener('close', () => {
     if (askBreak.returnValue === 'end') queueKey(KEY.Break);
-    speaker.tone(speaker.hertz);
+    else speaker.tone(hold.hertz);
     hold.end();
   });
   element('copy').addEventListener('click', (event) => {
