@@ -333,17 +333,16 @@ test('a second tab says the game is open elsewhere, and starts once the first is
 });
 
 // The page paints here (no worker), so that the test can read the canvas.
-test('the cursor blinks on the canvas, changed 8.75 times a second, with no animation', async () => {
+test('the cursor blinks, changed 8.75 times a second, with no animation', async () => {
   const page = await browser.context.newPage();
   await page.addInitScript(() => { delete HTMLCanvasElement.prototype.transferControlToOffscreen; });
   try {
     await page.goto(server.url);
     await waitForScreen(page, /Your choice:/);
     const seen = await page.evaluate(() => new Promise((done) => {
-      const { column, row } = window.skyleap.cursor;
-      const context = document.getElementById('screen').getContext('2d');
+      const context = document.getElementById('cursor').getContext('2d');
       const states = new Set();
-      const look = setInterval(() => states.add(context.getImageData(column * 8, row * 16 + 14, 8, 2).data.join()), 20);
+      const look = setInterval(() => states.add(context.getImageData(0, 0, 1, 1).data.join()), 20);
       const turns = window.skyleap.cursorTurns;
       setTimeout(() => {
         clearInterval(look);
@@ -353,7 +352,14 @@ test('the cursor blinks on the canvas, changed 8.75 times a second, with no anim
     }));
     assert.equal(seen.animations, 0);
     assert.ok(seen.turns >= 16 && seen.turns <= 19, `17.5 changes in 2 s (${seen.turns})`);
-    assert.equal(seen.states, 2, 'the cursor\'s lines are drawn and taken away');
+    assert.equal(seen.states, 2, 'the cursor is drawn and taken away');
+    // Over the cursor's cell: the last two lines of the cell where the prompt waits.
+    const [picture, mark] = await Promise.all(['#display', '#cursor'].map((id) => page.locator(id).boundingBox()));
+    const { column, row } = await page.evaluate(() => window.skyleap.cursor);
+    assert.ok(Math.abs(mark.x - picture.x - column * picture.width / 80) < 1, 'in the cursor\'s column');
+    assert.ok(Math.abs(mark.y - picture.y - (row * 16 + 14) * picture.height / 400) < 1, 'on its cell\'s last lines');
+    assert.ok(Math.abs(mark.width - picture.width / 80) < 1 && Math.abs(mark.height - 2 * picture.height / 400) < 1,
+              'a cell wide, two of its sixteen lines high');
   } finally {
     await page.close({ runBeforeUnload: false });
   }

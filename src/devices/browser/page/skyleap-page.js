@@ -18,6 +18,7 @@
   const element = (id) => document.getElementById(id);
   const canvas = element('screen');
   const display = element('display');
+  const cursor = element('cursor');
   const stage = element('stage');
   const screenText = element('screen-text');
   const status = element('status');
@@ -354,7 +355,7 @@
   }
 
   // ---- Picture: the device's pixels and cursor, handed to the painter (skyleap-painter.js),
-  // which runs in a worker holding the canvas where the browser has such canvases.
+  // which runs in a worker holding the canvases where the browser has such canvases.
   const pictureSize = { width: canvas.width, height: canvas.height };
   const painter = startPainter();
 
@@ -366,13 +367,14 @@
         const worker = new Worker(`skyleap-painter.js?v=${BUILD}`);
         worker.onerror = () => failed('the picture cannot be shown (skyleap-painter.js)');
         const offscreen = canvas.transferControlToOffscreen();
-        worker.postMessage({ canvas: offscreen }, [offscreen]);
+        const cursorCanvas = cursor.transferControlToOffscreen();
+        worker.postMessage({ canvas: offscreen, cursorCanvas }, [offscreen, cursorCanvas]);
         return {
           show(width, height, firstRow, endRow, rows) {
             worker.postMessage({ width, height, firstRow, endRow, rows }, [rows.buffer]);
           },
-          cursor(visible, column, row, colour) {
-            worker.postMessage({ cursor: { visible, column, row, colour } });
+          cursor(visible, colour) {
+            worker.postMessage({ cursor: { visible, colour } });
           },
         };
       } catch (error) {
@@ -380,7 +382,8 @@
       }
     }
     watch.cursorTurns = 0;
-    return createPainter(canvas.getContext('2d', { alpha: false }), () => ++watch.cursorTurns);
+    return createPainter(canvas.getContext('2d', { alpha: false }), cursor.getContext('2d'),
+                         () => ++watch.cursorTurns);
   }
 
   function fitCanvas() {
@@ -481,9 +484,15 @@
       if (endRow <= firstRow) return;
       if (watch.state === 'loading') begin();
     },
+    // The VGA's underline cursor, the cell's last two lines of sixteen: placed by the page,
+    // blinked by the painter.
     cursor(visible, column, row, colour) {
       watch.cursor = { visible, column, row };
-      painter.cursor(visible, column, row, colour);
+      Object.assign(cursor.style, {
+        display: visible ? 'block' : 'none',
+        left: `${column * 100 / 80}%`, top: `${(row * 16 + 14) * 100 / 400}%`,
+      });
+      painter.cursor(visible, colour);
     },
     screenText(text) {
       screenText.textContent = text;
