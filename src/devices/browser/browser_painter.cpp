@@ -54,7 +54,7 @@ int64_t Painter::UntilBlinkTurns(int64_t now) const {
   return picture::NextBlinkTurn(now) - now;
 }
 
-// The cursor is not drawn into the picture: the page's painter blinks it on the canvas by
+// The cursor is not drawn into the picture: the page's painter blinks it over the canvas by
 // itself, so that a screen waiting for a key costs the program nothing.
 picture::BlinkPhase Painter::PhaseNow() const {
   return {picture::TextBlinkPhaseOn(realTime_.Now()), false};
