@@ -17,4 +17,5 @@ skip() {
   skip "playwright-core is missing (scripts/setup.sh --test installs it)"
 [ -f "$web_dir/skyleap.wasm" ] || skip "the browser game is not built (make web)"
 export SKYLEAP_WEB_DIR=$web_dir SKYLEAP_NPM_DIR=$npm_dir
-exec node --test --test-reporter=spec "$here"/*_test.mjs
+# One file at a time: the page's timing tests are not to share the machine with each other.
+exec node --test --test-concurrency=1 --test-reporter=spec "$here"/*_test.mjs

@@ -161,11 +161,12 @@
   // ---- What the program does with its files: every file it writes besides the data files
   // (a screen saved with S, the statistics) is offered as a download once closed; the stored
   // data file it read last is the one to blame should it stop on a run-time error.
-  const run = { readStored: null, stored: new Map() };
+  const run = { readStored: null, stored: new Map(), typed: false };
 
   function watchFiles(FS, kept) {
     run.stored = kept;
     run.readStored = null;
+    run.typed = false;
     const written = new Set();
     const { open, write, close, rename } = FS;
     // The name of a file directly in the game directory (`path` as the program gave it, from
@@ -223,6 +224,7 @@
   function queueKey(kind, value = 0, code = '') {
     if (!physicalKeys.has(code)) physicalKeys.set(code, physicalKeys.size + 1);
     keyQueue.push([kind, value, physicalKeys.get(code)]);
+    if (kind === KEY.PcKey || kind === KEY.Character) run.typed = true;
     if (kind !== KEY.Release && kind !== KEY.ReleaseAll) showPaused(kind === KEY.Pause);
     if (wake) wake();
   }
@@ -597,7 +599,9 @@
     display.style.display = 'none';
     element('ending').style.display = 'flex';
     status.textContent = code === 0 ? 'The game has ended.' : `The game has ended (exit code ${code}).`;
-    const damaged = code !== 0 && code !== 255 ? run.readStored : null;
+    // A run-time error before the player typed anything is the start's: the stored file the
+    // game read last is what it could not read.
+    const damaged = code !== 0 && code !== 255 && !run.typed ? run.readStored : null;
     if (!saved) {
       problem('The records could not be kept in this browser. They are still here: save them ' +
               'again, or play on from them.', 'save-again');
