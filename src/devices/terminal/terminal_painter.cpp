@@ -129,16 +129,44 @@ bool Painter::TooSmall() const {
 void Painter::ShowBesides(bool readyHint, bool speakerMark) {
   const bool help = time_.HelpShown();
   if (readyHint == readyHint_ && speakerMark == speakerMark_ && help == helpShown_) return;
-  // Whatever went away is painted over by the picture drawn again in full.
   const bool gone = (readyHint_ && !readyHint) || (speakerMark_ && !speakerMark) || (helpShown_ && !help);
+  // Only what lay over the picture (the help, a mark with no room beside it) makes the picture
+  // be written again; the rest is blanked where it was.
+  const bool overPicture = (helpShown_ && !help) || (speakerMark_ && !speakerMark && !RoomBeside());
+  if (gone) PaintOver();
   readyHint_ = readyHint;
   speakerMark_ = speakerMark;
   helpShown_ = help;
-  if (gone) {
-    Resized();
+  if (overPicture) {
+    graphicsCache_.clear();  // every cell of the picture is written again
+    redrawwin(stdscr);       // and so is every cell of the text screen, without a clear
+    Draw();
   } else {
     DrawBesides();
   }
+}
+
+int Painter::PictureRight() const {
+  return screenCopy_.graphicsMode ? FitGraphics(COLS, LINES).column + FitGraphics(COLS, LINES).width
+                                  : TextLeft() + kTextColumns;
+}
+
+bool Painter::RoomBeside() const { return PictureRight() < COLS; }
+
+// Blanks where the hint and the speaker mark were. The terminal is never cleared for them: a
+// clear in the flight would show a blank screen between two frames.
+void Painter::PaintOver() {
+  if (screen_ == nullptr || TooSmall()) return;
+  const GraphicsLayout layout = FitGraphics(COLS, LINES);
+  const bool graphics = screenCopy_.graphicsMode;
+  const int pictureTop = graphics ? layout.row : TextTop();
+  const int pictureBottom = graphics ? layout.row + layout.height / 2 : TextTop() + kTextRows;
+  const int pictureRight = PictureRight();
+  std::string out = "\x1b[0m";
+  if (readyHint_ && graphics && pictureBottom < LINES)
+    out += MoveTo(pictureBottom, 0) + std::string(COLS, ' ');
+  if (speakerMark_ && pictureRight < COLS) out += MoveTo(pictureTop, pictureRight) + " ";
+  WriteAll(out);
 }
 
 int Painter::TextTop() const { return std::max(0, (LINES - kTextRows) / 2); }

@@ -77,6 +77,9 @@ class Painter {
   void DrawText();
   void DrawGraphics();
   void DrawBesides();
+  void PaintOver();
+  int PictureRight() const;  // the first column right of the picture
+  bool RoomBeside() const;
   void DrawHelp();
   // The text screen's top-left cell: centred in a larger terminal.
   int TextTop() const;
