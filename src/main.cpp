@@ -105,6 +105,7 @@ struct Options {
   devices::RecordOrReplay recording;
   devices::WindowOptions window;
   const char* scale = nullptr;  // --scale's value, checked once the options are read
+  const char* jump = nullptr;   // --jump's value, likewise
   std::vector<char*> gameArguments;  // the program name first, as the game expects
 };
 
@@ -122,6 +123,9 @@ constexpr OptionRule kOptionRules[] = {
     {"--record", true, [](Options& o, const char* value) { o.recording.record = value; }},
     {"--replay", true, [](Options& o, const char* value) { o.recording.replay = value; }},
     {"--info", false, [](Options& o, const char*) { o.recording.info = true; }},
+    {"--jump", true, [](Options& o, const char* value) { o.jump = value; }},
+    {"--gif", true, [](Options& o, const char* value) { o.recording.gif = value; }},
+    {"--png", true, [](Options& o, const char* value) { o.recording.png = value; }},
     {"--fullscreen", false, [](Options& o, const char*) { o.window.fullScreen = true; }},
     {"--scale", true, [](Options& o, const char* value) { o.scale = value; }},
 };
@@ -157,6 +161,32 @@ std::optional<std::string> SettleRecording(const Options& options) {
   if (recording.info && !recording.replay) return "skyleap: --info goes with --replay FILE";
   if (recording.replay && options.gameArguments.size() > 1)
     return "skyleap: --replay takes no game options: the recording holds those of its session";
+  const bool pictures = recording.gif || recording.png;
+  if (pictures && (!recording.replay || !options.jump))
+    return "skyleap: --gif and --png go with --replay FILE --jump N";
+  if (pictures && recording.info) return "skyleap: --info plays nothing, so it makes no pictures";
+  return std::nullopt;
+}
+
+// A whole number from `lowest` to `highest`, or the one line that says it is not.
+std::optional<std::string> WholeNumber(const char* option, const char* value, int lowest, int highest,
+                                       int& number) {
+  const std::string_view text = value;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
+  if (!text.empty() && error == std::errc() && end == text.data() + text.size() && number >= lowest &&
+      number <= highest)
+    return std::nullopt;
+  return std::string("skyleap: ") + option + " takes a whole number from " + std::to_string(lowest) + " to " +
+         std::to_string(highest) + ", not \"" + std::string(text.substr(0, 20)) + "\" (see --help)";
+}
+
+// --jump N: the N-th jump of the replay, from 1.
+std::optional<std::string> SettleJump(Options& options) {
+  if (options.jump == nullptr) return std::nullopt;
+  if (!options.recording.replay) return "skyleap: --jump goes with --replay FILE";
+  int jump = 0;
+  if (std::optional<std::string> wrong = WholeNumber("--jump", options.jump, 1, 1000000, jump)) return wrong;
+  options.recording.jump = jump;
   return std::nullopt;
 }
 
@@ -180,7 +210,8 @@ std::string Absolute(const std::string& path) {
 // Every path the player gives is taken from where he started the program: made absolute before
 // the game directory becomes the current one (the settings are read once the game starts).
 void SettlePaths(Options& options) {
-  for (std::optional<std::string>* path : {&options.recording.record, &options.recording.replay})
+  for (std::optional<std::string>* path : {&options.recording.record, &options.recording.replay,
+                                           &options.recording.gif, &options.recording.png})
     if (*path) **path = Absolute(**path);
   for (const PathSetting& setting : kPathSettings)
     if (const char* value = std::getenv(setting.name); value != nullptr && *value != '\0')
@@ -193,8 +224,10 @@ std::optional<std::string> RefuseGameFiles(const Options& options) {
   auto refusal = [](const std::string& what, const std::string& path) {
     return "skyleap: " + what + " " + path + " names one of the game's own files; give another";
   };
-  if (options.recording.record && game_directory::IsGameFile(*options.recording.record))
-    return refusal("--record", *options.recording.record);
+  const std::pair<const char*, const std::optional<std::string>&> written[] = {
+      {"--record", options.recording.record}, {"--gif", options.recording.gif}, {"--png", options.recording.png}};
+  for (const auto& [option, path] : written)
+    if (path && game_directory::IsGameFile(*path)) return refusal(option, *path);
   for (const PathSetting& setting : kPathSettings) {
     const char* value = std::getenv(setting.name);
     if (value != nullptr && setting.written && game_directory::IsGameFile(value)) return refusal(setting.name, value);
@@ -208,17 +241,7 @@ std::optional<std::string> RefuseGameFiles(const Options& options) {
 // --scale N: a whole number from 1 to kLargestWindowScale.
 std::optional<std::string> SettleWindow(Options& options) {
   if (options.scale == nullptr) return std::nullopt;
-  const std::string_view text = options.scale;
-  int scale = 0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), scale);
-  if (text.empty() || error != std::errc() || end != text.data() + text.size() || scale < 1 ||
-      scale > devices::kLargestWindowScale) {
-    return "skyleap: --scale takes a whole number from 1 to " +
-           std::to_string(devices::kLargestWindowScale) + ", not \"" +
-           std::string(text.substr(0, 20)) + "\" (see --help)";
-  }
-  options.window.scale = scale;
-  return std::nullopt;
+  return WholeNumber("--scale", options.scale, 1, devices::kLargestWindowScale, options.window.scale);
 }
 
 int Refuse(const std::string& line) {
@@ -239,6 +262,7 @@ int main(int argc, char** argv) {
     std::puts(kVersion);
     return 0;
   }
+  if (std::optional<std::string> wrong = SettleJump(options)) return Refuse(*wrong);
   if (std::optional<std::string> wrong = SettleRecording(options)) return Refuse(*wrong);
   if (std::optional<std::string> wrong = SettleWindow(options)) return Refuse(*wrong);
 #ifdef SKYLEAP_WINDOW_ICON

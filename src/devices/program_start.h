@@ -16,6 +16,8 @@ namespace devices {
 
 // The exit code when nothing can show the game (see ChooseDevice).
 inline constexpr int kNoDeviceExitCode = 69;
+// The exit code when the pictures of --gif or --png cannot be written.
+inline constexpr int kPicturesUnwrittenExitCode = 1;
 
 // SKYLEAP_VIDEO names the first device to try; without it the devices are tried in the
 // order of the table in program_start.cpp (window, terminal). Each one that cannot be opened

@@ -49,6 +49,8 @@ class JumpCapture final : public pc::Device {
   void SleepEnded(int64_t step, int64_t reached) override { shown_->SleepEnded(step, reached); }
   void WaitBegins(pc::WaitKind kind, const pc::DisplayState& display) override {
     Follow(display);
+    // The first wait for a key after the jump is judged shows its end ("Press a key...").
+    if (segmentOpen_ && report_->jumpsSeen > judgedAtOpening_) finalWait_ = true;
     shown_->WaitBegins(kind, display);
   }
   void JumpJudged(const pc::JumpOutcome& outcome) override {
@@ -63,15 +65,17 @@ class JumpCapture final : public pc::Device {
   }
 
  private:
-  // A graphics screen is the jump after those judged so far; it is that jump only when the
-  // game judges one before leaving it (the speed measurement of -l draws on one too).
+  // A jump is played on the graphics screen from where the screen opens, or where the jump
+  // before it on the same screen ended (free practice stays in graphics), to the key that ends
+  // its last wait. It is the jump after those judged so far when the game judges one there:
+  // the speed measurement of -l draws on a graphics screen too.
   void Follow(const pc::DisplayState& display) {
-    if (display.graphicsMode && !inGraphics_) {
+    if (segmentOpen_ && (!display.graphicsMode || finalWait_)) EndCapture();
+    if (display.graphicsMode && !segmentOpen_) {
+      segmentOpen_ = true;
       judgedAtOpening_ = report_->jumpsSeen;
       if (report_->jumpsSeen + 1 == options_.jump) StartCapture();
     }
-    if (!display.graphicsMode && inGraphics_) EndCapture();
-    inGraphics_ = display.graphicsMode;
     if (capturing_ && display.graphicsMode) Keep(display);
   }
 
@@ -112,6 +116,7 @@ class JumpCapture final : public pc::Device {
   }
 
   void EndCapture() {
+    segmentOpen_ = finalWait_ = false;
     if (!capturing_) return;
     capturing_ = false;
     if (report_->jumpsSeen == judgedAtOpening_) {  // no jump after all: the next screen is it
@@ -129,7 +134,8 @@ class JumpCapture final : public pc::Device {
   std::unique_ptr<pc::Device> shown_;
   JumpCaptureOptions options_;
   std::shared_ptr<JumpCaptureReport> report_;
-  bool inGraphics_ = false;
+  bool segmentOpen_ = false;
+  bool finalWait_ = false;
   bool capturing_ = false;
   int judgedAtOpening_ = 0;
   std::vector<fs::path> pngsWritten_;
