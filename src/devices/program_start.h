@@ -37,6 +37,7 @@ struct RecordOrReplay {
   std::optional<std::string> record;  // --record FILE
   std::optional<std::string> replay;  // --replay FILE
   bool info = false;                  // --info: describe the replay's recording, play nothing
+  std::optional<int> jump;            // --jump N: the replay is shown from its N-th jump (1 first)
 };
 
 // Runs `entry` on the chosen device; returns the process exit code after the final text screen
