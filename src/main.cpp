@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "devices/program_start.h"
@@ -30,6 +31,7 @@ constexpr const char* kVersion = "Hobrik's Skyleap " SKYLEAP_VERSION " (TRANSBOR
 constexpr const char* kUsage =
     "Usage: skyleap [--dir DIR] [--fullscreen] [--scale N] [-x] [-l] [--record FILE]\n"
     "       skyleap [--dir DIR] [--fullscreen] [--scale N] --replay FILE [--jump N | --info]\n"
+    "       skyleap --replay FILE --jump N [--gif FILE] [--png DIR]\n"
     "       skyleap --help | --version\n"
     "\n"
     "Hobrik's Skyleap, the ski-jumping game of 1994. It plays in DIR; without --dir, in the\n"
@@ -55,6 +57,9 @@ constexpr const char* kUsage =
     "             points) without playing\n"
     "  --jump N   with --replay: show it from the N-th jump on (what comes before plays at\n"
     "             once, unseen)\n"
+    "  --gif FILE   with --replay and --jump N: write that jump as an animated GIF (320x200,\n"
+    "             the game's colours and pace), playing the replay at once, unseen\n"
+    "  --png DIR    likewise, that jump's frames as DIR/frame-NNNNN.png (NNNNN: the retrace)\n"
     "  --help     this text\n"
     "  --version  the version\n"
     "\n"
@@ -128,6 +133,8 @@ constexpr OptionRule kOptionRules[] = {
     {"--replay", true, [](Options& o, const char* value) { o.recording.replay = value; }},
     {"--info", false, [](Options& o, const char*) { o.recording.info = true; }},
     {"--jump", true, [](Options& o, const char* value) { o.jump = value; }},
+    {"--gif", true, [](Options& o, const char* value) { o.recording.gif = value; }},
+    {"--png", true, [](Options& o, const char* value) { o.recording.png = value; }},
     {"--fullscreen", false, [](Options& o, const char*) { o.window.fullScreen = true; }},
     {"--scale", true, [](Options& o, const char* value) { o.scale = value; }},
 };
@@ -185,6 +192,8 @@ std::optional<std::string> SettleRecording(Options& options) {
   if (std::optional<std::string> wrong = SettleJump(options)) return wrong;
   if (recording.replay && options.gameArguments.size() > 1)
     return "skyleap: --replay takes no game options: the recording holds those of its session";
+  if ((recording.gif || recording.png) && !recording.jump)
+    return "skyleap: --gif and --png go with --replay FILE --jump N";
   return std::nullopt;
 }
 
@@ -208,7 +217,8 @@ std::string Absolute(const std::string& path) {
 // Every path the player gives is taken from where he started the program: made absolute before
 // the game directory becomes the current one (the settings are read once the game starts).
 void SettlePaths(Options& options) {
-  for (std::optional<std::string>* path : {&options.recording.record, &options.recording.replay})
+  for (std::optional<std::string>* path : {&options.recording.record, &options.recording.replay,
+                                           &options.recording.gif, &options.recording.png})
     if (*path) **path = Absolute(**path);
   for (const PathSetting& setting : kPathSettings)
     if (const char* value = std::getenv(setting.name); value != nullptr && *value != '\0')
@@ -223,6 +233,9 @@ std::optional<std::string> RefuseGameFiles(const Options& options) {
   };
   if (options.recording.record && game_directory::IsGameFile(*options.recording.record))
     return refusal("--record", *options.recording.record);
+  for (const auto& [option, path] : {std::pair{"--gif", &options.recording.gif}, std::pair{"--png", &options.recording.png}})
+    if (*path && (game_directory::IsGameFile(**path) || game_directory::HasGameFileName(**path)))
+      return refusal(option, **path);
   for (const PathSetting& setting : kPathSettings) {
     const char* value = std::getenv(setting.name);
     if (value != nullptr && setting.written && game_directory::IsGameFile(value)) return refusal(setting.name, value);

@@ -38,6 +38,8 @@ struct RecordOrReplay {
   std::optional<std::string> replay;  // --replay FILE
   bool info = false;                  // --info: describe the replay's recording, play nothing
   std::optional<int> jump;            // --jump N: the replay is shown from its N-th jump (1 first)
+  std::optional<std::string> gif;     // --gif FILE: that jump as an animated GIF, nothing shown
+  std::optional<std::string> png;     // --png DIR: that jump's frames as PNG files, likewise
 };
 
 // Runs `entry` on the chosen device; returns the process exit code after the final text screen
