@@ -82,7 +82,7 @@ void WriteReadme(const std::vector<Shown>& shown, const fs::path& out) {
   std::ofstream readme(out / "README.md");
   readme << "# Record jumps\n\n"
             "For each hill, a jump in free practice that beats the hill record of the supplied data\n"
-            "files, planned with the tests' player model (`tests/jump/flight_planner.h`) and recorded by\n"
+            "files, planned with the tests' player model (`tests/support/flight_planner.h`) and recorded by\n"
             "the game (`skyleap --record`). `build/test/tests/make_gallery docs/replays` made them;\n"
             "ctest's `Gallery` replays each and checks its jump. Watch one with\n"
             "`skyleap --replay docs/replays/hill00.rec`, or turn it into pictures with\n"

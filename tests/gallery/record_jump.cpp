@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <sstream>
 
-#include "jump/jump_session.h"
+#include "support/jump_session.h"
 #include "state/game_state.h"
 #include "support/game_run.h"
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "jump/flight_planner.h"
+#include "support/flight_planner.h"
 
 namespace gallery {
 
