@@ -217,6 +217,11 @@ bool IsGameFile(const fs::path& path) {
   return !error && (IsDataFile(name) || IsPictureOrDriver(name)) && Same(file.parent_path(), ".");
 }
 
+bool HasGameFileName(const fs::path& path) {
+  const std::string name = path.filename().string();
+  return IsDataFile(name) || IsPictureOrDriver(name);
+}
+
 Entered Enter(const std::optional<std::string>& given, bool locked) {
   const std::optional<fs::path> installed = InstalledFiles();
   if (given) return EnterGiven(*given, installed, locked);

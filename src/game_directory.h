@@ -30,5 +30,8 @@ std::optional<std::string> LayOut(const std::filesystem::path& installed, const 
 // True when `path` names one of the game's own files in the current (the game) directory,
 // through any symbolic links: a data file, a hill picture or the driver file.
 bool IsGameFile(const std::filesystem::path& path);
+// True when `path`'s last name is that of one of the game's own files, in any directory: a
+// picture written as a data file would be read as one by a game started there.
+bool HasGameFileName(const std::filesystem::path& path);
 
 }  // namespace game_directory

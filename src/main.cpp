@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // Hobrik's Skyleap: the program entry. The options of the table below are the program's own:
 // `--help` and `--version` answer without touching any file, `--dir` names the game directory,
-// `--record` and `--replay` name a recording, `--fullscreen` and `--scale` say how the window
-// opens. Every other argument is the game's own (-x, -l) and goes to the emulated PC.
+// `--record` and `--replay` name a recording (`--info` and `--jump` say what to do with a replay),
+// `--fullscreen` and `--scale` say how the window opens. Every other argument is the game's own
+// (-x, -l) and goes to the emulated PC.
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
@@ -10,6 +11,8 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "devices/program_start.h"
@@ -27,7 +30,8 @@ constexpr const char* kVersion = "Hobrik's Skyleap " SKYLEAP_VERSION " (TRANSBOR
 
 constexpr const char* kUsage =
     "Usage: skyleap [--dir DIR] [--fullscreen] [--scale N] [-x] [-l] [--record FILE]\n"
-    "       skyleap [--dir DIR] --replay FILE [--info]\n"
+    "       skyleap [--dir DIR] [--fullscreen] [--scale N] --replay FILE [--jump N | --info]\n"
+    "       skyleap --replay FILE --jump N [--gif FILE] [--png DIR]\n"
     "       skyleap --help | --version\n"
     "\n"
     "Hobrik's Skyleap, the ski-jumping game of 1994. It plays in DIR; without --dir, in the\n"
@@ -51,6 +55,11 @@ constexpr const char* kUsage =
     "             it), checking each jump against the recorded one\n"
     "  --info     with --replay: list the recording's jumps (round, hill, player, metres,\n"
     "             points) without playing\n"
+    "  --jump N   with --replay: show it from the N-th jump on (what comes before plays at\n"
+    "             once, unseen)\n"
+    "  --gif FILE   with --replay and --jump N: write that jump as an animated GIF (320x200,\n"
+    "             the game's colours and pace), playing the replay at once, unseen\n"
+    "  --png DIR    likewise, that jump's frames as DIR/frame-NNNNN.png (NNNNN: the retrace)\n"
     "  --help     this text\n"
     "  --version  the version\n"
     "\n"
@@ -105,6 +114,7 @@ struct Options {
   devices::RecordOrReplay recording;
   devices::WindowOptions window;
   const char* scale = nullptr;  // --scale's value, checked once the options are read
+  const char* jump = nullptr;   // --jump's value, checked with the recording's options
   std::vector<char*> gameArguments;  // the program name first, as the game expects
 };
 
@@ -122,6 +132,9 @@ constexpr OptionRule kOptionRules[] = {
     {"--record", true, [](Options& o, const char* value) { o.recording.record = value; }},
     {"--replay", true, [](Options& o, const char* value) { o.recording.replay = value; }},
     {"--info", false, [](Options& o, const char*) { o.recording.info = true; }},
+    {"--jump", true, [](Options& o, const char* value) { o.jump = value; }},
+    {"--gif", true, [](Options& o, const char* value) { o.recording.gif = value; }},
+    {"--png", true, [](Options& o, const char* value) { o.recording.png = value; }},
     {"--fullscreen", false, [](Options& o, const char*) { o.window.fullScreen = true; }},
     {"--scale", true, [](Options& o, const char* value) { o.scale = value; }},
 };
@@ -150,13 +163,37 @@ std::optional<std::string> ParseOptions(int argc, char** argv, Options& options)
   return std::nullopt;
 }
 
+// A whole number from `least` to `most`, or nothing.
+std::optional<int> WholeNumber(std::string_view text, int least, int most) {
+  int number = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
+  if (text.empty() || error != std::errc() || end != text.data() + text.size() || number < least || number > most)
+    return std::nullopt;
+  return number;
+}
+
+// --jump N: a jump's number from 1; whether the recording has that many is known once it is read.
+std::optional<std::string> SettleJump(Options& options) {
+  if (options.jump == nullptr) return std::nullopt;
+  if (!options.recording.replay) return "skyleap: --jump goes with --replay FILE";
+  if (options.recording.info) return "skyleap: --jump and --info cannot go together";
+  options.recording.jump = WholeNumber(options.jump, 1, 1000000);
+  if (!options.recording.jump)
+    return "skyleap: --jump takes a jump's number from 1, not \"" + std::string(std::string_view(options.jump).substr(0, 20)) +
+           "\" (see --help)";
+  return std::nullopt;
+}
+
 // A replay takes the game options of its recording.
-std::optional<std::string> SettleRecording(const Options& options) {
+std::optional<std::string> SettleRecording(Options& options) {
   const devices::RecordOrReplay& recording = options.recording;
   if (recording.record && recording.replay) return "skyleap: --record and --replay cannot go together";
   if (recording.info && !recording.replay) return "skyleap: --info goes with --replay FILE";
+  if (std::optional<std::string> wrong = SettleJump(options)) return wrong;
   if (recording.replay && options.gameArguments.size() > 1)
     return "skyleap: --replay takes no game options: the recording holds those of its session";
+  if ((recording.gif || recording.png) && !recording.jump)
+    return "skyleap: --gif and --png go with --replay FILE --jump N";
   return std::nullopt;
 }
 
@@ -180,7 +217,8 @@ std::string Absolute(const std::string& path) {
 // Every path the player gives is taken from where he started the program: made absolute before
 // the game directory becomes the current one (the settings are read once the game starts).
 void SettlePaths(Options& options) {
-  for (std::optional<std::string>* path : {&options.recording.record, &options.recording.replay})
+  for (std::optional<std::string>* path : {&options.recording.record, &options.recording.replay,
+                                           &options.recording.gif, &options.recording.png})
     if (*path) **path = Absolute(**path);
   for (const PathSetting& setting : kPathSettings)
     if (const char* value = std::getenv(setting.name); value != nullptr && *value != '\0')
@@ -195,6 +233,9 @@ std::optional<std::string> RefuseGameFiles(const Options& options) {
   };
   if (options.recording.record && game_directory::IsGameFile(*options.recording.record))
     return refusal("--record", *options.recording.record);
+  for (const auto& [option, path] : {std::pair{"--gif", &options.recording.gif}, std::pair{"--png", &options.recording.png}})
+    if (*path && (game_directory::IsGameFile(**path) || game_directory::HasGameFileName(**path)))
+      return refusal(option, **path);
   for (const PathSetting& setting : kPathSettings) {
     const char* value = std::getenv(setting.name);
     if (value != nullptr && setting.written && game_directory::IsGameFile(value)) return refusal(setting.name, value);
@@ -209,15 +250,13 @@ std::optional<std::string> RefuseGameFiles(const Options& options) {
 std::optional<std::string> SettleWindow(Options& options) {
   if (options.scale == nullptr) return std::nullopt;
   const std::string_view text = options.scale;
-  int scale = 0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), scale);
-  if (text.empty() || error != std::errc() || end != text.data() + text.size() || scale < 1 ||
-      scale > devices::kLargestWindowScale) {
+  const std::optional<int> scale = WholeNumber(text, 1, devices::kLargestWindowScale);
+  if (!scale) {
     return "skyleap: --scale takes a whole number from 1 to " +
            std::to_string(devices::kLargestWindowScale) + ", not \"" +
            std::string(text.substr(0, 20)) + "\" (see --help)";
   }
-  options.window.scale = scale;
+  options.window.scale = *scale;
   return std::nullopt;
 }
 

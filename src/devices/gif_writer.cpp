@@ -3,8 +3,13 @@
 // of its own only when the game changed the VGA's.
 #include "devices/gif_writer.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
+#include <string>
 
 namespace devices::gif {
 
@@ -130,12 +135,43 @@ std::vector<uint8_t> EncodeImageData(const std::vector<uint8_t>& indices) {
   return out;
 }
 
-Writer::~Writer() {
-  if (file_ != nullptr) std::fclose(file_);
+namespace {
+
+// A temporary file of our own beside `path`: made new (O_EXCL), never through a planted link.
+std::FILE* CreateBeside(const std::filesystem::path& path, std::filesystem::path& temporary) {
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    temporary = path.parent_path() / ("." + path.filename().string() + ".tmp-" +
+                                      std::to_string(::getpid()) + "-" + std::to_string(attempt));
+    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (fd >= 0) {
+      if (std::FILE* file = ::fdopen(fd, "wb")) return file;
+      ::close(fd);
+      break;
+    }
+    if (errno != EEXIST) break;
+  }
+  temporary.clear();
+  return nullptr;
+}
+
+}  // namespace
+
+Writer::~Writer() { Discard(); }
+
+void Writer::Discard() {
+  if (file_ == nullptr) return;
+  std::fclose(file_);
+  file_ = nullptr;
+  std::error_code ignored;
+  std::filesystem::remove(temporary_, ignored);
 }
 
 bool Writer::Open(const std::filesystem::path& path, int width, int height) {
-  file_ = std::fopen(path.c_str(), "wb");
+  Discard();
+  failed_ = headerWritten_ = havePending_ = false;
+  writtenCentiseconds_ = firstMicros_ = 0;
+  path_ = path;
+  file_ = CreateBeside(path, temporary_);
   width_ = width;
   height_ = height;
   shown_.assign(static_cast<size_t>(width) * height, 0);
@@ -227,9 +263,16 @@ bool Writer::Close(int64_t endMicros) {
   }
   const uint8_t trailer = 0x3B;
   Put(&trailer, 1);
-  const bool closed = std::fclose(file_) == 0;
+  const bool closed = std::fflush(file_) == 0 && ::fsync(::fileno(file_)) == 0 && !failed_;
+  std::error_code error;
+  if (closed) std::filesystem::rename(temporary_, path_, error);
+  if (!closed || error) {
+    Discard();
+    return false;
+  }
+  std::fclose(file_);
   file_ = nullptr;
-  return closed && !failed_;
+  return true;
 }
 
 }  // namespace devices::gif

@@ -24,15 +24,18 @@ class Writer {
   Writer& operator=(const Writer&) = delete;
   ~Writer();
 
-  // Starts the file; false when it cannot be created.
+  // Starts the file, written through a new temporary file beside it that Close renames over
+  // `path`; false when it cannot be created.
   bool Open(const std::filesystem::path& path, int width, int height);
   // A frame shown at emulated time `micros` (later than the frame before). Frames closer than a
   // GIF can time (browsers play delays under 2/100 s slowly) are merged into the next one, so
   // the whole animation lasts as long as the game took.
   void AddFrame(const std::vector<uint8_t>& pixels, const Palette& palette, int64_t micros);
-  // Writes the last frame, lasting `endMicros` minus its time, and the trailer; false when any
-  // write failed.
+  // Writes the last frame, lasting `endMicros` minus its time, and the trailer, and puts the
+  // file in place; false when any write failed (nothing then replaces `path`).
   bool Close(int64_t endMicros);
+  // Drops what was written: `path` stays as it was. A writer destroyed open does the same.
+  void Discard();
 
  private:
   struct Frame {
@@ -46,6 +49,7 @@ class Writer {
   void PutWord(int value);
 
   std::FILE* file_ = nullptr;
+  std::filesystem::path path_, temporary_;
   bool failed_ = false;
   int width_ = 0, height_ = 0;
   bool headerWritten_ = false;

@@ -20,8 +20,9 @@
 #ifdef __EMSCRIPTEN__
 #include "devices/browser/browser_device.h"
 #else
-#include "devices/recorder/recorder.h"
+#include "devices/capture/jump_capture.h"
 #include "devices/headless/headless_device.h"
+#include "devices/recorder/recorder.h"
 #include "devices/terminal/terminal_capability.h"
 #include "devices/terminal/terminal_device.h"
 #include "devices/window/window_device.h"
@@ -128,12 +129,39 @@ struct NoRecorder {
   void Finish(const pc::MachineEnd&) {}
 };
 using SessionRecorder = NoRecorder;
+int ReplayToPictures(const RecordOrReplay&, pc::GameEntry) { throw StartFailure(kNoRecorder); }
 int ReplaySession(const std::string&, pc::GameEntry) { throw StartFailure(kNoRecorder); }
 void DescribeRecording(const std::string&) { throw StartFailure(kNoRecorder); }
 #else
 using SessionRecorder = recorder::Recorder;
 using recorder::DescribeRecording;
 using recorder::ReplaySession;
+
+std::string JumpsText(size_t jumps) { return std::to_string(jumps) + (jumps == 1 ? " jump" : " jumps"); }
+
+// --gif and --png: the replay plays headless, at once and unseen (a picture needs no display),
+// and the capture keeps jump N. The exit code is the replay's.
+int ReplayToPictures(const RecordOrReplay& recording, pc::GameEntry entry) {
+  const int jump = recording.jump.value_or(1);
+  const std::string& path = *recording.replay;
+  auto report = std::make_shared<capture::JumpCaptureReport>();
+  auto headless = [&](const recorder::Recording& session) {
+    if (session.formatVersion >= 2 && static_cast<size_t>(jump) > session.jumps.size())
+      throw StartFailure(path + " holds " + JumpsText(session.jumps.size()) + ", so no jump " +
+                         std::to_string(jump));
+    return capture::JumpCaptureDevice(CreateHeadlessDevice(), {jump, recording.gif, recording.png}, report);
+  };
+  const int exitCode = ReplaySession(path, entry, headless);
+  if (exitCode == recorder::kReplayDepartedExitCode || report->captured) return exitCode;
+  if (report->writeFailed) {
+    std::cerr << "skyleap: jump " << jump << " cannot be written to " << recording.gif.value_or("")
+              << (recording.gif && recording.png ? " and " : "") << recording.png.value_or("") << "\n";
+    return kPicturesUnwrittenExitCode;
+  }
+  std::cerr << "skyleap: the replay of " << path << " made " << JumpsText(report->jumpsSeen) << ", so no jump "
+            << jump << "\n";
+  return kStartFailureExitCode;
+}
 #endif
 
 int RunGame(std::vector<std::string> arguments, pc::GameEntry entry, const RecordOrReplay& recording,
@@ -142,6 +170,7 @@ int RunGame(std::vector<std::string> arguments, pc::GameEntry entry, const Recor
     DescribeRecording(*recording.replay);
     return 0;
   }
+  if (recording.replay && (recording.gif || recording.png)) return ReplayToPictures(recording, entry);
   if (recording.replay) return ReplaySession(*recording.replay, entry);
   pc::MachineSettings settings = pc::SettingsFromEnvironment(std::move(arguments));
   std::optional<SessionRecorder> recorder;

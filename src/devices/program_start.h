@@ -16,6 +16,8 @@ namespace devices {
 
 // The exit code when nothing can show the game (see ChooseDevice).
 inline constexpr int kNoDeviceExitCode = 69;
+// The exit code when the pictures of --gif or --png cannot be written.
+inline constexpr int kPicturesUnwrittenExitCode = 1;
 
 // SKYLEAP_VIDEO names the first device to try; without it the devices are tried in the
 // order of the table in program_start.cpp (window, terminal). Each one that cannot be opened
@@ -35,6 +37,9 @@ struct RecordOrReplay {
   std::optional<std::string> record;  // --record FILE
   std::optional<std::string> replay;  // --replay FILE
   bool info = false;                  // --info: describe the replay's recording, play nothing
+  std::optional<int> jump;            // --jump N: the replay is shown from its N-th jump (1 first)
+  std::optional<std::string> gif;     // --gif FILE: that jump as an animated GIF, nothing shown
+  std::optional<std::string> png;     // --png DIR: that jump's frames as PNG files, likewise
 };
 
 // Runs `entry` on the chosen device; returns the process exit code after the final text screen

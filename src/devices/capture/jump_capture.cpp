@@ -49,7 +49,13 @@ class JumpCapture final : public pc::Device {
   void SleepEnded(int64_t step, int64_t reached) override { shown_->SleepEnded(step, reached); }
   void WaitBegins(pc::WaitKind kind, const pc::DisplayState& display) override {
     Follow(display);
+    // The first wait for a key after the jump is judged shows its end ("Press a key...").
+    if (segmentOpen_ && report_->jumpsSeen > judgedAtOpening_) finalWait_ = true;
     shown_->WaitBegins(kind, display);
+  }
+  void JumpJudged(const pc::JumpOutcome& outcome) override {
+    ++report_->jumpsSeen;
+    shown_->JumpJudged(outcome);
   }
   void Tone(int hertz, int64_t now) override { shown_->Tone(hertz, now); }
   void Finish(const pc::DisplayState& display) override {
@@ -59,19 +65,23 @@ class JumpCapture final : public pc::Device {
   }
 
  private:
-  // A new graphics screen is the next jump; its end ends the capture.
+  // A jump is played on the graphics screen from where the screen opens, or where the jump
+  // before it on the same screen ended (free practice stays in graphics), to the key that ends
+  // its last wait. It is the jump after those judged so far when the game judges one there:
+  // the speed measurement of -l draws on a graphics screen too.
   void Follow(const pc::DisplayState& display) {
-    if (display.graphicsMode && !inGraphics_) {
-      ++report_->jumpsSeen;
-      if (report_->jumpsSeen == options_.jump) StartCapture();
+    if (segmentOpen_ && (!display.graphicsMode || finalWait_)) EndCapture();
+    if (display.graphicsMode && !segmentOpen_) {
+      segmentOpen_ = true;
+      judgedAtOpening_ = report_->jumpsSeen;
+      if (report_->jumpsSeen + 1 == options_.jump) StartCapture();
     }
-    if (!display.graphicsMode && inGraphics_) EndCapture();
-    inGraphics_ = display.graphicsMode;
     if (capturing_ && display.graphicsMode) Keep(display);
   }
 
   void StartCapture() {
     capturing_ = true;
+    report_->writeFailed = false;
     startMicros_ = pc::EmulatedMicros();
     if (options_.gif && !gif_.Open(*options_.gif, pc::vga::kScreenWidth, pc::vga::kScreenHeight))
       report_->writeFailed = true;
@@ -99,14 +109,24 @@ class JumpCapture final : public pc::Device {
     char name[32];
     std::snprintf(name, sizeof name, "frame-%05lld.png",
                   static_cast<long long>(pc::RetraceIndex(now) - pc::RetraceIndex(startMicros_)));
-    if (!png::WritePng(fs::path(*options_.pngDir) / name, rgb.data(), pc::vga::kScreenWidth,
-                       pc::vga::kScreenHeight))
+    const fs::path path = fs::path(*options_.pngDir) / name;
+    if (!png::WritePng(path, rgb.data(), pc::vga::kScreenWidth, pc::vga::kScreenHeight))
       report_->writeFailed = true;
+    pngsWritten_.push_back(path);
   }
 
   void EndCapture() {
+    segmentOpen_ = finalWait_ = false;
     if (!capturing_) return;
     capturing_ = false;
+    if (report_->jumpsSeen == judgedAtOpening_) {  // no jump after all: the next screen is it
+      gif_.Discard();
+      std::error_code ignored;
+      for (const fs::path& path : pngsWritten_) fs::remove(path, ignored);
+      pngsWritten_.clear();
+      lastPixels_.clear();
+      return;
+    }
     if (options_.gif && !gif_.Close(pc::EmulatedMicros())) report_->writeFailed = true;
     report_->captured = !report_->writeFailed;
   }
@@ -114,8 +134,11 @@ class JumpCapture final : public pc::Device {
   std::unique_ptr<pc::Device> shown_;
   JumpCaptureOptions options_;
   std::shared_ptr<JumpCaptureReport> report_;
-  bool inGraphics_ = false;
+  bool segmentOpen_ = false;
+  bool finalWait_ = false;
   bool capturing_ = false;
+  int judgedAtOpening_ = 0;
+  std::vector<fs::path> pngsWritten_;
   int64_t startMicros_ = 0;
   gif::Writer gif_;
   std::vector<uint8_t> lastPixels_;

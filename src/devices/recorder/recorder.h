@@ -4,6 +4,7 @@
 // `skyleap --replay FILE`).
 #pragma once
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -66,9 +67,14 @@ class Recorder {
 // The exit code of a replay that went another way than its recording.
 inline constexpr int kReplayDepartedExitCode = 250;
 
-// Plays the recording at `path` back on the chosen device in a scratch copy of its game
-// directory; returns the exit code. A file that is no readable recording is a StartFailure.
-int ReplaySession(const std::string& path, pc::GameEntry entry);
+// The device a replay is shown on, given its recording once read; nullptr when none can show
+// it (having said why). It may refuse the recording with a StartFailure.
+using ShownDevice = std::function<std::unique_ptr<pc::Device>(const Recording& recording)>;
+
+// Plays the recording at `path` back on the device `shown` gives (without it, the chosen one)
+// in a scratch copy of its game directory; returns the exit code. A file that is no readable
+// recording is a StartFailure.
+int ReplaySession(const std::string& path, pc::GameEntry entry, const ShownDevice& shown = {});
 
 // Why `recording` cannot be played ("" when it can): files that are not the game's own.
 std::string Unplayable(const Recording& recording);

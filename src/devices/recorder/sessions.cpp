@@ -346,14 +346,14 @@ std::unique_ptr<pc::Device> Recorder::Watch(std::unique_ptr<pc::Device> shown) {
 
 void Recorder::Finish(const pc::MachineEnd& end) { file_->Write(EndLine(EndOf(end))); }
 
-int ReplaySession(const std::string& path, pc::GameEntry entry) {
+int ReplaySession(const std::string& path, pc::GameEntry entry, const ShownDevice& shownFor) {
   Recording recording = ReadRecordingFile(path);
   const std::optional<fs::path> keep = KeptFilesDirectory();
   ScratchDirectory scratch;
   FillScratch(recording, scratch);
   const pc::MachineSettings settings = SettingsOf(recording);
-  std::unique_ptr<pc::Device> shown = ChooseDevice();
-  if (!shown) return kNoDeviceExitCode;  // ChooseDevice has said why
+  std::unique_ptr<pc::Device> shown = shownFor ? shownFor(recording) : ChooseDevice();
+  if (!shown) return kNoDeviceExitCode;  // the chooser has said why
   auto report = std::make_shared<ReplayReport>();
   scratch.Enter();
   const pc::MachineEnd end =
