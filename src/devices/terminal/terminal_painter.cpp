@@ -139,7 +139,9 @@ void Painter::ShowBesides(bool readyHint, bool speakerMark) {
   helpShown_ = help;
   if (overPicture) {
     graphicsCache_.clear();  // every cell of the picture is written again
-    redrawwin(stdscr);       // and so is every cell of the text screen, without a clear
+    // and so is every cell of the text screen, without a clear; in graphics curses' own screen
+    // stays as it is, or its next refresh would paint it over the picture
+    if (!screenCopy_.graphicsMode) redrawwin(stdscr);
     Draw();
   } else {
     DrawBesides();
@@ -166,6 +168,11 @@ void Painter::PaintOver() {
   if (readyHint_ && graphics && pictureBottom < LINES)
     out += MoveTo(pictureBottom, 0) + std::string(COLS, ' ');
   if (speakerMark_ && pictureRight < COLS) out += MoveTo(pictureTop, pictureRight) + " ";
+  if (helpShown_) {
+    const HelpBox box = HelpBoxPlace();
+    for (int row = 0; row < box.height; ++row)
+      out += MoveTo(box.top + row, box.left) + std::string(static_cast<size_t>(box.width), ' ');
+  }
   WriteAll(out);
 }
 
@@ -298,13 +305,22 @@ void Painter::DrawBesides() {
 }
 
 // The keys in a box over the middle of the picture, as much of it as the terminal holds.
-void Painter::DrawHelp() {
+const std::vector<std::string>& Painter::HelpText() {
   static const std::vector<std::string> lines = overlay::HelpLines({
       "Ctrl-C      interrupts the game, saving nothing",
   });
+  return lines;
+}
+
+Painter::HelpBox Painter::HelpBoxPlace() const {
   const int width = std::min(COLS, overlay::kHelpWidth + 2);
-  const int height = std::min(LINES, static_cast<int>(lines.size()) + 2);
-  const int top = (LINES - height) / 2, left = (COLS - width) / 2;
+  const int height = std::min(LINES, static_cast<int>(HelpText().size()) + 2);
+  return HelpBox{(LINES - height) / 2, (COLS - width) / 2, width, height};
+}
+
+void Painter::DrawHelp() {
+  const std::vector<std::string>& lines = HelpText();
+  const auto [top, left, width, height] = HelpBoxPlace();
   std::string out = "\x1b[0m\x1b[97;44m";
   for (int row = 0; row < height; ++row) {
     std::string line = row == 0 || row > static_cast<int>(lines.size()) ? "" : " " + lines[row - 1];

@@ -78,6 +78,11 @@ class Painter {
   void DrawGraphics();
   void DrawBesides();
   void PaintOver();
+  struct HelpBox {
+    int top, left, width, height;
+  };
+  static const std::vector<std::string>& HelpText();
+  HelpBox HelpBoxPlace() const;
   int PictureRight() const;  // the first column right of the picture
   bool RoomBeside() const;
   void DrawHelp();
