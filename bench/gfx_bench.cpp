@@ -8,8 +8,8 @@
 
 #include "gfx/draw.h"
 #include "gfx/jumper.h"
-#include "state/jump_state.h"
 #include "pc/vga.h"
+#include "state/jump_state.h"
 
 namespace pc::vga {
 static uint8_t frame[kFrameBufferSize];

@@ -55,7 +55,8 @@ Area EchoRegion(Display* x, Window window, int width, int height) {
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
   int top = height, bottom = -1;
   for (int y = 0; y < height && !before.empty() && before.size() == after.size(); ++y) {
-    if (!std::equal(before.begin() + y * width, before.begin() + (y + 1) * width, after.begin() + y * width)) {
+    if (!std::equal(before.begin() + y * width, before.begin() + (y + 1) * width,
+                    after.begin() + y * width)) {
       top = std::min(top, y);
       bottom = y;
     }
@@ -63,7 +64,9 @@ Area EchoRegion(Display* x, Window window, int width, int height) {
   return bottom < 0 ? Area{} : Area{0, top, width, bottom - top + 1};
 }
 
-double Milliseconds(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+double Milliseconds(Clock::duration d) {
+  return std::chrono::duration<double, std::milli>(d).count();
+}
 
 }  // namespace
 
@@ -102,10 +105,13 @@ int main(int argc, char** argv) {
     std::this_thread::sleep_for(std::chrono::microseconds(30000 + 1700 * (i % 10)));
   }
   std::sort(times.begin(), times.end());
-  const auto at = [&](double q) { return times[std::min(times.size() - 1, static_cast<size_t>(q * times.size()))]; };
-  std::printf("key to screen in the window (%d keys, XTest, pixels polled): median %.2f ms, "
-              "99th percentile %.2f ms, min %.2f ms, max %.2f ms\n",
-              keys, at(0.5), at(0.99), times.front(), times.back());
+  const auto at = [&](double q) {
+    return times[std::min(times.size() - 1, static_cast<size_t>(q * times.size()))];
+  };
+  std::printf(
+      "key to screen in the window (%d keys, XTest, pixels polled): median %.2f ms, "
+      "99th percentile %.2f ms, min %.2f ms, max %.2f ms\n",
+      keys, at(0.5), at(0.99), times.front(), times.back());
   XCloseDisplay(x);
   return 0;
 }

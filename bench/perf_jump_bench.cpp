@@ -10,11 +10,11 @@
 #include <filesystem>
 #include <string>
 
-#include "state/competition_state.h"
 #include "devices/recorder/recorder.h"
 #include "gfx/hill_picture.h"
 #include "jump/flight.h"
 #include "perf_support.h"
+#include "state/competition_state.h"
 #include "state/game_state.h"
 #include "testing/test_hooks.h"
 
@@ -67,10 +67,11 @@ void BM_FrameLoopWithWaits(benchmark::State& state) {
   perf::GameDirectory game;
   game.ShowHill(0);
   // Arg 1: the session is recorded (the device behind the recorder's, its file in /tmp).
-  const std::string recording = (std::filesystem::temp_directory_path() / "skyleap-bench.rec").string();
+  const std::string recording =
+      (std::filesystem::temp_directory_path() / "skyleap-bench.rec").string();
   if (state.range(1)) {
-    pc::test::SetDevice(devices::recorder::RecordingDevice(pc::test::TakeDevice(),
-                                                           std::make_shared<devices::recorder::RecordingFile>(recording)));
+    pc::test::SetDevice(devices::recorder::RecordingDevice(
+        pc::test::TakeDevice(), std::make_shared<devices::recorder::RecordingFile>(recording)));
   }
   game.RestartJump();
   const jump::JumpState start = jump::state;
@@ -86,12 +87,16 @@ void BM_FrameLoopWithWaits(benchmark::State& state) {
   ReportFrames(state, frames);
   std::filesystem::remove(recording);
 }
-BENCHMARK(BM_FrameLoopWithWaits)->ArgsProduct({{0, 20}, {0, 1}})->ArgNames({"rate", "recorded"})->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FrameLoopWithWaits)
+    ->ArgsProduct({{0, 20}, {0, 1}})
+    ->ArgNames({"rate", "recorded"})
+    ->Unit(benchmark::kMicrosecond);
 
 // One input point with a key written to a recording and flushed: what the recorder adds to
 // the frame in which a key arrives.
 void BM_RecordingLine(benchmark::State& state) {
-  const std::string path = (std::filesystem::temp_directory_path() / "skyleap-bench-line.rec").string();
+  const std::string path =
+      (std::filesystem::temp_directory_path() / "skyleap-bench-line.rec").string();
   {
     devices::recorder::RecordingFile file(path);
     devices::recorder::InputPoint point{12345678, 3, std::nullopt, {0x4800}, false};
@@ -110,7 +115,8 @@ void BM_LoadHillPicture(benchmark::State& state) {
   perf::GameDirectory game;
   const int hill = static_cast<int>(state.range(0));
   competition::state.currentHill = static_cast<int16_t>(hill);
-  const std::string name = std::string("hill") + (hill < 10 ? "0" : "") + std::to_string(hill) + ".pcx";
+  const std::string name =
+      std::string("hill") + (hill < 10 ? "0" : "") + std::to_string(hill) + ".pcx";
   for (auto _ : state) gfx::LoadHillPicture();
   state.counters["file_bytes"] = static_cast<double>(std::filesystem::file_size(name));
 }

@@ -9,7 +9,6 @@
 #include <random>
 #include <string>
 
-#include "state/competition_state.h"
 #include "gfx/graphics_mode.h"
 #include "gfx/hill_picture.h"
 #include "gfx/jumper.h"
@@ -22,6 +21,7 @@
 #include "pc/runtime.h"
 #include "pc/vga.h"
 #include "shell/data_files.h"
+#include "state/competition_state.h"
 #include "state/game_state.h"
 #include "testing/test_hooks.h"
 

@@ -18,7 +18,8 @@ namespace terminal = devices::terminal;
 namespace vga = pc::vga;
 
 terminal::ColourDepth Depth(const benchmark::State& state) {
-  return state.range(2) == 24 ? terminal::ColourDepth::TrueColour : terminal::ColourDepth::Colours256;
+  return state.range(2) == 24 ? terminal::ColourDepth::TrueColour
+                              : terminal::ColourDepth::Colours256;
 }
 
 std::string Label(const benchmark::State& state) {
@@ -33,7 +34,8 @@ terminal::GraphicsLayout Layout(const benchmark::State& state) {
 // The bytes the device writes for the screen as it stands; `shown` is what the terminal shows.
 size_t PaintedBytes(const benchmark::State& state, std::vector<terminal::GraphicsCell>& shown) {
   const terminal::GraphicsLayout layout = Layout(state);
-  return terminal::ChangedCells(layout, terminal::GraphicsCells(vga::FrameBuffer(), vga::Palette(), layout),
+  return terminal::ChangedCells(layout,
+                                terminal::GraphicsCells(vga::FrameBuffer(), vga::Palette(), layout),
                                 shown, Depth(state))
       .size();
 }
@@ -49,10 +51,14 @@ void BM_TerminalJumpFrame(benchmark::State& state) {
     if (!perf::RunFrameWithoutWaits()) game.RestartJump();
     bytes += PaintedBytes(state, shown);
   }
-  state.SetLabel(Label(state) + ", " + std::to_string(bytes / state.iterations()) + " bytes a frame");
+  state.SetLabel(Label(state) + ", " + std::to_string(bytes / state.iterations()) +
+                 " bytes a frame");
 }
 BENCHMARK(BM_TerminalJumpFrame)
-    ->Args({80, 25, 8})->Args({80, 25, 24})->Args({172, 46, 8})->Args({172, 46, 24})
+    ->Args({80, 25, 8})
+    ->Args({80, 25, 24})
+    ->Args({172, 46, 8})
+    ->Args({172, 46, 24})
     ->Unit(benchmark::kMicrosecond);
 
 // The worst frame: every cell written (the picture appearing, a resize).
@@ -67,7 +73,10 @@ void BM_TerminalWholePicture(benchmark::State& state) {
   state.SetLabel(Label(state) + ", " + std::to_string(bytes / state.iterations()) + " bytes");
 }
 BENCHMARK(BM_TerminalWholePicture)
-    ->Args({80, 25, 8})->Args({80, 25, 24})->Args({172, 46, 8})->Args({172, 46, 24})
+    ->Args({80, 25, 8})
+    ->Args({80, 25, 24})
+    ->Args({172, 46, 8})
+    ->Args({172, 46, 24})
     ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

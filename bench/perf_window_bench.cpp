@@ -107,7 +107,8 @@ void BM_ScaleWholePicture(benchmark::State& state) {
   std::vector<uint32_t> source(vga::kVisibleBytes);
   std::vector<uint32_t> window(static_cast<size_t>(width) * height);
   picture::Scaler scaler;
-  scaler.SetUp(vga::kScreenWidth, vga::kScreenHeight, picture::FitScreen(width, height, vga::kScreenWidth));
+  scaler.SetUp(vga::kScreenWidth, vga::kScreenHeight,
+               picture::FitScreen(width, height, vga::kScreenWidth));
   for (auto _ : state) {
     picture::DrawGraphicsScreen(vga::FrameBuffer(), vga::Palette(), source.data());
     scaler.Paint(source.data(), scaler.Target(), window.data(), width);

@@ -12,7 +12,8 @@ int main(int argc, char** argv) {
   }
   std::vector<uint8_t> bytes = pc::driver_file::Build();
   std::FILE* out = std::fopen(argv[1], "wb");
-  if (!out || std::fwrite(bytes.data(), 1, bytes.size(), out) != bytes.size() || std::fclose(out) != 0) {
+  if (!out || std::fwrite(bytes.data(), 1, bytes.size(), out) != bytes.size() ||
+      std::fclose(out) != 0) {
     std::perror(argv[1]);
     return 1;
   }

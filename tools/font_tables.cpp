@@ -4,8 +4,8 @@
 //
 //   font_tables OUT.cpp FONT...
 //
-// For each code and height the first font that has a glyph for its Unicode character wins; an 8x8 glyph
-// no 8x8 font has is derived from the 8x16 one by merging each pair of rows.
+// For each code and height the first font that has a glyph for its Unicode character wins; an 8x8
+// glyph no 8x8 font has is derived from the 8x16 one by merging each pair of rows.
 #include <zlib.h>
 
 #include <array>
@@ -62,7 +62,8 @@ PsfFont ParsePsf2(const std::vector<uint8_t>& b) {
   font.height = static_cast<int>(height);
   size_t at = headerSize + size_t{count} * glyphBytes;
   for (uint32_t g = 0; g < count; ++g) {
-    Glyph glyph(b.begin() + headerSize + g * glyphBytes, b.begin() + headerSize + (g + 1) * glyphBytes);
+    Glyph glyph(b.begin() + headerSize + g * glyphBytes,
+                b.begin() + headerSize + (g + 1) * glyphBytes);
     bool sequence = false;
     while (b.at(at) != 0xFF) {
       if (b.at(at) == 0xFE) {
@@ -92,8 +93,10 @@ PsfFont ParsePsf1(const std::vector<uint8_t>& b) {
       uint16_t c = static_cast<uint16_t>(b.at(at) | (b.at(at + 1) << 8));
       at += 2;
       if (c == 0xFFFF) break;
-      if (c == 0xFFFE) sequence = true;
-      else if (!sequence) font.glyphs.emplace(c, glyph);
+      if (c == 0xFFFE)
+        sequence = true;
+      else if (!sequence)
+        font.glyphs.emplace(c, glyph);
     }
   }
   return font;
@@ -101,7 +104,8 @@ PsfFont ParsePsf1(const std::vector<uint8_t>& b) {
 
 PsfFont LoadFont(const std::string& path) {
   std::vector<uint8_t> b = ReadGzip(path);
-  if (b.size() > 32 && b[0] == 0x72 && b[1] == 0xB5 && b[2] == 0x4A && b[3] == 0x86) return ParsePsf2(b);
+  if (b.size() > 32 && b[0] == 0x72 && b[1] == 0xB5 && b[2] == 0x4A && b[3] == 0x86)
+    return ParsePsf2(b);
   if (b.size() > 4 && b[0] == 0x36 && b[1] == 0x04) return ParsePsf1(b);
   throw std::runtime_error(path + " is not a PSF font");
 }
@@ -138,7 +142,8 @@ void WriteTable(std::FILE* out, const char* name, const std::vector<Glyph>& glyp
   std::fprintf(out, "const uint8_t %s[256][%d] = {\n", name, height);
   for (size_t code = 0; code < glyphs.size(); ++code) {
     std::fprintf(out, "    {");
-    for (int row = 0; row < height; ++row) std::fprintf(out, "%s0x%02X", row ? ", " : "", glyphs[code][row]);
+    for (int row = 0; row < height; ++row)
+      std::fprintf(out, "%s0x%02X", row ? ", " : "", glyphs[code][row]);
     std::fprintf(out, "},  // %zu\n", code);
   }
   std::fprintf(out, "};\n");

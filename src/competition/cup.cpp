@@ -5,13 +5,13 @@
 
 #include <string>
 
-#include "state/competition_state.h"
 #include "competition/cup_screens.h"
 #include "competition/screen_kit.h"
 #include "jump/perform_jump.h"
 #include "pc/console.h"
 #include "pc/keyboard.h"
 #include "pc/runtime.h"
+#include "state/competition_state.h"
 #include "state/game_state.h"
 
 namespace competition {
@@ -94,7 +94,8 @@ void SimulateComputerRound() {
   for (int slot = 1; slot <= computers; ++slot) {
     const int style = Random(200);
     const int weakness = Random(static_cast<uint16_t>(24 * slot));
-    state.eventPoints[slot] = static_cast<int16_t>(state.eventPoints[slot] + 1300 - weakness - style);
+    state.eventPoints[slot] =
+        static_cast<int16_t>(state.eventPoints[slot] + 1300 - weakness - style);
   }
   // The fall is drawn for everyone, but only a jumper already above 100.0 points can fall.
   for (int slot = 1; slot <= computers; ++slot) {

@@ -12,7 +12,7 @@ void RunCup();
 
 // Cup points by event place 1..15 (index 0 unused); places 16..50 win nothing.
 inline constexpr std::array<int16_t, 16> kCupPoints = {0,  30, 25, 22, 20, 18, 16, 14,
-                                                      12, 10, 8,  6,  4,  3,  2,  1};
+                                                       12, 10, 8,  6,  4,  3,  2,  1};
 
 // One round's drawn points for every computer jumper, slots 1..50 - playerCount.
 void SimulateComputerRound();

@@ -6,13 +6,13 @@
 #include <algorithm>
 #include <string>
 
-#include "state/competition_state.h"
 #include "competition/cup.h"
 #include "competition/screen_kit.h"
 #include "pc/console.h"
 #include "pc/keyboard.h"
 #include "records/season_stats.h"
 #include "records/top_ten.h"
+#include "state/competition_state.h"
 #include "state/game_state.h"
 #include "state/menu_input.h"
 #include "state/screen_writing.h"
@@ -117,7 +117,8 @@ void ShowSituation() {
     WriteStandingPlace(at, place, slot, 3);
   }
 
-  PaintBottomLine(4, game.autoStatsOn != 0 ? "ESC - be a quitter" : "ESC - be a quitter, T - sTats ");
+  PaintBottomLine(4,
+                  game.autoStatsOn != 0 ? "ESC - be a quitter" : "ESC - be a quitter, T - sTats ");
   shell::DrainKeyboard();
   console::CursorTo(2, 3);
   shell::ReadCompetitionKey();

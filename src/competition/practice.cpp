@@ -5,10 +5,10 @@
 
 #include <string>
 
-#include "state/competition_state.h"
 #include "jump/perform_jump.h"
 #include "pc/console.h"
 #include "pc/keyboard.h"
+#include "state/competition_state.h"
 #include "state/game_state.h"
 #include "state/panel.h"
 
@@ -79,19 +79,12 @@ void ActOnChooserKey(uint8_t key) {
     case keycode::kScanUp:
       if (chooserCursor > 0) MoveChooserCursor(chooserCursor - 1);
       break;
-    case keycode::kScanHome:
-      MoveChooserCursor(0);
-      break;
-    case keycode::kScanEnd:
-      MoveChooserCursor(last);
-      break;
+    case keycode::kScanHome: MoveChooserCursor(0); break;
+    case keycode::kScanEnd: MoveChooserCursor(last); break;
     case ' ':
     case '+':
-    case '-':
-      state.practiceHills[chooserCursor] = IsTicked(chooserCursor) ? 0 : 1;
-      break;
-    default:
-      break;
+    case '-': state.practiceHills[chooserCursor] = IsTicked(chooserCursor) ? 0 : 1; break;
+    default: break;
   }
 }
 

@@ -4,10 +4,10 @@
 
 #include <string>
 
-#include "state/competition_state.h"
 #include "pc/console.h"
 #include "pc/key_codes.h"
 #include "records/season_stats.h"
+#include "state/competition_state.h"
 #include "state/game_state.h"
 #include "state/screen_writing.h"
 

@@ -5,13 +5,13 @@
 
 #include <string>
 
-#include "state/competition_state.h"
 #include "competition/screen_kit.h"
 #include "competition/team_screens.h"
 #include "jump/perform_jump.h"
 #include "pc/console.h"
 #include "pc/keyboard.h"
 #include "pc/runtime.h"
+#include "state/competition_state.h"
 #include "state/game_state.h"
 #include "state/menu_input.h"
 #include "state/panel.h"
@@ -215,7 +215,8 @@ void SimulateComputerTeams() {
   for (int team = 1; team <= 14; ++team) {
     const int style = Random(200);
     const int weakness = Random(static_cast<uint16_t>(team * laterMembers * 28));
-    state.eventPoints[team] = static_cast<int16_t>(state.eventPoints[team] + 1300 - weakness - style);
+    state.eventPoints[team] =
+        static_cast<int16_t>(state.eventPoints[team] + 1300 - weakness - style);
     const bool falls = Random(200) == 77;
     if (falls && state.eventPoints[team] > 1000) state.eventPoints[team] -= 300;
   }

@@ -5,12 +5,12 @@
 
 #include <string>
 
-#include "state/competition_state.h"
 #include "competition/screen_kit.h"
 #include "competition/team.h"
 #include "pc/console.h"
 #include "pc/keyboard.h"
 #include "records/top_ten.h"
+#include "state/competition_state.h"
 #include "state/game_state.h"
 #include "state/menu_input.h"
 #include "state/screen_writing.h"
@@ -39,7 +39,8 @@ void WriteTeamLine(int place, int team) {
 
 void WriteResultsHeading() {
   const bool complete = state.teamMember == 4 && state.roundNumber == 2;
-  console::Write(complete ? "            --- THE RESULTS ---  Event " : "          --- SCOREBOARD ---     Event ");
+  console::Write(complete ? "            --- THE RESULTS ---  Event "
+                          : "          --- SCOREBOARD ---     Event ");
   WriteNumber(state.eventNumber);
   console::Write(" - ");
   console::Write(game.hillName[state.currentHill]);

@@ -18,8 +18,8 @@ namespace {
 constexpr int kMinCodeSize = 8;
 constexpr int kClearCode = 1 << kMinCodeSize;
 constexpr int kEndCode = kClearCode + 1;
-constexpr int kLastCode = 4095;  // codes are at most 12 bits wide
-constexpr int kShortestDelay = 2;  // centiseconds: shorter delays are played slowly
+constexpr int kLastCode = 4095;       // codes are at most 12 bits wide
+constexpr int kShortestDelay = 2;     // centiseconds: shorter delays are played slowly
 constexpr int kLongestDelay = 65535;  // what the delay's 16 bits hold
 
 // Codes packed least significant bit first into sub-blocks of at most 255 bytes.
@@ -62,7 +62,9 @@ class StringTable {
  public:
   StringTable() : codes_(static_cast<size_t>(kLastCode + 1) * 256) {}
   void Clear() { std::fill(codes_.begin(), codes_.end(), 0); }
-  uint16_t& At(int prefix, uint8_t next) { return codes_[static_cast<size_t>(prefix) * 256 + next]; }
+  uint16_t& At(int prefix, uint8_t next) {
+    return codes_[static_cast<size_t>(prefix) * 256 + next];
+  }
 
  private:
   std::vector<uint16_t> codes_;
@@ -142,7 +144,8 @@ std::FILE* CreateBeside(const std::filesystem::path& path, std::filesystem::path
   for (int attempt = 0; attempt < 100; ++attempt) {
     temporary = path.parent_path() / ("." + path.filename().string() + ".tmp-" +
                                       std::to_string(::getpid()) + "-" + std::to_string(attempt));
-    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    const int fd =
+        ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
     if (fd >= 0) {
       if (std::FILE* file = ::fdopen(fd, "wb")) return file;
       ::close(fd);

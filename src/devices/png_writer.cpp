@@ -81,7 +81,8 @@ std::string FirstLineOf(const char* command) {
   if (pipe == nullptr) return {};
   char line[4096] = {};
   const bool read = std::fgets(line, sizeof line, pipe) != nullptr;
-  while (std::fgetc(pipe) != EOF) {}  // the rest, unread, so that the program can end
+  while (std::fgetc(pipe) != EOF) {
+  }  // the rest, unread, so that the program can end
   pclose(pipe);
   if (!read) return {};
   std::string text = line;
@@ -96,7 +97,8 @@ std::filesystem::path ScreenshotDirectory() {
   const std::filesystem::path here = std::filesystem::current_path(error);
   const std::filesystem::path pictures = FirstLineOf("xdg-user-dir PICTURES 2>/dev/null");
   const char* home = std::getenv("HOME");
-  if (pictures.empty() || !pictures.is_absolute() || !std::filesystem::is_directory(pictures, error) ||
+  if (pictures.empty() || !pictures.is_absolute() ||
+      !std::filesystem::is_directory(pictures, error) ||
       (home != nullptr && std::filesystem::equivalent(pictures, home, error))) {
     return here;
   }

@@ -107,8 +107,8 @@ void DrawTextScreen(const pc::DisplayState& display, BlinkPhase phase, uint32_t*
   }
 }
 
-bool CellChanged(const pc::DisplayState& before, BlinkPhase beforePhase, const pc::DisplayState& now,
-                 BlinkPhase nowPhase, int row, int column) {
+bool CellChanged(const pc::DisplayState& before, BlinkPhase beforePhase,
+                 const pc::DisplayState& now, BlinkPhase nowPhase, int row, int column) {
   const pc::TextCell& a = before.cells[row * kTextColumns + column];
   const pc::TextCell& b = now.cells[row * kTextColumns + column];
   if (a.character != b.character || a.attribute != b.attribute) return true;
@@ -165,8 +165,8 @@ void Scaler::Paint(const uint32_t* source, Rect region, uint32_t* window, int pi
   }
 }
 
-void DrawGraphicsRows(const uint8_t* frameBuffer, const Colours& colours, int firstRow,
-                      int endRow, uint32_t* pixels) {
+void DrawGraphicsRows(const uint8_t* frameBuffer, const Colours& colours, int firstRow, int endRow,
+                      uint32_t* pixels) {
   for (int i = firstRow * pc::vga::kScreenWidth; i < endRow * pc::vga::kScreenWidth; ++i) {
     pixels[i] = colours[frameBuffer[i]];
   }

@@ -17,8 +17,8 @@ using pc::console::kTextColumns;
 using pc::console::kTextRows;
 inline constexpr int kGlyphWidth = 8;
 inline constexpr int kGlyphHeight = 16;
-inline constexpr int kTextWidth = kTextColumns * kGlyphWidth;   // 640
-inline constexpr int kTextHeight = kTextRows * kGlyphHeight;    // 400
+inline constexpr int kTextWidth = kTextColumns * kGlyphWidth;  // 640
+inline constexpr int kTextHeight = kTextRows * kGlyphHeight;   // 400
 inline constexpr int kCursorTopLine = 14;  // the VGA's underline cursor: lines 14 and 15
 
 // What a device last presented, copied so that it can be drawn again at will (blink, resize,
@@ -75,13 +75,13 @@ void DrawTextCell(const pc::DisplayState& display, BlinkPhase phase, int row, in
                   uint32_t* pixels);
 // True when the cell looks different in `now` than it did in `before` (its character or
 // colours, a blink or the cursor that turned).
-bool CellChanged(const pc::DisplayState& before, BlinkPhase beforePhase, const pc::DisplayState& now,
-                 BlinkPhase nowPhase, int row, int column);
+bool CellChanged(const pc::DisplayState& before, BlinkPhase beforePhase,
+                 const pc::DisplayState& now, BlinkPhase nowPhase, int row, int column);
 // Draws the first 64,000 frame-buffer bytes through the colour table into `pixels` (320x200).
 void DrawGraphicsScreen(const uint8_t* frameBuffer, const uint8_t* palette, uint32_t* pixels);
 // The same for the rows [firstRow, endRow) only, the colour table given as PaletteColours.
-void DrawGraphicsRows(const uint8_t* frameBuffer, const Colours& colours, int firstRow,
-                      int endRow, uint32_t* pixels);
+void DrawGraphicsRows(const uint8_t* frameBuffer, const Colours& colours, int firstRow, int endRow,
+                      uint32_t* pixels);
 
 struct Rect {
   int x = 0, y = 0, width = 0, height = 0;

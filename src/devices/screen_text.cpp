@@ -6,8 +6,8 @@
 #include <unordered_map>
 
 #include "devices/cp437.h"
-#include "pc/font.h"
 #include "pc/console.h"
+#include "pc/font.h"
 #include "pc/vga.h"
 
 namespace devices::text {
@@ -55,7 +55,8 @@ std::string TrimRight(std::string text) {
 
 std::string TextRowUtf8(const pc::TextCell* cells, int row) {
   std::string text;
-  for (int x = 0; x < pc::console::kTextColumns; ++x) text.push_back(static_cast<char>(cells[row * pc::console::kTextColumns + x].character));
+  for (int x = 0; x < pc::console::kTextColumns; ++x)
+    text.push_back(static_cast<char>(cells[row * pc::console::kTextColumns + x].character));
   return cp437::ToUtf8(text);
 }
 
@@ -104,7 +105,8 @@ std::vector<std::string> ScreenRows(const pc::DisplayState& display) {
 }
 
 std::string SnapshotBlock(int number, const pc::DisplayState& display) {
-  std::string block = "=== " + std::to_string(number) + (display.graphicsMode ? " graphics\n" : " text\n");
+  std::string block =
+      "=== " + std::to_string(number) + (display.graphicsMode ? " graphics\n" : " text\n");
   for (const std::string& row : ScreenRows(display)) block += row + "\n";
   return block;
 }

@@ -10,12 +10,12 @@
 #include "gfx/graphics_mode.h"
 #include "gfx/jumper.h"
 #include "gfx/speed_table.h"
-#include "state/jump_state.h"
 #include "pc/console.h"
 #include "pc/graph.h"
 #include "pc/keyboard.h"
 #include "pc/runtime.h"
 #include "state/game_state.h"
+#include "state/jump_state.h"
 #include "state/screen_writing.h"
 
 namespace gfx {

@@ -134,8 +134,8 @@ bool ClipBottom(Segment& s) {
 // --- The line walk ----------------------------------------------------------------------------
 
 // Stamps along the major axis, stepping the minor one when the error term allows (ties step).
-void WalkLine(uint16_t offset, uint16_t majorStep, uint16_t minorStep, int32_t major,
-              int32_t minor, uint8_t size, uint8_t colour) {
+void WalkLine(uint16_t offset, uint16_t majorStep, uint16_t minorStep, int32_t major, int32_t minor,
+              uint8_t size, uint8_t colour) {
   int32_t error = 2 * minor - major;
   for (int32_t i = 0; i <= major; ++i) {
     StampBrush(offset, size, colour);
@@ -212,8 +212,7 @@ void ThickLine(int16_t x1, int16_t y1, int16_t x2, int16_t y2, uint8_t size, uin
   DrawSegment(s, size, colour);
 }
 
-void PolarLine(int16_t x, int16_t y, int16_t length, int16_t angle, uint8_t size,
-               uint8_t colour) {
+void PolarLine(int16_t x, int16_t y, int16_t length, int16_t angle, uint8_t size, uint8_t colour) {
   // A negative angle is turned the same way round as a large one, never used as an index.
   int degrees = angle % 360;
   if (degrees < 0) degrees += 360;

@@ -6,11 +6,11 @@
 #include <algorithm>
 #include <string>
 
-#include "state/competition_state.h"
 #include "gfx/graphics_mode.h"
 #include "pc/block_file.h"
 #include "pc/runtime.h"
 #include "pc/vga.h"
+#include "state/competition_state.h"
 #include "state/screen_writing.h"
 
 namespace gfx {
@@ -83,7 +83,9 @@ void LoadHillPicture() {
   std::string name = PictureFileName(competition::state.currentHill);
   runtime::BlockFile file;
   if (runtime::OpenBlock(file, name) != 0) {
-    GiveUp("Hill picture " + name + " not found.", "Minnes helvettiin se on hukkunut, H\x8E" "H?");
+    GiveUp("Hill picture " + name + " not found.",
+           "Minnes helvettiin se on hukkunut, H\x8E"
+           "H?");
   }
   if (pictureBuffer == nullptr) pictureBuffer = runtime::GetMem(kPictureBufferSize);
   // Only what fits in the buffer is read; a picture of this game is never longer.

@@ -8,8 +8,8 @@
 #include <numbers>
 
 #include "gfx/draw.h"
-#include "state/jump_state.h"
 #include "pc/real_math.h"
+#include "state/jump_state.h"
 
 namespace gfx {
 
@@ -111,8 +111,8 @@ void DrawCrouchPose(HipPoint h, Colours c) {
 }  // namespace
 
 void DrawJumper(bool visible, uint8_t pose) {
-  Colours colours = visible ? Colours{kBodyColour, kLegColour, kSkiColour}
-                            : Colours{kErased, kErased, kErased};
+  Colours colours =
+      visible ? Colours{kBodyColour, kLegColour, kSkiColour} : Colours{kErased, kErased, kErased};
   HipPoint hip = Hip();
   switch (pose) {
     case kRunOutPose: DrawRunOutPose(hip, colours); break;

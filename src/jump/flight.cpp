@@ -5,7 +5,6 @@
 
 #include <numbers>
 
-#include "state/competition_state.h"
 #include "gfx/draw.h"
 #include "gfx/jumper.h"
 #include "jump/perform_jump.h"
@@ -16,6 +15,7 @@
 #include "pc/real_math.h"
 #include "pc/runtime.h"
 #include "pc/vga.h"
+#include "state/competition_state.h"
 #include "state/game_state.h"
 #include "state/screen_writing.h"
 
@@ -163,10 +163,8 @@ KeyEffect ApplyFlightKey(JumpState& s, uint8_t key, uint8_t& slowingRate) {
       if (slowingRate == 0) return KeyEffect::None;
       --slowingRate;
       return KeyEffect::RateLowered;
-    case pc::keycode::kScanF10:
-      return KeyEffect::Quit;
-    default:
-      return KeyEffect::None;
+    case pc::keycode::kScanF10: return KeyEffect::Quit;
+    default: return KeyEffect::None;
   }
 }
 
@@ -204,7 +202,8 @@ void FixPostureAtEdge(JumpState& s) {
 }
 
 bool FlightEnds(const JumpState& s, uint8_t lastKey) {
-  return lastKey == pc::keycode::kEsc || HipPoint(s).y > pc::vga::kScreenHeight || IsGround(s.probeColour);
+  return lastKey == pc::keycode::kEsc || HipPoint(s).y > pc::vga::kScreenHeight ||
+         IsGround(s.probeColour);
 }
 
 FrameOutcome FinishFrameMotion(JumpState& s, const Gust& gust, std::optional<uint8_t> key,

@@ -3,11 +3,11 @@
 // picture and its sky colour in palette entry 0.
 #include "jump/hill_setup.h"
 
-#include "state/competition_state.h"
 #include "gfx/draw.h"
-#include "state/hills.h"
 #include "jump/screen_geometry.h"
 #include "pc/vga.h"
+#include "state/competition_state.h"
+#include "state/hills.h"
 
 namespace jump {
 

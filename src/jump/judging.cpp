@@ -5,11 +5,11 @@
 
 #include <algorithm>
 
-#include "state/competition_state.h"
 #include "jump/perform_jump.h"
 #include "pc/console.h"
 #include "pc/keyboard.h"
 #include "pc/runtime.h"
+#include "state/competition_state.h"
 #include "state/game_state.h"
 #include "state/screen_writing.h"
 

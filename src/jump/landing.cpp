@@ -8,7 +8,6 @@
 #include <numbers>
 #include <string>
 
-#include "state/competition_state.h"
 #include "gfx/draw.h"
 #include "jump/perform_jump.h"
 #include "jump/screen_geometry.h"
@@ -16,6 +15,7 @@
 #include "pc/graph.h"
 #include "pc/keyboard.h"
 #include "pc/runtime.h"
+#include "state/competition_state.h"
 #include "state/game_state.h"
 #include "state/screen_writing.h"
 
@@ -66,8 +66,7 @@ void AddFallRisk() {
 }
 
 bool LandingHolds() {
-  return state.landingPressed && PostureHolds(state) &&
-         state.fallRisk < pc::runtime::Random(1000);
+  return state.landingPressed && PostureHolds(state) && state.fallRisk < pc::runtime::Random(1000);
 }
 
 void ShowLength() {

@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <string>
 
-#include "state/competition_state.h"
 #include "gfx/draw.h"
 #include "gfx/graphics_mode.h"
 #include "gfx/hill_picture.h"
@@ -23,6 +22,7 @@
 #include "pc/keyboard.h"
 #include "pc/runtime.h"
 #include "pc/vga.h"
+#include "state/competition_state.h"
 #include "state/game_state.h"
 #include "state/menu_input.h"
 #include "state/screen_writing.h"
@@ -147,8 +147,9 @@ void StoreResult(uint8_t jumperNo) {
 // A recording keeps what each jump came to, and a replay checks it.
 void NoteOutcome(uint8_t jumperNo) {
   const auto& comp = competition::state;
-  pc::runtime::NoteJump({comp.roundNumber, comp.currentHill, shell::game.roster[shell::PlayerSlot(jumperNo)],
-                         state.jumpDistance, state.jumpPoints, 0});
+  pc::runtime::NoteJump({comp.roundNumber, comp.currentHill,
+                         shell::game.roster[shell::PlayerSlot(jumperNo)], state.jumpDistance,
+                         state.jumpPoints, 0});
 }
 
 // The code after a 0 is read at once, but the F10 test takes any code 68: a plain D at

@@ -3,7 +3,6 @@
 // onto the slope and redrawn each frame until it stops, leaves the screen or a key ends it.
 #include "jump/run_out.h"
 
-#include "state/competition_state.h"
 #include "gfx/draw.h"
 #include "gfx/jumper.h"
 #include "jump/perform_jump.h"
@@ -11,6 +10,7 @@
 #include "pc/graph.h"
 #include "pc/keyboard.h"
 #include "pc/vga.h"
+#include "state/competition_state.h"
 #include "state/game_state.h"
 
 namespace jump {

@@ -34,7 +34,8 @@ struct Area {
 Area OutputWindow() {
   const detail::ConsoleState& s = State();
   if (!ConsoleOnGraphics()) return {s.left, s.top, s.right, s.bottom};
-  return {std::min(s.left, detail::kGraphicsColumns - 1), std::min(s.top, detail::kGraphicsRows - 1),
+  return {std::min(s.left, detail::kGraphicsColumns - 1),
+          std::min(s.top, detail::kGraphicsRows - 1),
           std::min(s.right, detail::kGraphicsColumns - 1),
           std::min(s.bottom, detail::kGraphicsRows - 1)};
 }
@@ -145,8 +146,7 @@ void TextMode() {
 }
 
 void Window(int x1, int y1, int x2, int y2) {
-  if (x1 < 1 || y1 < 1 || x1 > x2 || y1 > y2 || x2 > detail::kTextColumns ||
-      y2 > detail::kTextRows)
+  if (x1 < 1 || y1 < 1 || x1 > x2 || y1 > y2 || x2 > detail::kTextColumns || y2 > detail::kTextRows)
     return;
   detail::ConsoleState& s = State();
   s.left = x1 - 1;

@@ -31,8 +31,8 @@ int CursorRow();
 // 0..15; 16..31 is the same colour blinking. Background 0..7 (higher values keep the low 3 bits).
 void TextColour(int colour);
 void TextBackground(int colour);
-int CurrentTextColour();        // 0..31
-int CurrentBackground();        // 0..7
+int CurrentTextColour();  // 0..31
+int CurrentBackground();  // 0..7
 
 // Text at the cursor in the current colours; the cursor moves on. Writing past the window's
 // right edge continues on its next row; a line end on its last row scrolls the window up.

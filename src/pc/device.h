@@ -32,12 +32,12 @@ struct TextCell {
 // What the PC shows at this moment.
 struct DisplayState {
   bool graphicsMode = false;
-  const TextCell* cells = nullptr;     // 80 x 25, row by row
-  int cursorColumn = 0, cursorRow = 0;  // 0-based, physical screen
-  bool cursorVisible = false;          // the game waits for a key or a line
+  const TextCell* cells = nullptr;       // 80 x 25, row by row
+  int cursorColumn = 0, cursorRow = 0;   // 0-based, physical screen
+  bool cursorVisible = false;            // the game waits for a key or a line
   const uint8_t* frameBuffer = nullptr;  // the first 64,000 bytes are shown
   const uint8_t* palette = nullptr;      // 256 x (red, green, blue), 0..63
-  uint64_t textVersion = 0;            // changes whenever a cell, the cursor or the mode changes
+  uint64_t textVersion = 0;              // changes whenever a cell, the cursor or the mode changes
 };
 
 // The PC's keyboard buffer as a device fills it: a plain character is its code, an extended
@@ -60,8 +60,8 @@ struct JumpOutcome {
   int hill = 0;   // 0..14
   std::string player;
   int metres = 0;
-  int points = 0;             // tenths
-  uint64_t randomState = 0;   // the random generator's state then
+  int points = 0;            // tenths
+  uint64_t randomState = 0;  // the random generator's state then
   bool operator==(const JumpOutcome&) const = default;
 };
 

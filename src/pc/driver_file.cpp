@@ -14,10 +14,10 @@ constexpr char kName[8] = {'V', 'G', 'A', '2', '5', '6', 0, 0};
 constexpr size_t kPaletteOffset = 24;
 constexpr size_t kChecksumOffset = kPaletteOffset + vga::kPaletteBytes;
 
-constexpr uint8_t kEgaColours[16][3] = {
-    {0, 0, 0},    {0, 0, 42},   {0, 42, 0},   {0, 42, 42},  {42, 0, 0},   {42, 0, 42},
-    {42, 21, 0},  {42, 42, 42}, {21, 21, 21}, {21, 21, 63}, {21, 63, 21}, {21, 63, 63},
-    {63, 21, 21}, {63, 21, 63}, {63, 63, 21}, {63, 63, 63}};
+constexpr uint8_t kEgaColours[16][3] = {{0, 0, 0},    {0, 0, 42},   {0, 42, 0},   {0, 42, 42},
+                                        {42, 0, 0},   {42, 0, 42},  {42, 21, 0},  {42, 42, 42},
+                                        {21, 21, 21}, {21, 21, 63}, {21, 63, 21}, {21, 63, 63},
+                                        {63, 21, 21}, {63, 21, 63}, {63, 63, 21}, {63, 63, 63}};
 constexpr uint8_t kGreys[16] = {0, 5, 8, 11, 14, 17, 20, 24, 28, 32, 36, 40, 45, 50, 56, 63};
 // The five levels of each wheel, lowest to highest: brightness high, medium, low, each at
 // high, medium and low saturation.
@@ -31,12 +31,12 @@ constexpr uint8_t kWheelLevels[9][5] = {
 std::array<int, 3> WheelStep(int s) {
   int phase = s / 4, rise = s % 4;
   switch (phase) {
-    case 0: return {rise, 0, 4};      // blue to magenta: red rises
-    case 1: return {4, 0, 4 - rise};  // magenta to red: blue falls
-    case 2: return {4, rise, 0};      // red to yellow: green rises
-    case 3: return {4 - rise, 4, 0};  // yellow to green: red falls
-    case 4: return {0, 4, rise};      // green to cyan: blue rises
-    default: return {0, 4 - rise, 4}; // cyan to blue: green falls
+    case 0: return {rise, 0, 4};       // blue to magenta: red rises
+    case 1: return {4, 0, 4 - rise};   // magenta to red: blue falls
+    case 2: return {4, rise, 0};       // red to yellow: green rises
+    case 3: return {4 - rise, 4, 0};   // yellow to green: red falls
+    case 4: return {0, 4, rise};       // green to cyan: blue rises
+    default: return {0, 4 - rise, 4};  // cyan to blue: green falls
   }
 }
 

@@ -23,7 +23,7 @@ struct ClockState {
   int64_t lastRetrace = 0;
   uint64_t presentedVersion = 0;
   bool waitingForRetrace = false;  // a status read sleeps until the next retrace begins
-  int64_t pictureDue = 0;          // a retrace whose picture waits for the program to finish drawing
+  int64_t pictureDue = 0;  // a retrace whose picture waits for the program to finish drawing
   uint64_t videoTouches = 0, videoTouchesAtLastRead = 0;
   bool signalAtInput = false;  // a signal had arrived when the device was last asked for input
 };
@@ -47,7 +47,8 @@ void ShowPicture() {
 
 // A retrace whose picture still waits is shown as the screen stands once the retrace is over.
 void ShowPictureOfEndedRetrace() {
-  if (state.pictureDue > 0 && state.now >= RetraceStart(state.pictureDue) + kRetraceMicros) ShowPicture();
+  if (state.pictureDue > 0 && state.now >= RetraceStart(state.pictureDue) + kRetraceMicros)
+    ShowPicture();
 }
 
 // Every question to the device for input goes through here. A signal is taken as a Ctrl-Break
@@ -130,7 +131,8 @@ int64_t SleepStepEnd(int64_t step, bool programWaitsForKey) {
     // sees no retrace, so the headless device skips them to its next key's.
     return std::max(state.now, AskToWait(state.now, step, programWaitsForKey));
   }
-  int64_t reached = std::max(AskToWait(WallClockMicros(), step, programWaitsForKey), WallClockMicros());
+  int64_t reached =
+      std::max(AskToWait(WallClockMicros(), step, programWaitsForKey), WallClockMicros());
   if (reached < step) return std::max(state.now, reached);  // woken early by a key
   if (reached - step <= kLagBeforeResync) return step;
   // After a stall the clock resumes at the start of the retrace the wall clock is in: a status

@@ -49,14 +49,16 @@ std::string Upper(std::string text) {
 std::filesystem::path FindDriverFile(const std::string& directory) {
   std::string dir = directory;
   std::replace(dir.begin(), dir.end(), '\\', '/');
-  std::filesystem::path base = dir.empty() ? std::filesystem::path(".") : std::filesystem::path(dir);
+  std::filesystem::path base =
+      dir.empty() ? std::filesystem::path(".") : std::filesystem::path(dir);
   std::filesystem::path exact = base / kDriverFileName;
   std::error_code error;
   if (std::filesystem::is_regular_file(exact, error)) return exact;
   // Stepped with error codes: a directory that fails half-way is one without the driver.
   std::filesystem::directory_iterator entry(base, error), end;
   for (; !error && entry != end; entry.increment(error)) {
-    if (Upper(entry->path().filename().string()) == kDriverFileName && entry->is_regular_file(error))
+    if (Upper(entry->path().filename().string()) == kDriverFileName &&
+        entry->is_regular_file(error))
       return entry->path();
   }
   return {};

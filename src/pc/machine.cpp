@@ -13,15 +13,15 @@
 #include <vector>
 
 #include "pc/console.h"
-#include "pc/private/emulated_clock.h"
 #include "pc/graph.h"
 #include "pc/keyboard.h"
+#include "pc/private/emulated_clock.h"
 #include "pc/private/keyboard_internal.h"
 #include "pc/private/machine_state.h"
-#include "pc/runtime.h"
 #include "pc/private/runtime_internal.h"
 #include "pc/private/speaker_internal.h"
 #include "pc/program_end.h"
+#include "pc/runtime.h"
 #include "pc/speaker.h"
 
 namespace pc::detail {
@@ -106,7 +106,8 @@ MachineSettings SettingsFromEnvironment(std::vector<std::string> arguments) {
   return settings;
 }
 
-MachineEnd RunMachine(const MachineSettings& settings, std::unique_ptr<Device> device, GameEntry entry) {
+MachineEnd RunMachine(const MachineSettings& settings, std::unique_ptr<Device> device,
+                      GameEntry entry) {
   using namespace detail;
   ResetEverything();
   SetArguments(settings.arguments);

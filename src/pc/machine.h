@@ -39,6 +39,7 @@ int64_t LocalTimeOfDayMicros();
 // Runs `entry` on the emulated PC shown by `device`: the exit code is 0 when the entry returns,
 // the Halt code, the run-time error number, or 255 for an interruption. At the end the device
 // has been finished and closed.
-MachineEnd RunMachine(const MachineSettings& settings, std::unique_ptr<Device> device, GameEntry entry);
+MachineEnd RunMachine(const MachineSettings& settings, std::unique_ptr<Device> device,
+                      GameEntry entry);
 
 }  // namespace pc

@@ -150,14 +150,10 @@ double Sin(double radians) {
   const double hi = r - tail;
   const double lo = (r - hi) - tail;
   switch (static_cast<int64_t>(n) & 3) {
-    case 0:
-      return SinNearZero(hi, lo);
-    case 1:
-      return CosNearZero(hi, lo);
-    case 2:
-      return -SinNearZero(hi, lo);
-    default:
-      return -CosNearZero(hi, lo);
+    case 0: return SinNearZero(hi, lo);
+    case 1: return CosNearZero(hi, lo);
+    case 2: return -SinNearZero(hi, lo);
+    default: return -CosNearZero(hi, lo);
   }
 }
 

@@ -8,8 +8,8 @@
 #include <memory>
 #include <new>
 
-#include "pc/private/emulated_clock.h"
 #include "pc/machine.h"
+#include "pc/private/emulated_clock.h"
 #include "pc/private/machine_state.h"
 #include "pc/private/runtime_internal.h"
 #include "pc/program_end.h"
@@ -68,8 +68,9 @@ int64_t LocalTimeOfDayMicros() {
   std::time_t seconds = std::chrono::system_clock::to_time_t(now);
   std::tm local{};
   localtime_r(&seconds, &local);
-  auto micros = std::chrono::duration_cast<std::chrono::microseconds>(now.time_since_epoch()).count() %
-                1000000;
+  auto micros =
+      std::chrono::duration_cast<std::chrono::microseconds>(now.time_since_epoch()).count() %
+      1000000;
   return ((local.tm_hour * 60 + local.tm_min) * 60 + local.tm_sec) * int64_t{1000000} + micros;
 }
 
@@ -79,9 +80,7 @@ namespace pc::detail {
 
 namespace {
 
-[[noreturn]] void EndProgram(int code, bool runtimeError) {
-  throw ProgramEnd{code, runtimeError};
-}
+[[noreturn]] void EndProgram(int code, bool runtimeError) { throw ProgramEnd{code, runtimeError}; }
 
 }  // namespace
 
@@ -157,8 +156,8 @@ void Randomize() {
     return;
   }
   auto now = std::chrono::system_clock::now().time_since_epoch();
-  State().generator.Seed(static_cast<uint64_t>(
-      std::chrono::duration_cast<std::chrono::microseconds>(now).count()));
+  State().generator.Seed(
+      static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::microseconds>(now).count()));
 }
 
 ClockTime GetTime() {
@@ -183,7 +182,8 @@ std::string ParamStr(int index) {
 
 uint8_t* GetMem(size_t bytes) {
   detail::RuntimeState& state = State();
-  if (state.memoryLimit && bytes > *state.memoryLimit - std::min(state.memoryUsed, *state.memoryLimit))
+  if (state.memoryLimit &&
+      bytes > *state.memoryLimit - std::min(state.memoryUsed, *state.memoryLimit))
     RunError(kHeapOverflow);
   uint8_t* block = new (std::nothrow) uint8_t[bytes == 0 ? 1 : bytes]();
   if (!block) RunError(kHeapOverflow);

@@ -14,9 +14,9 @@
 #include <set>
 
 #include "pc/private/file_access.h"
+#include "pc/private/runtime_internal.h"
 #include "pc/private/text_file_writing.h"
 #include "pc/runtime.h"
-#include "pc/private/runtime_internal.h"
 
 namespace pc::safe_save {
 
@@ -41,12 +41,16 @@ std::string TemporaryPattern(const std::string& name) {
   return (target.parent_path().empty() ? fs::path(base) : target.parent_path() / base).string();
 }
 
-bool SameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
+bool SameFile(const struct stat& a, const struct stat& b) {
+  return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
 
 // True while `name` still names the open file `fd`: no other program removed it on the way.
 bool StillNamed(int fd, const std::string& name) {
-  struct stat open {}, named {};
-  return ::fstat(fd, &open) == 0 && open.st_nlink > 0 && ::lstat(name.c_str(), &named) == 0 && SameFile(open, named);
+  struct stat open {
+  }, named{};
+  return ::fstat(fd, &open) == 0 && open.st_nlink > 0 && ::lstat(name.c_str(), &named) == 0 &&
+         SameFile(open, named);
 }
 
 // One leftover: removed when no program holds its lock (and it is still the file looked at).
@@ -104,9 +108,11 @@ void RemoveLeftovers(const std::string& target) {
   const std::string prefix = TemporaryPrefix(path);
   const fs::path dir = path.parent_path().empty() ? "." : path.parent_path();
   std::error_code error;
-  for (fs::directory_iterator entry(dir, error), end; !error && entry != end; entry.increment(error)) {
+  for (fs::directory_iterator entry(dir, error), end; !error && entry != end;
+       entry.increment(error)) {
     const std::string found = entry->path().filename().string();
-    if (found.size() == prefix.size() + kTemporarySuffix && found.starts_with(prefix)) RemoveIfUnheld(entry->path());
+    if (found.size() == prefix.size() + kTemporarySuffix && found.starts_with(prefix))
+      RemoveIfUnheld(entry->path());
   }
 }
 
@@ -197,7 +203,8 @@ int OpenForWriting(const std::string& name, WriteTarget& write) {
 
 int FinishWriting(int fd, WriteTarget& write) {
   if (write.temporary.empty()) return ::fsync(fd) == 0 ? 0 : errno;  // written in place
-  if (const int error = safe_save::Commit(fd, write.temporary, write.target); error != 0) return error;
+  if (const int error = safe_save::Commit(fd, write.temporary, write.target); error != 0)
+    return error;
   UnfinishedTemporaries().erase(write.temporary);
   write.temporary.clear();
   return 0;

@@ -43,7 +43,9 @@ const char* FindLineEnd(const char* begin, const char* end) {
   return end;
 }
 
-const char* FindBlank(const char* begin, const char* end) { return std::find_if(begin, end, IsBlank); }
+const char* FindBlank(const char* begin, const char* end) {
+  return std::find_if(begin, end, IsBlank);
+}
 
 // Where a number may start: past blanks, tabs, line ends and the other controls, not past a
 // Ctrl-Z.
@@ -202,7 +204,8 @@ void Close(TextFile& file) {
   if (std::fflush(file.out) != 0) FailWrite(file, errno);
   // Renamed before it is closed: the temporary file's lock keeps it from other programs'
   // clean-up until it has its name. Synced first, its close cannot lose what it holds.
-  if (const int error = FinishWriting(::fileno(file.out), file.write); error != 0) FailWrite(file, error);
+  if (const int error = FinishWriting(::fileno(file.out), file.write); error != 0)
+    FailWrite(file, error);
   std::fclose(file.out);
   file.out = nullptr;
   file.writing = false;

@@ -7,8 +7,8 @@
 
 #include "pc/console.h"
 #include "pc/keyboard.h"
-#include "records/screen_dump.h"
 #include "records/record_colours.h"
+#include "records/screen_dump.h"
 #include "records/top_ten.h"
 #include "state/game_state.h"
 #include "state/menu_input.h"

@@ -6,11 +6,11 @@
 #include <algorithm>
 #include <string>
 
-#include "state/competition_state.h"
 #include "pc/console.h"
 #include "pc/keyboard.h"
-#include "records/screen_dump.h"
 #include "records/record_colours.h"
+#include "records/screen_dump.h"
+#include "state/competition_state.h"
 #include "state/game_state.h"
 #include "state/menu_input.h"
 #include "state/screen_writing.h"

@@ -5,10 +5,10 @@
 
 #include <string>
 
-#include "state/competition_state.h"
 #include "pc/console.h"
 #include "pc/keyboard.h"
 #include "records/record_colours.h"
+#include "state/competition_state.h"
 #include "state/game_state.h"
 #include "state/menu_input.h"
 #include "state/panel.h"

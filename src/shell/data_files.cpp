@@ -6,9 +6,9 @@
 #include <cstdint>
 #include <string>
 
-#include "state/competition_state.h"
 #include "pc/runtime.h"
 #include "pc/text_file.h"
+#include "state/competition_state.h"
 #include "state/game_state.h"
 #include "state/screen_writing.h"
 
@@ -116,8 +116,8 @@ void WriteTopTenFile(runtime::TextFile& file) {
 
 void WriteConfigFile(runtime::TextFile& file) {
   // The flags carry only 0 or 1; the file's order puts animation before the slowing rate.
-  for (uint8_t flag : {game.trailOn, game.earlyBeepOn, game.testJumpOn, game.autoStatsOn,
-                       game.animationOn})
+  for (uint8_t flag :
+       {game.trailOn, game.earlyBeepOn, game.testJumpOn, game.autoStatsOn, game.animationOn})
     WriteNumberLine(file, flag != 0 ? 1 : 0);
   WriteNumberLine(file, game.slowingRate);
   WriteNameLine(file, game.teamName[kUserTeam]);

@@ -5,7 +5,6 @@
 
 #include <array>
 
-#include "state/competition_state.h"
 #include "competition/cup.h"
 #include "competition/practice.h"
 #include "competition/team.h"
@@ -16,12 +15,13 @@
 #include "records/hall_of_fame.h"
 #include "records/season_stats.h"
 #include "shell/data_files.h"
+#include "shell/player_entry.h"
+#include "shell/settings_menu.h"
+#include "state/competition_state.h"
 #include "state/game_state.h"
 #include "state/menu_input.h"
 #include "state/panel.h"
-#include "shell/player_entry.h"
 #include "state/screen_writing.h"
-#include "shell/settings_menu.h"
 
 namespace shell {
 
@@ -32,9 +32,8 @@ namespace console = pc::console;
 constexpr int kExitChoice = 8;
 
 constexpr std::array<const char*, 8> kMenuLines = {
-    "       1 - Hobrik's Cup",      "       2 - Team Competition",
-    "       3 - Free Practice",     "       4 - Enter Players",
-    "       5 - Settings",          "       6 - Best of the Best",
+    "       1 - Hobrik's Cup",       "       2 - Team Competition", "       3 - Free Practice",
+    "       4 - Enter Players",      "       5 - Settings",         "       6 - Best of the Best",
     "       7 - Last Year's Stats ", "       8 - Exit to Dos",
 };
 

@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "state/competition_state.h"
 #include "pc/console.h"
+#include "state/competition_state.h"
 #include "state/game_state.h"
 #include "state/panel.h"
 #include "state/screen_writing.h"

@@ -25,8 +25,8 @@ struct CompetitionState {
   std::array<uint8_t, 6> teamHills{};
   std::array<uint8_t, 16> practiceHills{};
   int16_t practiceBest = 0;
-  int16_t eventStat[5][16][4]{};           // [row 0..4][event 0..15][field 0..3]
-  uint8_t jumpMark[16][5][3]{};            // [event 0..15][row 0..4][round 0..2]
+  int16_t eventStat[5][16][4]{};  // [row 0..4][event 0..15][field 0..3]
+  uint8_t jumpMark[16][5][3]{};   // [event 0..15][row 0..4][round 0..2]
 };
 
 extern CompetitionState state;

@@ -10,7 +10,7 @@ namespace shell {
 // Slot 1 is the strongest computer jumper; 47..49 double as the default names of players 4..2.
 const std::array<const char*, kRosterSize> kRosterNames = {
     "",
-    "Toivo Lentokone",        // 1
+    "Toivo Lentokone",  // 1
     "Kurt Adlerhorst",
     "Olav Fjellstup",
     "Sven Sn\x94h\x94g",
@@ -19,7 +19,7 @@ const std::array<const char*, kRosterSize> kRosterNames = {
     "Igor Padayushchy",
     "Jiri Skokan",
     "Antti Hyppy-Aho",
-    "Hans Schanzer",          // 10
+    "Hans Schanzer",  // 10
     "Lars Flaksen",
     "Bogdan Skocz",
     "Giorgio Volante",
@@ -29,7 +29,7 @@ const std::array<const char*, kRosterSize> kRosterNames = {
     "Erik Lufthav",
     "Dmitri Vzlyotov",
     "Sepp Bretterl",
-    "Pavel Letadlo",          // 20
+    "Pavel Letadlo",  // 20
     "Juha Tuulinen",
     "Nils \x99rnflykt",
     "Bj\x94rn Hoppestad",
@@ -39,7 +39,7 @@ const std::array<const char*, kRosterSize> kRosterNames = {
     "Billy Bob Jump",
     "Ahmed el-Tayar",
     "Kofi Highflyer",
-    "Rasmus Luftig",          // 30
+    "Rasmus Luftig",  // 30
     "Wojtek Ptaszek",
     "Heikki Pudotus",
     "Ole Bakkebo",
@@ -49,7 +49,7 @@ const std::array<const char*, kRosterSize> kRosterNames = {
     "Guido Caduta",
     "Fran\x87ois Envol",
     "Jos\x82 Nieves",
-    "Raimo Rinne",            // 40
+    "Raimo Rinne",  // 40
     "G\x81nter Sprung",
     "Hiro Takatobi",
     "Lech Wiatrak",
@@ -59,15 +59,15 @@ const std::array<const char*, kRosterSize> kRosterNames = {
     "Rune Telemark",
     "Aki Ilmalento",
     "Kalle Kaatuja",
-    "Hobrik",                 // 50: player 1
+    "Hobrik",  // 50: player 1
 };
 
 inline constexpr const char* kTraineeName = "Trainee";
 
 const std::array<const char*, kHillCount> kHillNames = {
-    "Helsinki", "Frankfurt", "Monaco",  "Casablanca", "Nairobi",
-    "Cape Town", "Sao Pa\xA2lo", "Caracas", "Kingston",  "Seattle",
-    "Tokio",    "Bangkok",   "Sydney",  "Tel Aviv",   "Moscow",
+    "Helsinki",  "Frankfurt",    "Monaco",  "Casablanca", "Nairobi",
+    "Cape Town", "Sao Pa\xA2lo", "Caracas", "Kingston",   "Seattle",
+    "Tokio",     "Bangkok",      "Sydney",  "Tel Aviv",   "Moscow",
 };
 
 static_assert(jump::kHillParameters.size() == kHillCount);

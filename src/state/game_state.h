@@ -15,13 +15,13 @@ inline constexpr int kTeamCount = 15;    // team indices 1..15
 inline constexpr int kUserTeam = 15;
 
 struct GameState {
-  std::array<std::string, kRosterSize + 1> roster;      // [1..51]
-  std::array<std::string, 51> rosterDefault;            // [47..50]
-  uint8_t playerCount = 1;                              // 1..4
+  std::array<std::string, kRosterSize + 1> roster;  // [1..51]
+  std::array<std::string, 51> rosterDefault;        // [47..50]
+  uint8_t playerCount = 1;                          // 1..4
   int16_t hillCount = kHillCount;
   std::array<std::string, kHillCount> hillName;
   std::array<int16_t, kHillCount> kPoint{};
-  std::array<std::string, kTeamCount + 1> teamName;     // [1..15]
+  std::array<std::string, kTeamCount + 1> teamName;  // [1..15]
 
   // The six settings.
   uint8_t trailOn = 0;
@@ -53,7 +53,8 @@ void ResetGameState();
 constexpr int PlayerSlot(int player) { return 51 - player; }
 
 // Built-in tables.
-extern const std::array<const char*, kRosterSize> kRosterNames;  // slots 1..49 (index 0 unused), 50 = "Hobrik"
+extern const std::array<const char*, kRosterSize>
+    kRosterNames;  // slots 1..49 (index 0 unused), 50 = "Hobrik"
 extern const std::array<const char*, kHillCount> kHillNames;
 extern const std::array<const char*, kTeamCount + 1> kTeamNames;  // [1..15]
 

@@ -3,11 +3,11 @@
 // never linked into the game.
 #include "testing/test_hooks.h"
 
-#include "pc/private/emulated_clock.h"
 #include "devices/headless/headless_device.h"
+#include "devices/screen_text.h"
+#include "pc/private/emulated_clock.h"
 #include "pc/private/machine_state.h"
 #include "pc/private/runtime_internal.h"
-#include "devices/screen_text.h"
 
 namespace pc::test {
 
@@ -52,7 +52,9 @@ void FollowWallClock() {
 
 void SetKeyScript(const std::string& script) { UseHeadlessDevice(script); }
 
-void WatchShownFrames(std::function<void(const DisplayState&)> watch) { frameWatch = std::move(watch); }
+void WatchShownFrames(std::function<void(const DisplayState&)> watch) {
+  frameWatch = std::move(watch);
+}
 
 void PlayAlong(std::function<void(KeyBuffer&)> player) { keyPlayer = std::move(player); }
 
@@ -68,7 +70,8 @@ void SetCommandLine(const std::vector<std::string>& arguments) {
 
 std::string TextRow(int row) {
   if (row < 1 || row > detail::kTextRows) return {};
-  return devices::text::TrimRight(devices::text::TextRowUtf8(detail::TheMachine().cells.data(), row - 1));
+  return devices::text::TrimRight(
+      devices::text::TextRowUtf8(detail::TheMachine().cells.data(), row - 1));
 }
 
 std::vector<std::string> Tones() { return toneLog; }

@@ -43,7 +43,9 @@ std::string Encode(const std::u32string& text) {
   return out;
 }
 
-bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+bool Has(const std::string& text, const std::string& part) {
+  return text.find(part) != std::string::npos;
+}
 
 std::string After(const std::string& text, const std::string& marker) {
   return Trim(text.substr(text.find(marker) + marker.size()));
@@ -126,7 +128,8 @@ bool IsReady(const e2e::Snapshot& screen, const std::string& kind) {
 
 }  // namespace
 
-std::string Ready(const std::string& jumper, const std::string& roundLine, const std::string& eventLine) {
+std::string Ready(const std::string& jumper, const std::string& roundLine,
+                  const std::string& eventLine) {
   return kReadyMark + jumper + kReadySeparator + roundLine + kReadySeparator + eventLine;
 }
 
@@ -180,7 +183,8 @@ const e2e::Snapshot* Walk::Next(const std::string& kind) {
   std::string shown;
   for (const std::string& row : screen.rows) shown += row + "\n";
   ADD_FAILURE() << "screen " << screen.number << " is \"" << actual << "\"; wanted \"" << kind
-                << "\"\n" << shown;
+                << "\"\n"
+                << shown;
   return nullptr;
 }
 

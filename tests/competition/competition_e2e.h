@@ -28,7 +28,8 @@ inline e2e::RunOptions Seed(unsigned seed) {
 // The name of a jump's "Ready..." screen: the jumper on row 18, the round line on row 22, the
 // event (or "Highest: ") line on row 23. The picture shows through beside the texts, so each
 // row only has to begin with its text.
-std::string Ready(const std::string& jumper, const std::string& roundLine, const std::string& eventLine);
+std::string Ready(const std::string& jumper, const std::string& roundLine,
+                  const std::string& eventLine);
 
 // The screen's name: Ready(...), "press", "scoreboard <event>
 // - <hill> - Round <r>", "situation <e>", "final results", "cup stats", "cup prompt", "menu",

@@ -26,7 +26,7 @@ std::string CupKeys(int players, bool testJumps, std::vector<std::string> event1
   for (int event = 1; event <= 15; ++event) {
     if (testJumps) keys += gaveUp;
     keys += (event == 1 ? RoundKeys(event1Round1) : gaveUp) + " ";  // round 1, scoreboard
-    keys += gaveUp + " ";                                             // round 2, scoreboard
+    keys += gaveUp + " ";                                           // round 2, scoreboard
     keys += " ";  // the situation, or the final results
   }
   return keys + " 8\n";  // the statistics, then leave
@@ -43,7 +43,8 @@ void CheckScoreboard(const e2e::Snapshot& screen) {
     previous = points;
   }
   for (int row = 13; row <= 22; ++row) {
-    EXPECT_EQ(Trim(Cells(screen, 56, row, 25)), "") << "screen " << screen.number << ", row " << row;
+    EXPECT_EQ(Trim(Cells(screen, 56, row, 25)), "")
+        << "screen " << screen.number << ", row " << row;
   }
   EXPECT_EQ(Trim(screen.Row(25)), "Press a key, man...");
 }
@@ -224,12 +225,15 @@ TEST(CupFTen, OnAJumpOnAScoreboardAndOnTheSituation) {
   };
   const std::vector<Case> cases = {
       {"jump", "1\n<f10>", {Ready("Anna", "Round: 1", "Event: 1")}},
-      {"jump of round 2", "1\n" + kGiveUp + " <f10>",
+      {"jump of round 2",
+       "1\n" + kGiveUp + " <f10>",
        {Ready("Anna", "Round: 1", "Event: 1"), "press", "scoreboard 1 - Helsinki - Round 1",
         Ready("Anna", "Round: 2", "Event: 1")}},
-      {"scoreboard", "1\n" + kGiveUp + "<f10>",
+      {"scoreboard",
+       "1\n" + kGiveUp + "<f10>",
        {Ready("Anna", "Round: 1", "Event: 1"), "press", "scoreboard 1 - Helsinki - Round 1"}},
-      {"situation", UpToFirstSituation() + "<f10>",
+      {"situation",
+       UpToFirstSituation() + "<f10>",
        {Ready("Anna", "Round: 1", "Event: 1"), "press", "scoreboard 1 - Helsinki - Round 1",
         Ready("Anna", "Round: 2", "Event: 1"), "press", "scoreboard 1 - Helsinki - Round 2",
         "situation 1"}},

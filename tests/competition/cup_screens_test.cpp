@@ -3,13 +3,13 @@
 // places written back, the cup points by place and the keys T, ESC and F10.
 #include <array>
 #include <initializer_list>
-#include <utility>
 #include <string>
+#include <utility>
 
 #include "competition/cup.h"
 #include "competition/cup_screens.h"
-#include "support/in_process.h"
 #include "state/screen_writing.h"
+#include "support/in_process.h"
 
 namespace competition_test {
 namespace {
@@ -23,7 +23,8 @@ using in_process::RowWith;
 using competition::state;
 
 // Cup points of places 1..15 as the rules of the cup give them.
-constexpr std::array<int, 15> kCupPointsByPlace = {30, 25, 22, 20, 18, 16, 14, 12, 10, 8, 6, 4, 3, 2, 1};
+constexpr std::array<int, 15> kCupPointsByPlace = {30, 25, 22, 20, 18, 16, 14, 12,
+                                                   10, 8,  6,  4,  3,  2,  1};
 
 class CupScreens : public in_process::InGameDirectory {
  protected:
@@ -65,7 +66,8 @@ TEST_F(CupScreens, CupPointsGoToTheFirstFifteenAndThePlayersEventRecord) {
     const int slot = state.eventRanking[place];
     EXPECT_EQ(state.cupPoints[slot], kCupPointsByPlace[place - 1] + (slot == 3 ? 5 : 0)) << place;
   }
-  for (int place = 16; place <= 50; ++place) EXPECT_EQ(state.cupPoints[state.eventRanking[place]], 0);
+  for (int place = 16; place <= 50; ++place)
+    EXPECT_EQ(state.cupPoints[state.eventRanking[place]], 0);
   EXPECT_EQ(state.eventStat[1][3][1], 30);
   EXPECT_EQ(state.eventStat[2][3][1], 0);
 
@@ -125,7 +127,8 @@ TEST_F(CupScreens, ScoreboardFillsTwoColumnsAndTenRowsOfTheThirdWithPlayersInWhi
     EXPECT_EQ(Cells(PlaceColumn(place), PlaceRow(place), number.size()), number) << place;
     const int slot = state.eventRanking[place];
     const std::string points = shell::FormatTenths(state.eventPoints[slot]);
-    EXPECT_EQ(Cells(PlaceColumn(place) + 25 - int(points.size()), PlaceRow(place), points.size()), points)
+    EXPECT_EQ(Cells(PlaceColumn(place) + 25 - int(points.size()), PlaceRow(place), points.size()),
+              points)
         << place;
     const bool player = slot >= 49;
     EXPECT_EQ(ColourAt(PlaceColumn(place), PlaceRow(place)), player ? 15 : 7) << place;
@@ -158,7 +161,7 @@ TEST_F(CupScreens, ScoreboardKeepsWideNegativeTotalsOfTheThirdColumnOnTheirOwnRo
     int slot;
     int16_t tenths;
     const char* shown;
-  } wide[] = {{40, -999, " -99.9"}, {41, -1000, "-100.0"}, {43, -1234, "-123.4"},
+  } wide[] = {{40, -999, " -99.9"},  {41, -1000, "-100.0"},   {43, -1234, "-123.4"},
               {45, -9999, "-999.9"}, {47, -10000, "-1000.0"}, {50, -32768, "-3276.8"}};
   for (const auto& w : wide) state.eventPoints[w.slot] = w.tenths;
   ASSERT_TRUE(Returns(" ", competition::RankEvent));
@@ -204,14 +207,12 @@ TEST_P(SituationKeys, OpenTheStatisticsOnTOrByThemselves) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Keys, SituationKeys,
-                         testing::Values(SituationKey{"t", 0, true, false},
-                                         SituationKey{"T", 0, true, false},
-                                         SituationKey{"x", 0, false, false},
-                                         SituationKey{"x", 1, true, false},
-                                         SituationKey{"<esc>", 1, false, false},
-                                         SituationKey{"<f10>", 1, false, true},
-                                         SituationKey{"<f10>", 0, false, true}));
+INSTANTIATE_TEST_SUITE_P(
+    Keys, SituationKeys,
+    testing::Values(SituationKey{"t", 0, true, false}, SituationKey{"T", 0, true, false},
+                    SituationKey{"x", 0, false, false}, SituationKey{"x", 1, true, false},
+                    SituationKey{"<esc>", 1, false, false}, SituationKey{"<f10>", 1, false, true},
+                    SituationKey{"<f10>", 0, false, true}));
 
 TEST_F(CupScreens, WithAutomaticStatisticsTheHintHasNoT) {
   shell::game.autoStatsOn = 1;

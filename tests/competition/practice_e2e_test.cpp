@@ -56,8 +56,8 @@ TEST(FreePractice, HighestFollowsTheBestJumpAndNothingIsRecorded) {
   e2e::GameDir dir;
   dir.Write("config.hob", e2e::ConfigFile({"Anna", "Bert"}));
   dir.Write("topten.hob", LowRecords());
-  const std::vector<std::string> jumps = {FlownJump(45), kGiveUp, kLeftAlone, FlownJump(40),
-                                          FlownJump(48), "<esc><esc>"};
+  const std::vector<std::string> jumps = {FlownJump(45), kGiveUp,       kLeftAlone,
+                                          FlownJump(40), FlownJump(48), "<esc><esc>"};
   std::string keys = "3\n\n";  // ENTER with nothing ticked: the cursor hill alone
   for (const std::string& jump : jumps) keys += jump;
   const e2e::GameRun run = dir.Run(keys + "8\n", Seed(9));

@@ -33,7 +33,8 @@ struct ChooserCase {
 
 class Practice : public in_process::InGameDirectory {};
 
-class Chooser : public in_process::InGameDirectory, public testing::WithParamInterface<ChooserCase> {};
+class Chooser : public in_process::InGameDirectory,
+                public testing::WithParamInterface<ChooserCase> {};
 
 TEST_P(Chooser, TicksTheHillsTheKeysSay) {
   const ChooserCase& c = GetParam();
@@ -56,7 +57,8 @@ INSTANTIATE_TEST_SUITE_P(
         ChooserCase{"p h g o \n", {0}, "lower-case letters do nothing"},
         ChooserCase{"+-<down>+\n", {1}, "+ and - both toggle; twice leaves it unticked"},
         ChooserCase{"<down><down> <down><down><down><down>+<down><down><down><down><down>-\n",
-                    {2, 6, 11}, "hills 3, 7 and 12"}));
+                    {2, 6, 11},
+                    "hills 3, 7 and 12"}));
 
 TEST_F(Practice, ChooserDrawsMarkersAndTheHighlightedRow) {
   // Tick hill 3, then leave the cursor on hill 4 while it waits for the next key.
@@ -88,7 +90,8 @@ TEST_F(Practice, EscInTheChooserMakesNoJumpEvenWithHillsTicked) {
 
 // The practice stopped at the "Ready..." of its n-th jump (every jump before it given up):
 // which hill, which round.
-class PracticeStoppedAtJump : public in_process::InGameDirectory, public testing::WithParamInterface<int> {};
+class PracticeStoppedAtJump : public in_process::InGameDirectory,
+                              public testing::WithParamInterface<int> {};
 
 TEST_P(PracticeStoppedAtJump, HillsThreeSevenAndTwelveInHillOrderRoundAfterRound) {
   const int jump = GetParam();

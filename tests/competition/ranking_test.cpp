@@ -7,8 +7,8 @@
 #include <random>
 #include <vector>
 
-#include "state/competition_state.h"
 #include "competition/cup.h"
+#include "state/competition_state.h"
 #include "state/game_state.h"
 
 namespace {
@@ -42,13 +42,21 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         RankCase{"equal points keep the lower index first", {0, 5, 7, 5, 7}, true, {2, 4, 1, 3}},
         RankCase{"zero and negative points are ranked after everyone with more",
-                 {0, -74, 0, 30, -10, 0}, true, {3, 2, 5, 4, 1}},
+                 {0, -74, 0, 30, -10, 0},
+                 true,
+                 {3, 2, 5, 4, 1}},
         RankCase{"all negative, ties stable", {0, -3, -3, -5, -1}, true, {4, 1, 2, 3}},
         RankCase{"standings: only positive totals, the rest of the places empty",
-                 {0, 0, 12, -5, 12, 3}, false, {2, 4, 5, 0, 0}},
-        RankCase{"standings: nobody with points leaves every place empty", {0, 0, -1, 0}, false,
+                 {0, 0, 12, -5, 12, 3},
+                 false,
+                 {2, 4, 5, 0, 0}},
+        RankCase{"standings: nobody with points leaves every place empty",
+                 {0, 0, -1, 0},
+                 false,
                  {0, 0, 0}},
-        RankCase{"standings: a single positive total after zeros", {0, 0, 0, 0, 1}, false,
+        RankCase{"standings: a single positive total after zeros",
+                 {0, 0, 0, 0, 1},
+                 false,
                  {4, 0, 0, 0}}));
 
 // The game's rule is a stable sort by points, highest first; check it on a full field of fifty
@@ -75,9 +83,7 @@ TEST(RankByPoints, FiftyCompetitorsMatchAStableSort) {
 
 class JumpOrder : public testing::Test {
  protected:
-  void SetUp() override {
-    competition::ResetCompetitionState();
-  }
+  void SetUp() override { competition::ResetCompetitionState(); }
   std::vector<int> Order(int players, int16_t event, int16_t round, std::vector<uint8_t> places) {
     shell::game.playerCount = static_cast<uint8_t>(players);
     state.eventNumber = event;
@@ -137,7 +143,8 @@ TEST_F(JumpOrder, AlwaysAPermutationWorstPlacedFirst) {
       std::iota(everyone.begin(), everyone.end(), 1);
       ASSERT_EQ(sorted, everyone) << "players " << players << " code " << code;
       for (int k = 1; k < players; ++k) {
-        ASSERT_GE(places[order[k - 1]], places[order[k]]) << "players " << players << " code " << code;
+        ASSERT_GE(places[order[k - 1]], places[order[k]])
+            << "players " << players << " code " << code;
       }
     }
   }

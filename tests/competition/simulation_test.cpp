@@ -8,8 +8,8 @@
 
 #include "competition/cup.h"
 #include "competition/team.h"
-#include "support/in_process.h"
 #include "pc/runtime.h"
+#include "support/in_process.h"
 
 namespace competition_test {
 namespace {
@@ -20,7 +20,8 @@ using pc::runtime::Random;
 // Starting totals with many values just below and above 100.0, so that falls both hit and miss.
 std::array<int16_t, 52> StartingTotals(unsigned seed) {
   std::array<int16_t, 52> points{};
-  for (int i = 1; i <= 51; ++i) points[i] = static_cast<int16_t>(((i * 37 + seed * 11) % 300) - 100);
+  for (int i = 1; i <= 51; ++i)
+    points[i] = static_cast<int16_t>(((i * 37 + seed * 11) % 300) - 100);
   return points;
 }
 
@@ -124,7 +125,8 @@ TEST_F(Simulation, SixDifferentHillsInTheOrderDrawn) {
     std::vector<int> expected;
     while (expected.size() < 6) {
       const int hill = Random(15);
-      if (std::find(expected.begin(), expected.end(), hill) == expected.end()) expected.push_back(hill);
+      if (std::find(expected.begin(), expected.end(), hill) == expected.end())
+        expected.push_back(hill);
     }
     pc::test::SetSeed(seed);
     competition::DrawTeamHills();

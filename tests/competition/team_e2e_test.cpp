@@ -98,7 +98,8 @@ TEST(WholeTeamCompetition, SixEventsOnSixDrawnHillsEightStepsEach) {
     if (event == 1) {
       EXPECT_EQ(listed, 6) << "after event 1 exactly six teams have team points";
     }
-    EXPECT_EQ(Trim(standings->Row(25)), event < 6 ? "ESC - quits the Cup  T - sTatistics" : "T - sTatistics");
+    EXPECT_EQ(Trim(standings->Row(25)),
+              event < 6 ? "ESC - quits the Cup  T - sTatistics" : "T - sTatistics");
   }
   EXPECT_TRUE(walk.Next("menu"));
   EXPECT_EQ(walk.Left(), 1u);
@@ -110,7 +111,8 @@ TEST(WholeTeamCompetition, SixEventsOnSixDrawnHillsEightStepsEach) {
 TEST(TeamWithdrawal, SAfterMemberTwoInRoundOne) {
   e2e::GameDir dir;
   dir.Write("config.hob", e2e::ConfigFile(kTeam, 20, "Snow Owls"));
-  const std::string keys = "2\n\n " + kLeftAlone + " " + kLeftAlone + "S" + " " + "<esc>y\n" + "7\n " + "8\n";
+  const std::string keys =
+      "2\n\n " + kLeftAlone + " " + kLeftAlone + "S" + " " + "<esc>y\n" + "7\n " + "8\n";
   const e2e::GameRun run = dir.Run(keys, Seed(8));
   ASSERT_EQ(run.exitCode, 0) << run.standardOutput;
 
@@ -121,7 +123,8 @@ TEST(TeamWithdrawal, SAfterMemberTwoInRoundOne) {
   for (int member = 1; member <= 2; ++member) {
     ASSERT_TRUE(walk.Next(Ready(kTeam[member - 1], "Round: 1", "Event: 1")));
     ASSERT_TRUE(walk.Next("press"));
-    ASSERT_TRUE(walk.Next("team scoreboard 1 - " + hill + " - Round 1 Jumper " + std::to_string(member)));
+    ASSERT_TRUE(
+        walk.Next("team scoreboard 1 - " + hill + " - Round 1 Jumper " + std::to_string(member)));
   }
   const e2e::Snapshot* results = walk.Next("team results 1 - " + hill + " -");
   ASSERT_TRUE(results) << "round 2 is skipped";
@@ -185,7 +188,8 @@ TEST(TeamFourPlayers, FewerThanFourGetTheMessageWithABeepWhenAsked) {
                                               "",
                                               " Press a key y'all..."};
       for (size_t i = 0; i < lines.size(); ++i) {
-        EXPECT_EQ(Cells(*message, 20, int(i) + 8, 41), lines[i] + std::string(41 - lines[i].size(), ' '))
+        EXPECT_EQ(Cells(*message, 20, int(i) + 8, 41),
+                  lines[i] + std::string(41 - lines[i].size(), ' '))
             << "row " << i + 8;
       }
       EXPECT_TRUE(walk.Next("menu"));

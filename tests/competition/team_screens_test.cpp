@@ -50,7 +50,8 @@ TEST_F(TeamScreens, TeamPointsGoToTheFirstSixAndOnlyTheyStand) {
     const int team = state.eventRanking[place];
     EXPECT_EQ(state.cupPoints[team], kTeamPointsByPlace[place - 1] + (team == 2 ? 4 : 0)) << place;
   }
-  for (int place = 7; place <= 15; ++place) EXPECT_EQ(state.cupPoints[state.eventRanking[place]], 0);
+  for (int place = 7; place <= 15; ++place)
+    EXPECT_EQ(state.cupPoints[state.eventRanking[place]], 0);
   EXPECT_EQ(state.eventStat[0][2][2], 10);
   EXPECT_EQ(state.eventStat[0][2][0], 1) << "the user team's standing";
   EXPECT_EQ(state.playerPlace[0], 1);
@@ -285,8 +286,9 @@ TEST_F(TeamEntry, LineUpListsTheMembersAndTheDrawnHills) {
   EXPECT_EQ(Row(13), RowWith({{15, "  The following six hills are in the"}}));
   EXPECT_EQ(Row(14), RowWith({{15, "  competition this year:"}}));
   for (int i = 0; i < 6; ++i) {
-    EXPECT_EQ(Row(i + 15), RowWith({{40, std::to_string(i + 1) + ". " +
-                                             shell::game.hillName[state.teamHills[i]]}}));
+    EXPECT_EQ(
+        Row(i + 15),
+        RowWith({{40, std::to_string(i + 1) + ". " + shell::game.hillName[state.teamHills[i]]}}));
   }
   EXPECT_EQ(Row(22), RowWith({{15, "  Press a key, mon..."}}));
   ExpectCells({

@@ -11,34 +11,34 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <optional>
-#include <variant>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <variant>
 #include <vector>
 
-#include "game_directory.h"
-#include "state/competition_state.h"
-#include "devices/headless/key_script.h"
-#include "gfx/graphics_mode.h"
-#include "gfx/hill_picture.h"
-#include "pc/driver_file.h"
-#include "pc/graph.h"
 #include "devices/headless/headless_device.h"
+#include "devices/headless/key_script.h"
 #include "devices/recorder/recorder.h"
 #include "devices/recorder/recording.h"
-#include "state/jump_state.h"
 #include "devices/window/window_device.h"
 #include "devices/window/window_settings.h"
-#include "pc/keyboard.h"
+#include "game_directory.h"
+#include "gfx/graphics_mode.h"
+#include "gfx/hill_picture.h"
 #include "pc/clock.h"
+#include "pc/driver_file.h"
+#include "pc/graph.h"
+#include "pc/keyboard.h"
 #include "pc/runtime.h"
 #include "pc/vga.h"
 #include "shell/data_files.h"
-#include "state/game_state.h"
 #include "shell/main_menu.h"
+#include "state/competition_state.h"
+#include "state/game_state.h"
+#include "state/jump_state.h"
 #include "testing/test_hooks.h"
 
 namespace fuzz_harness {
@@ -50,7 +50,8 @@ inline constexpr char kFileSeparator = '\x1e';
 
 // A fresh directory (in memory when /dev/shm is there, since every save syncs) made current.
 inline fs::path EnterScratchDirectory() {
-  const fs::path base = fs::is_directory("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path();
+  const fs::path base =
+      fs::is_directory("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path();
   std::string pattern = (base / "skyleap-fuzz-XXXXXX").string();
   if (::mkdtemp(pattern.data()) == nullptr) std::abort();
   fs::current_path(pattern);
@@ -78,7 +79,8 @@ inline std::string ReadFile(const std::string& name) {
 
 inline std::vector<std::string> FileNames() {
   std::vector<std::string> names;
-  for (const auto& entry : fs::directory_iterator(fs::current_path())) names.push_back(entry.path().filename().string());
+  for (const auto& entry : fs::directory_iterator(fs::current_path()))
+    names.push_back(entry.path().filename().string());
   std::sort(names.begin(), names.end());
   return names;
 }
@@ -107,11 +109,14 @@ inline std::string LoadHillPictureFile() {
   }
   competition::state.currentHill = 0;
   int entered = EndOf([] { gfx::EnterGraphics(); });
-  if (entered != -1) return "the graphics screen did not come up: exit code " + std::to_string(entered);
+  if (entered != -1)
+    return "the graphics screen did not come up: exit code " + std::to_string(entered);
   int code = EndOf([] { gfx::LoadHillPicture(); });
   std::string problem;
-  if (code != -1 && code != 0) problem = "a picture file ended the program with exit code " + std::to_string(code);
-  if (code == 0 && pc::graph::GraphicsActive()) problem = "a refused picture left the graphics screen up";
+  if (code != -1 && code != 0)
+    problem = "a picture file ended the program with exit code " + std::to_string(code);
+  if (code == 0 && pc::graph::GraphicsActive())
+    problem = "a refused picture left the graphics screen up";
   gfx::LeaveGraphics();
   gfx::pictureBuffer = nullptr;
   return problem;
@@ -132,7 +137,8 @@ inline std::string StateProblem(const shell::GameState& g) {
   auto bad = [](const std::string& s) {
     return s.size() > 255 || s.find_first_of(std::string("\r\n\x1a", 3)) != std::string::npos;
   };
-  if (g.playerCount < 1 || g.playerCount > 4) return "player count " + std::to_string(g.playerCount);
+  if (g.playerCount < 1 || g.playerCount > 4)
+    return "player count " + std::to_string(g.playerCount);
   for (uint8_t flag : {g.trailOn, g.earlyBeepOn, g.testJumpOn, g.autoStatsOn, g.animationOn})
     if (flag > 1) return "a flag holds " + std::to_string(flag);
   if (g.teamName[shell::kUserTeam].empty()) return "the user team has no name";
@@ -149,10 +155,12 @@ inline std::string StateProblem(const shell::GameState& g) {
 inline bool SameSavedState(const shell::GameState& a, const shell::GameState& b) {
   for (int p = 1; p <= a.playerCount; ++p)
     if (a.roster[shell::PlayerSlot(p)] != b.roster[shell::PlayerSlot(p)]) return false;
-  return a.playerCount == b.playerCount && a.trailOn == b.trailOn && a.earlyBeepOn == b.earlyBeepOn &&
-         a.testJumpOn == b.testJumpOn && a.autoStatsOn == b.autoStatsOn && a.animationOn == b.animationOn &&
-         a.slowingRate == b.slowingRate && a.teamName[shell::kUserTeam] == b.teamName[shell::kUserTeam] &&
-         a.bestName == b.bestName && a.bestPlace == b.bestPlace && a.bestScore == b.bestScore &&
+  return a.playerCount == b.playerCount && a.trailOn == b.trailOn &&
+         a.earlyBeepOn == b.earlyBeepOn && a.testJumpOn == b.testJumpOn &&
+         a.autoStatsOn == b.autoStatsOn && a.animationOn == b.animationOn &&
+         a.slowingRate == b.slowingRate &&
+         a.teamName[shell::kUserTeam] == b.teamName[shell::kUserTeam] && a.bestName == b.bestName &&
+         a.bestPlace == b.bestPlace && a.bestScore == b.bestScore &&
          a.recordHolder == b.recordHolder && a.recordDist == b.recordDist;
 }
 
@@ -168,14 +176,17 @@ inline int LoadFresh() {
 inline std::string CheckDataFiles(std::string_view input) {
   const size_t split = input.find(kFileSeparator);
   WriteStretched("topten.hob", std::string(input.substr(0, split)) + '\x1a');
-  WriteStretched("config.hob",
-                 std::string(split == std::string_view::npos ? std::string_view() : input.substr(split + 1)) + '\x1a');
+  WriteStretched(
+      "config.hob",
+      std::string(split == std::string_view::npos ? std::string_view() : input.substr(split + 1)) +
+          '\x1a');
   const std::vector<std::string> before = FileNames();
   const int code = LoadFresh();
   if (FileNames() != before) return "loading changed the directory";
   if (code == 106) return {};
   if (code != -1) return "loading ended the program with exit code " + std::to_string(code);
-  if (std::string problem = StateProblem(shell::game); !problem.empty()) return "after loading: " + problem;
+  if (std::string problem = StateProblem(shell::game); !problem.empty())
+    return "after loading: " + problem;
 
   const shell::GameState first = shell::game;
   if (int saved = EndOf([] { shell::SaveDataFiles(); }); saved != -1)
@@ -183,7 +194,8 @@ inline std::string CheckDataFiles(std::string_view input) {
   const std::string topTen = ReadFile("topten.hob");
   const std::string config = ReadFile("config.hob");
   if (FileNames() != before) return "saving left another file behind";
-  if (int again = LoadFresh(); again != -1) return "the saved files do not load: exit code " + std::to_string(again);
+  if (int again = LoadFresh(); again != -1)
+    return "the saved files do not load: exit code " + std::to_string(again);
   if (!SameSavedState(first, shell::game)) return "the saved files load as another state";
   if (int saved = EndOf([] { shell::SaveDataFiles(); }); saved != -1)
     return "saving again ended the program with exit code " + std::to_string(saved);
@@ -206,13 +218,14 @@ inline int16_t InitDriverFile() {
 
 inline std::string CheckDriverFile(std::string_view file) {
   pc::driver_file::Palette palette{};
-  const bool valid = pc::driver_file::Parse(std::vector<uint8_t>(file.begin(), file.end()), palette);
+  const bool valid =
+      pc::driver_file::Parse(std::vector<uint8_t>(file.begin(), file.end()), palette);
   WriteFile(pc::graph::kDriverFileName, file);
   const int16_t result = InitDriverFile();
   std::string problem;
   if (result != (valid ? pc::graph::grOk : pc::graph::grInvalidDriver))
-    problem = "the library answered " + std::to_string(result) + " for a file that is " + (valid ? "" : "not ") +
-              "a driver file";
+    problem = "the library answered " + std::to_string(result) + " for a file that is " +
+              (valid ? "" : "not ") + "a driver file";
   else if (valid && file.size() != pc::driver_file::kFileSize)
     problem = "a file of " + std::to_string(file.size()) + " bytes was taken for a driver";
   else if (valid && !std::equal(palette.begin(), palette.end(), pc::vga::Palette()))
@@ -230,15 +243,17 @@ inline std::string CheckDriverFile(std::string_view file) {
 // up (or with exit code 2 at a NUL byte), however long its waits.
 
 // The reader fed `text` `times` over, at most `piece` bytes a read.
-inline std::vector<devices::headless::ScriptKey> ParsedInPieces(std::string_view text, int times, size_t piece) {
-  devices::headless::KeyScriptReader reader([=, round = 0, at = size_t{0}](char* buffer, size_t size) mutable -> long {
-    if (text.empty() || round == times) return 0;
-    const size_t count = std::min({size, piece, text.size() - at});
-    std::memcpy(buffer, text.data() + at, count);
-    at += count;
-    if (at == text.size()) at = 0, ++round;
-    return static_cast<long>(count);
-  });
+inline std::vector<devices::headless::ScriptKey> ParsedInPieces(std::string_view text, int times,
+                                                                size_t piece) {
+  devices::headless::KeyScriptReader reader(
+      [=, round = 0, at = size_t{0}](char* buffer, size_t size) mutable -> long {
+        if (text.empty() || round == times) return 0;
+        const size_t count = std::min({size, piece, text.size() - at});
+        std::memcpy(buffer, text.data() + at, count);
+        at += count;
+        if (at == text.size()) at = 0, ++round;
+        return static_cast<long>(count);
+      });
   std::vector<devices::headless::ScriptKey> keys;
   while (std::optional<devices::headless::ScriptKey> key = reader.Next()) keys.push_back(*key);
   return keys;
@@ -252,22 +267,26 @@ inline std::string CheckKeyScript(std::string_view script) {
     const ScriptKey& key = keys[i];
     if (key.retraces < 0) return "a negative wait";
     if (key.retraces > 0 && !key.held) return "a wait that holds nothing";
-    if (key.kind == ScriptKey::Kind::Nothing && i + 1 != keys.size()) return "a trailing wait before other keys";
+    if (key.kind == ScriptKey::Kind::Nothing && i + 1 != keys.size())
+      return "a trailing wait before other keys";
     if (key.kind == ScriptKey::Kind::Key && key.key > 0xFF && (key.key & 0xFF) != 0)
       return "an extended key with a character";
   }
-  if (ParsedInPieces(script, 1, 1) != keys) return "read a byte at a time, the script gives other keys";
+  if (ParsedInPieces(script, 1, 1) != keys)
+    return "read a byte at a time, the script gives other keys";
   // Repeated past the reader's buffer: the same keys as the whole text held in memory.
   std::string repeated;
-  while (!script.empty() && repeated.size() <= devices::headless::KeyScriptReader::kBufferSize) repeated += script;
-  if (!repeated.empty() && ParsedInPieces(script, static_cast<int>(repeated.size() / script.size()), 4093) !=
-                               devices::headless::ParseKeyScript(repeated))
+  while (!script.empty() && repeated.size() <= devices::headless::KeyScriptReader::kBufferSize)
+    repeated += script;
+  if (!repeated.empty() && ParsedInPieces(script, static_cast<int>(repeated.size() / script.size()),
+                                          4093) != devices::headless::ParseKeyScript(repeated))
     return "read in pieces past the buffer, the script gives other keys";
 
   pc::test::ResetMachine();
   pc::test::SetKeyScript(std::string(script));
   // The device looks at the first held key's time on every poll, however far off it is.
-  if (EndOf([] { pc::keyboard::KeyPending(); }) == pc::runtime::kInterruptedExitCode && keys.empty())
+  if (EndOf([] { pc::keyboard::KeyPending(); }) == pc::runtime::kInterruptedExitCode &&
+      keys.empty())
     return "an empty script interrupted a poll";
   pc::test::ResetMachine();
   pc::test::SetKeyScript(std::string(script));
@@ -276,11 +295,13 @@ inline std::string CheckKeyScript(std::string_view script) {
   });
   // The script is read as the game takes it: a Ctrl-Break ends the run before a NUL after it
   // is ever read.
-  const bool breaks = std::any_of(keys.begin(), keys.end(),
-                                  [](const ScriptKey& key) { return key.kind == ScriptKey::Kind::CtrlBreak; });
+  const bool breaks = std::any_of(keys.begin(), keys.end(), [](const ScriptKey& key) {
+    return key.kind == ScriptKey::Kind::CtrlBreak;
+  });
   const bool nul = !breaks && script.find('\0') != std::string_view::npos;
   if (code != (nul ? 2 : pc::runtime::kInterruptedExitCode))
-    return "a used-up script ended with " + std::to_string(code) + " instead of " + (nul ? "2" : "an interruption");
+    return "a used-up script ended with " + std::to_string(code) + " instead of " +
+           (nul ? "2" : "an interruption");
   return {};
 }
 
@@ -291,7 +312,8 @@ inline std::string CheckRecording(std::string_view text) {
   namespace recorder = devices::recorder;
   const std::variant<recorder::Recording, std::string> read = recorder::ReadRecording(text);
   if (const std::string* problem = std::get_if<std::string>(&read)) {
-    if (problem->empty() || problem->find('\n') != std::string::npos) return "a refusal that is not one line";
+    if (problem->empty() || problem->find('\n') != std::string::npos)
+      return "a refusal that is not one line";
     return {};
   }
   const recorder::Recording& recording = std::get<recorder::Recording>(read);
@@ -302,14 +324,15 @@ inline std::string CheckRecording(std::string_view text) {
   const std::variant<recorder::Recording, std::string> again = recorder::ReadRecording(written);
   const recorder::Recording* reread = std::get_if<recorder::Recording>(&again);
   if (!reread) return "a recording written out again is refused: " + std::get<std::string>(again);
-  if (reread->points != recording.points || reread->end != recording.end || reread->arguments != recording.arguments ||
-      reread->jumps != recording.jumps || reread->players != recording.players ||
-      reread->gameVersion != recording.gameVersion ||
+  if (reread->points != recording.points || reread->end != recording.end ||
+      reread->arguments != recording.arguments || reread->jumps != recording.jumps ||
+      reread->players != recording.players || reread->gameVersion != recording.gameVersion ||
       reread->seed != recording.seed || reread->timeOfDayMicros != recording.timeOfDayMicros ||
       reread->dataFiles.size() != recording.dataFiles.size())
     return "a recording written out again reads as another";
   for (size_t i = 0; i < recording.dataFiles.size(); ++i)
-    if (reread->dataFiles[i].content != recording.dataFiles[i].content) return "a data file changed when written again";
+    if (reread->dataFiles[i].content != recording.dataFiles[i].content)
+      return "a data file changed when written again";
   return {};
 }
 
@@ -332,29 +355,38 @@ inline std::string CheckGameDirectory(std::string_view input) {
   input.remove_prefix(1);
   const size_t split = input.find(kFileSeparator);
   const std::string installed(input.substr(0, split));
-  const std::string before(split == std::string_view::npos ? std::string_view() : input.substr(split + 1));
+  const std::string before(split == std::string_view::npos ? std::string_view()
+                                                           : input.substr(split + 1));
   fs::create_directory("installed");
   fs::create_directory("player");
   WriteFile("installed/hill00.pcx", installed);
   WriteFile("installed/config.hob", "the supplied settings");
   WriteFile(standing == 0 ? "player/hill00.pcx" : "outside", before);
-  if (standing > 0) fs::create_symlink(fs::absolute(standing == 1 ? "outside" : "never-made"), "player/hill00.pcx");
+  if (standing > 0)
+    fs::create_symlink(fs::absolute(standing == 1 ? "outside" : "never-made"), "player/hill00.pcx");
 
-  if (std::optional<std::string> failure = game_directory::LayOut("installed", "player")) return "laid out: " + *failure;
+  if (std::optional<std::string> failure = game_directory::LayOut("installed", "player"))
+    return "laid out: " + *failure;
   struct stat info {};
-  if (::lstat("player/hill00.pcx", &info) != 0 || !S_ISREG(info.st_mode)) return "the picture is no plain file";
+  if (::lstat("player/hill00.pcx", &info) != 0 || !S_ISREG(info.st_mode))
+    return "the picture is no plain file";
   if (ReadFile("player/hill00.pcx") != installed) return "the picture is not the installed one";
-  if (standing == 1 && ReadFile("outside") != before) return "the file a link pointed to was written";
+  if (standing == 1 && ReadFile("outside") != before)
+    return "the file a link pointed to was written";
   if (fs::exists(fs::symlink_status("never-made"))) return "a dangling link was written through";
-  if (ReadFile("player/config.hob") != "the supplied settings") return "the data file was not laid out";
+  if (ReadFile("player/config.hob") != "the supplied settings")
+    return "the data file was not laid out";
   WriteFile("player/config.hob", "the player's own settings");
   const ino_t picture = InodeOf("player/hill00.pcx");
 
-  if (std::optional<std::string> failure = game_directory::LayOut("installed", "player")) return "again: " + *failure;
+  if (std::optional<std::string> failure = game_directory::LayOut("installed", "player"))
+    return "again: " + *failure;
   if (InodeOf("player/hill00.pcx") != picture) return "a picture already right was rewritten";
-  if (ReadFile("player/config.hob") != "the player's own settings") return "the player's data file was replaced";
+  if (ReadFile("player/config.hob") != "the player's own settings")
+    return "the player's data file was replaced";
   for (const auto& entry : fs::directory_iterator("player"))
-    if (entry.path().filename().string().starts_with(".")) return "left behind: " + entry.path().filename().string();
+    if (entry.path().filename().string().starts_with("."))
+      return "left behind: " + entry.path().filename().string();
   return {};
 }
 
@@ -384,20 +416,24 @@ class BoundedDevice final : public pc::Device {
  public:
   static constexpr int64_t kMostQuestions = 300000;
   static constexpr int64_t kMostAtOneTime = 100000;
-  BoundedDevice(std::unique_ptr<pc::Device> inner, bool& spun) : inner_(std::move(inner)), spun_(spun) {}
+  BoundedDevice(std::unique_ptr<pc::Device> inner, bool& spun)
+      : inner_(std::move(inner)), spun_(spun) {}
   bool RealTime() const override { return inner_->RealTime(); }
   void Present(const pc::DisplayState& display) override { inner_->Present(display); }
   void PollInput(int64_t now, pc::KeyBuffer& keys) override {
     inner_->PollInput(now, keys);
     Count(keys);
   }
-  int64_t WaitInput(int64_t now, int64_t deadline, bool programWaitsForKey, pc::KeyBuffer& keys) override {
+  int64_t WaitInput(int64_t now, int64_t deadline, bool programWaitsForKey,
+                    pc::KeyBuffer& keys) override {
     const int64_t reached = inner_->WaitInput(now, deadline, programWaitsForKey, keys);
     Count(keys);
     return reached;
   }
   void SleepEnded(int64_t step, int64_t reached) override { inner_->SleepEnded(step, reached); }
-  void WaitBegins(pc::WaitKind kind, const pc::DisplayState& display) override { inner_->WaitBegins(kind, display); }
+  void WaitBegins(pc::WaitKind kind, const pc::DisplayState& display) override {
+    inner_->WaitBegins(kind, display);
+  }
   void Tone(int hertz, int64_t now) override { inner_->Tone(hertz, now); }
   void JumpJudged(const pc::JumpOutcome& outcome) override { inner_->JumpJudged(outcome); }
   void Finish(const pc::DisplayState& display) override { inner_->Finish(display); }
@@ -438,9 +474,11 @@ inline std::string Replayed(const devices::recorder::Recording& recording, bool&
   spun = false;
   auto bounded = std::make_unique<BoundedDevice>(
       recorder::ReplayDevice(devices::headless::CreateHeadlessDevice({}), recording, report), spun);
-  const pc::MachineEnd end = pc::RunMachine(recorder::SettingsOf(recording), std::move(bounded), shell::RunGame);
-  return report->departure.empty() && recording.end ? recorder::Difference(*recording.end, recorder::EndOf(end))
-                                                    : report->departure;
+  const pc::MachineEnd end =
+      pc::RunMachine(recorder::SettingsOf(recording), std::move(bounded), shell::RunGame);
+  return report->departure.empty() && recording.end
+             ? recorder::Difference(*recording.end, recorder::EndOf(end))
+             : report->departure;
 }
 
 inline std::string CheckReplay(std::string_view text) {

@@ -22,7 +22,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  const std::string problem = fuzz_harness::FUZZ_CHECK(std::string_view(reinterpret_cast<const char*>(data), size));
+  const std::string problem =
+      fuzz_harness::FUZZ_CHECK(std::string_view(reinterpret_cast<const char*>(data), size));
   if (!problem.empty()) {
     std::fprintf(stderr, "fuzz check failed: %s\n", problem.c_str());
     std::abort();

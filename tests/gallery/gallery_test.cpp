@@ -31,7 +31,8 @@ TEST(Gallery, EachHillsJumpReplaysWithItsCheckpointAndBeatsTheHillRecord) {
     const e2e::GameDir dir;
     e2e::RunOptions info;
     info.args = {"--replay", recording.string(), "--info"};
-    const std::vector<gallery::ListedJump> jumps = gallery::ListedJumps(dir.Run("", info).standardOutput);
+    const std::vector<gallery::ListedJump> jumps =
+        gallery::ListedJumps(dir.Run("", info).standardOutput);
     ASSERT_EQ(jumps.size(), 1u) << recording;
     EXPECT_EQ(jumps[0].hill, hill + 1) << recording;
     EXPECT_GT(jumps[0].metres, gallery::HillRecord(hill)) << recording;

@@ -40,7 +40,8 @@ struct GifFrame {
 std::vector<GifFrame> GifFrames(const fs::path& gif) {
   std::istringstream lines(Shell("identify -format '%W %H %T\\n' '" + gif.string() + "'"));
   std::vector<GifFrame> frames;
-  for (GifFrame frame; lines >> frame.width >> frame.height >> frame.delay;) frames.push_back(frame);
+  for (GifFrame frame; lines >> frame.width >> frame.height >> frame.delay;)
+    frames.push_back(frame);
   return frames;
 }
 
@@ -51,7 +52,8 @@ std::string Pixels(const std::string& picture) {
 std::string GifFramePixels(const fs::path& gif, size_t frame) {
   constexpr size_t kFrameBytes = 320 * 200 * 3;
   const std::string all = Pixels(gif.string());
-  return all.size() < (frame + 1) * kFrameBytes ? std::string() : all.substr(frame * kFrameBytes, kFrameBytes);
+  return all.size() < (frame + 1) * kFrameBytes ? std::string()
+                                                : all.substr(frame * kFrameBytes, kFrameBytes);
 }
 
 // The frames of --png DIR, in the order shown: the retrace of each from the jump's start.
@@ -59,7 +61,8 @@ std::vector<int> PngRetraces(const fs::path& dir) {
   std::vector<int> retraces;
   for (const auto& entry : fs::directory_iterator(dir)) {
     int retrace = -1;
-    if (std::sscanf(entry.path().filename().c_str(), "frame-%5d.png", &retrace) == 1) retraces.push_back(retrace);
+    if (std::sscanf(entry.path().filename().c_str(), "frame-%5d.png", &retrace) == 1)
+      retraces.push_back(retrace);
   }
   std::sort(retraces.begin(), retraces.end());
   return retraces;
@@ -80,8 +83,8 @@ class JumpPictures : public ::testing::Test {
     const jump_test::PlannedJump& second = plans.back();  // the riskiest: another length
     std::string keys = gallery::PracticeScript(0, plans.front());
     const std::string exit = "<esc>8\n";
-    keys.replace(keys.size() - exit.size(), exit.size(), " <wait 70>" + jump_test::KeyScript(second, 1) +
-                                                             "<wait 290>" + exit);
+    keys.replace(keys.size() - exit.size(), exit.size(),
+                 " <wait 70>" + jump_test::KeyScript(second, 1) + "<wait 290>" + exit);
     session_ = new e2e::GameDir;
     session_->Write("config.hob", gallery::PlayersConfig());
     e2e::RunOptions options;
@@ -110,7 +113,8 @@ class JumpPictures : public ::testing::Test {
 e2e::GameDir* JumpPictures::session_ = nullptr;
 
 TEST_F(JumpPictures, EachJumpIsAGifOfItsOwnAtTheGamesPaceAndInItsColours) {
-  if (!HaveImageMagick()) GTEST_SKIP() << "ImageMagick is not installed: the GIF cannot be read back here";
+  if (!HaveImageMagick())
+    GTEST_SKIP() << "ImageMagick is not installed: the GIF cannot be read back here";
   const e2e::GameRun info = Replay({"--info"});
   const std::vector<gallery::ListedJump> jumps = gallery::ListedJumps(info.standardOutput);
   ASSERT_EQ(jumps.size(), 2u) << info.standardOutput;
@@ -120,7 +124,8 @@ TEST_F(JumpPictures, EachJumpIsAGifOfItsOwnAtTheGamesPaceAndInItsColours) {
     SCOPED_TRACE("jump " + std::to_string(jump));
     const fs::path gif = Out("jump" + std::to_string(jump) + ".gif");
     const fs::path pngs = Out("frames" + std::to_string(jump));
-    const e2e::GameRun run = Replay({"--jump", std::to_string(jump), "--gif", gif.string(), "--png", pngs.string()});
+    const e2e::GameRun run =
+        Replay({"--jump", std::to_string(jump), "--gif", gif.string(), "--png", pngs.string()});
     ASSERT_EQ(run.exitCode, 0) << run.standardError;
 
     const std::vector<GifFrame> frames = GifFrames(gif);
@@ -178,7 +183,8 @@ TEST_F(JumpPictures, WrongRequestsAreRefusedInOneLineAndWriteNothing) {
     const e2e::GameRun run = Replay(refusal.args, started);
     EXPECT_EQ(run.exitCode, refusal.exitCode);
     EXPECT_NE(run.standardError.find(refusal.says), std::string::npos) << run.standardError;
-    EXPECT_EQ(std::count(run.standardError.begin(), run.standardError.end(), '\n'), 1) << run.standardError;
+    EXPECT_EQ(std::count(run.standardError.begin(), run.standardError.end(), '\n'), 1)
+        << run.standardError;
     EXPECT_TRUE(fs::is_empty(started)) << "something was written";
   }
 }

@@ -6,9 +6,9 @@
 #include <algorithm>
 #include <sstream>
 
-#include "support/jump_session.h"
 #include "state/game_state.h"
 #include "support/game_run.h"
+#include "support/jump_session.h"
 
 namespace gallery {
 
@@ -29,7 +29,8 @@ std::vector<jump_test::PlannedJump> PlansBeyond(int hill, int record) {
               jump_test::FlyPlan({takeoff * 0.5, static_cast<double>(angle), landing, telemark});
           if (jump.CanLand() && jump.distance > record) beyond.push_back(jump);
         }
-  std::stable_sort(beyond.begin(), beyond.end(), [](const auto& a, const auto& b) { return a.fallRisk < b.fallRisk; });
+  std::stable_sort(beyond.begin(), beyond.end(),
+                   [](const auto& a, const auto& b) { return a.fallRisk < b.fallRisk; });
   return beyond;
 }
 
@@ -39,8 +40,8 @@ std::string PracticeScript(int hill, const jump_test::PlannedJump& jump, int sho
   // "Ready..." stays up a second before the start key; the run-out takes its time after the
   // landing key, and the result then stays up.
   constexpr int kReadyFrames = 70, kRunOutFrames = 150;
-  return keys + "\n<wait " + std::to_string(kReadyFrames) + ">" + jump_test::KeyScript(jump, 1) + "<wait " +
-         std::to_string(kRunOutFrames + showFrames) + "><esc>8\n";
+  return keys + "\n<wait " + std::to_string(kReadyFrames) + ">" + jump_test::KeyScript(jump, 1) +
+         "<wait " + std::to_string(kRunOutFrames + showFrames) + "><esc>8\n";
 }
 
 std::string PlayersConfig() { return e2e::ConfigFile({"Hobrik"}, 20, "Team Hobrik", 1); }

@@ -9,10 +9,10 @@
 
 #include "gfx/calibration.h"
 #include "gfx/speed_table.h"
-#include "support/in_process.h"
-#include "state/jump_state.h"
 #include "pc/vga.h"
 #include "state/game_state.h"
+#include "state/jump_state.h"
+#include "support/in_process.h"
 #include "testing/test_hooks.h"
 
 namespace {
@@ -74,19 +74,18 @@ TEST_P(CalibrationOptions, OptionsAndTheSettingDecideWhatRuns) {
 
 INSTANTIATE_TEST_SUITE_P(
     CommandLines, CalibrationOptions,
-    testing::Values(
-        OptionsCase{"NeverCalibrated", {}, 255, false, true},
-        OptionsCase{"AlreadyCalibrated", {}, 7, false, false},
-        OptionsCase{"ForcedLower", {"-l"}, 7, false, true},
-        OptionsCase{"ForcedUpper", {"-L"}, 0, false, true},
-        OptionsCase{"DiagnosticsLower", {"-x"}, 7, true, false},
-        OptionsCase{"DiagnosticsUpper", {"-X"}, 7, true, false},
-        OptionsCase{"BothOptions", {"-x", "-l"}, 7, true, true},
-        OptionsCase{"TheLetterStaysInForce", {"-x", "word"}, 7, true, false},
-        OptionsCase{"NoDashSelectsNothing", {"x", "l"}, 7, false, false},
-        OptionsCase{"OnlyTheSecondCharacterCounts", {"-lx"}, 7, false, true},
-        OptionsCase{"AnotherLetterReplacesIt", {"-x", "-q", "l"}, 7, true, false},
-        OptionsCase{"ALoneDashSelectsNothing", {"-x", "-", "x"}, 7, true, false}),
+    testing::Values(OptionsCase{"NeverCalibrated", {}, 255, false, true},
+                    OptionsCase{"AlreadyCalibrated", {}, 7, false, false},
+                    OptionsCase{"ForcedLower", {"-l"}, 7, false, true},
+                    OptionsCase{"ForcedUpper", {"-L"}, 0, false, true},
+                    OptionsCase{"DiagnosticsLower", {"-x"}, 7, true, false},
+                    OptionsCase{"DiagnosticsUpper", {"-X"}, 7, true, false},
+                    OptionsCase{"BothOptions", {"-x", "-l"}, 7, true, true},
+                    OptionsCase{"TheLetterStaysInForce", {"-x", "word"}, 7, true, false},
+                    OptionsCase{"NoDashSelectsNothing", {"x", "l"}, 7, false, false},
+                    OptionsCase{"OnlyTheSecondCharacterCounts", {"-lx"}, 7, false, true},
+                    OptionsCase{"AnotherLetterReplacesIt", {"-x", "-q", "l"}, 7, true, false},
+                    OptionsCase{"ALoneDashSelectsNothing", {"-x", "-", "x"}, 7, true, false}),
     [](const auto& info) { return info.param.name; });
 
 TEST_F(Calibration, DiagnosticsWaitForEnter) {

@@ -7,11 +7,11 @@
 #include <string>
 
 #include "gfx/graphics_mode.h"
-#include "support/in_process.h"
 #include "pc/console.h"
 #include "pc/graph.h"
 #include "pc/runtime.h"
 #include "pc/vga.h"
+#include "support/in_process.h"
 #include "testing/test_hooks.h"
 
 namespace {
@@ -33,9 +33,7 @@ class GraphicsMode : public in_process::InScratch {
     otherHookRan = false;
     runtime::SetExitProc(OtherHook);
   }
-  static bool Hook(runtime::ExitProcedure procedure) {
-    return runtime::GetExitProc() == procedure;
-  }
+  static bool Hook(runtime::ExitProcedure procedure) { return runtime::GetExitProc() == procedure; }
   static int InkInTopLeftCell() {
     int ink = 0;
     for (int y = 0; y < 8; ++y)
@@ -99,8 +97,8 @@ TEST_F(GraphicsMode, AMissingDriverAsksForItsDirectoryAsOftenAsNeeded) {
   std::string error = "Graphics error: " + graph::GraphErrorMsg(graph::grFileNotFound) + "\n";
   std::string prompt = "Enter full path to BGI driver or type <Ctrl-Break> to quit:\n";
   // Each answer is echoed on its own row and followed by one empty row.
-  std::string expected = error + prompt + "nowhere\n\n" + error + prompt + "\n\n" + error +
-                         prompt + (Scratch() / "bgi").string() + "\n\n";
+  std::string expected = error + prompt + "nowhere\n\n" + error + prompt + "\n\n" + error + prompt +
+                         (Scratch() / "bgi").string() + "\n\n";
   EXPECT_EQ(TextScreen().substr(0, expected.size()), expected) << TextScreen();
   EXPECT_EQ(TextScreen().find_first_not_of('\n', expected.size()), std::string::npos);
 }

@@ -10,13 +10,13 @@
 #include <utility>
 #include <vector>
 
-#include "state/competition_state.h"
 #include "gfx/graphics_mode.h"
 #include "gfx/hill_picture.h"
-#include "support/in_process.h"
 #include "pc/graph.h"
 #include "pc/runtime.h"
 #include "pc/vga.h"
+#include "state/competition_state.h"
+#include "support/in_process.h"
 
 namespace {
 
@@ -130,9 +130,9 @@ TEST_F(HillPictureLoader, TheHillIndexNamesTheFile) {
 TEST_F(HillPictureLoader, LiteralsAndRunsAreDecodedAcrossRows) {
   Encoder pixels;
   pixels.Literal(0).Literal(191).Literal(5);
-  pixels.Raw(0xC0, 99, 0);      // a run of none still takes its value byte
-  pixels.Raw(0xFF, 7, 63);      // the longest run
-  pixels.Raw(0xC1, 200, 1);     // how a value of 192 or more is written once
+  pixels.Raw(0xC0, 99, 0);        // a run of none still takes its value byte
+  pixels.Raw(0xFF, 7, 63);        // the longest run
+  pixels.Raw(0xC1, 200, 1);       // how a value of 192 or more is written once
   pixels.FillTo(300).Run(40, 8);  // over the end of the first row
   WritePicture("hill00.pcx", PictureFile(pixels.FillTo(kPixels).bytes));
   ASSERT_TRUE(Load());
@@ -203,8 +203,7 @@ struct DamagedCase {
 
 void PrintTo(const DamagedCase& c, std::ostream* os) { *os << c.name; }
 
-class DamagedPicture : public HillPictureLoader,
-                       public testing::WithParamInterface<DamagedCase> {};
+class DamagedPicture : public HillPictureLoader, public testing::WithParamInterface<DamagedCase> {};
 
 // What the player sees: the text screen, one line saying what is wrong, and the program ends.
 TEST_P(DamagedPicture, EndsOnTheTextScreenWithAMessage) {
@@ -234,18 +233,15 @@ Bytes HeaderThen(const Bytes& pixels) {
 INSTANTIATE_TEST_SUITE_P(
     Truncated, DamagedPicture,
     testing::Values(
-        DamagedCase{"Empty", {}, kTooShort},
-        DamagedCase{"HeaderOnly", Bytes(128, 0), kTooShort},
+        DamagedCase{"Empty", {}, kTooShort}, DamagedCase{"HeaderOnly", Bytes(128, 0), kTooShort},
         DamagedCase{"EndsInThePixels", HeaderThen(Encoder{}.Run(5000, 3).bytes), kTooShort},
         DamagedCase{"EndsBetweenARunByteAndItsValue",
                     HeaderThen(WithoutLast(Encoder{}.FillTo(kPixels).bytes, 1)), kTooShort},
-        DamagedCase{"EndsBeforeTheMarker", HeaderThen(Encoder{}.FillTo(kPixels).bytes),
-                    kTooShort},
+        DamagedCase{"EndsBeforeTheMarker", HeaderThen(Encoder{}.FillTo(kPixels).bytes), kTooShort},
         DamagedCase{"PaletteOneByteShort",
                     WithoutLast(PictureFile(Encoder{}.FillTo(kPixels).bytes), 1), kTooShort},
         // Every pixel written singly needs 64,000 bytes: far more than the buffer holds.
-        DamagedCase{"OversizedAndIncomplete",
-                    PictureFile(Bytes(kPixels, 17)), kTooLong}),
+        DamagedCase{"OversizedAndIncomplete", PictureFile(Bytes(kPixels, 17)), kTooLong}),
     [](const auto& info) { return info.param.name; });
 
 TEST_F(HillPictureLoader, APaletteOneByteShortLeavesTheColourTableAlone) {

@@ -16,17 +16,17 @@
 #include <string>
 #include <vector>
 
-#include "state/competition_state.h"
 #include "gfx/graphics_mode.h"
 #include "gfx/hill_picture.h"
-#include "support/in_process.h"
 #include "jump/flight.h"
 #include "jump/hill_setup.h"
-#include "state/hills.h"
-#include "state/jump_state.h"
 #include "jump/screen_geometry.h"
 #include "pc/keyboard.h"
 #include "pc/vga.h"
+#include "state/competition_state.h"
+#include "state/hills.h"
+#include "state/jump_state.h"
+#include "support/in_process.h"
 #include "support/test_paths.h"
 
 namespace {
@@ -212,8 +212,8 @@ Landing HillPicture::Fly(std::optional<double> takeoffBefore, double angle) cons
   Landing landing{false, 0, Jumper{Hill(), takeoffBefore, angle}};
   Jumper& j = landing.jumper;
   const std::string plan = "hill " + std::to_string(hill_) + " take-off " +
-                           (takeoffBefore ? std::to_string(*takeoffBefore) : "none") +
-                           " angle " + std::to_string(angle);
+                           (takeoffBefore ? std::to_string(*takeoffBefore) : "none") + " angle " +
+                           std::to_string(angle);
   for (int frame = 0; frame < 1000; ++frame) {
     j.Frame();
     const int x = j.FootX(), y = j.FootY();
@@ -221,8 +221,8 @@ Landing HillPicture::Fly(std::optional<double> takeoffBefore, double angle) cons
     if (IsGround(At(x, y))) {
       EXPECT_GT(x, EdgeX()) << where << ": ground under the in-run";
       landing.onGround = true;
-      landing.distance = Round(std::sqrt(j.s.posX * j.s.posX + j.s.posY * j.s.posY) * 1.5 *
-                               Hill().distanceFactor);
+      landing.distance =
+          Round(std::sqrt(j.s.posX * j.s.posX + j.s.posY * j.s.posY) * 1.5 * Hill().distanceFactor);
       // The slope measure searches columns X + 3 .. X + 11 down from the row below the foot.
       for (int column = x + 3; column <= x + 11 && column < kWidth; ++column)
         EXPECT_TRUE(IsGround(At(column, FirstNonSky(column, y + 1))))
@@ -231,7 +231,8 @@ Landing HillPicture::Fly(std::optional<double> takeoffBefore, double angle) cons
     }
     // On the in-run the foot point stands on the track; anywhere else it passes only sky.
     if (x > EdgeX() || y != FootRow()) {
-      EXPECT_EQ(At(x, y), kSky) << where << ": the foot point passes scenery at (" << x << ", " << y << ")";
+      EXPECT_EQ(At(x, y), kSky) << where << ": the foot point passes scenery at (" << x << ", " << y
+                                << ")";
     }
     ExpectFigureSpaceClear(x, y, where);
     if (testing::Test::HasFailure()) return landing;
@@ -249,7 +250,8 @@ void HillPicture::ExpectRunOutOnSnow(Jumper j, const std::string& where) const {
     if (j.FootX() >= kWidth) return;  // past the right edge: the run-out is over
     uint8_t probe = kSky;
     do {
-      ASSERT_LT(j.FootY(), kHeight) << where << ": no slope under the run-out at column " << j.FootX();
+      ASSERT_LT(j.FootY(), kHeight)
+          << where << ": no slope under the run-out at column " << j.FootX();
       probe = At(j.FootX(), j.FootY());
       j.s.posY += 0.01;
     } while (!IsGround(probe));
@@ -276,7 +278,8 @@ TEST_P(HillPicture, IsAPcxFileTheLoaderAndStandardReadersTakeAlike) {
   ASSERT_EQ(*end + 1 + 768, file_.size()) << "the palette must follow the pixels and end the file";
   EXPECT_EQ(file_[*end], 12);
   EXPECT_EQ(decoded.pixels, loaded_.pixels);
-  for (int i = 0; i < 768; ++i) ASSERT_EQ(palette_[i], file_[*end + 1 + i] >> 2) << "palette byte " << i;
+  for (int i = 0; i < 768; ++i)
+    ASSERT_EQ(palette_[i], file_[*end + 1 + i] >> 2) << "palette byte " << i;
 }
 
 TEST_P(HillPicture, TheInRunLeadsToTheEdgeWithNoGroundUnderTheFootPath) {
@@ -335,13 +338,16 @@ TEST_P(HillPicture, SnowUnderTheWholeSlopeReachesTheBottomAndTheRightEdge) {
     const int surface = Surface(x);
     ASSERT_LT(surface, kHeight - kSnowDepth) << "column " << x;
     for (int y = surface; y < surface + kSnowDepth; ++y)
-      ASSERT_EQ(loaded_.At(x, y), kSnow) << "too little snow under the surface at (" << x << ", " << y << ")";
+      ASSERT_EQ(loaded_.At(x, y), kSnow)
+          << "too little snow under the surface at (" << x << ", " << y << ")";
     // Above it the run-out figure stands and the slope measure starts its search.
     for (int y = surface - 14; y < surface; ++y)
-      ASSERT_TRUE(At(x, y) == kSky || At(x, y) == kKLine) << "scenery on the slope at (" << x << ", " << y << ")";
+      ASSERT_TRUE(At(x, y) == kSky || At(x, y) == kKLine)
+          << "scenery on the slope at (" << x << ", " << y << ")";
   }
   for (int x = kWidth - 20; x < kWidth; ++x)
-    for (int y = Surface(x); y < kHeight; ++y) ASSERT_EQ(At(x, y), kSnow) << "(" << x << ", " << y << ")";
+    for (int y = Surface(x); y < kHeight; ++y)
+      ASSERT_EQ(At(x, y), kSnow) << "(" << x << ", " << y << ")";
 }
 
 TEST_P(HillPicture, EveryFlightAndRunOutPassesOnlySkyAndEndsOnTheSnow) {
@@ -384,14 +390,18 @@ TEST_P(HillPicture, ThePanelFigureTrailAndCaptionColoursStandApart) {
   for (size_t i = 0; i < used.size(); ++i)
     for (size_t j = i + 1; j < used.size(); ++j)
       EXPECT_GE(apart(used[i], used[j]), 20) << "entries " << used[i] << " and " << used[j];
-  auto brightness = [&](int index) { auto c = colour(index); return c[0] + c[1] + c[2]; };
+  auto brightness = [&](int index) {
+    auto c = colour(index);
+    return c[0] + c[1] + c[2];
+  };
   EXPECT_GT(brightness(kSnow), 150) << "the slope should look like snow";
 }
 
 TEST_P(HillPicture, StandardImageToolsOpenIt) {
-  if (std::system("command -v identify > /dev/null 2>&1") != 0) GTEST_SKIP() << "ImageMagick missing";
-  const std::string command = "identify -format '%m %w %h' " +
-                              (Scratch() / PictureName(hill_)).string() + " 2>&1";
+  if (std::system("command -v identify > /dev/null 2>&1") != 0)
+    GTEST_SKIP() << "ImageMagick missing";
+  const std::string command =
+      "identify -format '%m %w %h' " + (Scratch() / PictureName(hill_)).string() + " 2>&1";
   FILE* pipe = popen(command.c_str(), "r");
   ASSERT_NE(pipe, nullptr);
   char output[256] = {};

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "gfx/jumper.h"
-#include "state/jump_state.h"
 #include "pc/vga.h"
+#include "state/jump_state.h"
 
 namespace {
 
@@ -165,33 +165,37 @@ INSTANTIATE_TEST_SUITE_P(
         // 1 x 2.5 and 1 x -0.5 round away from zero to 3 and -1.
         FigureCase{"HipRoundsHalfAwayFromZero",
                    {.posX = 2.5, .posY = -0.5, .pixelScale = 1},
-                   gfx::kFlightPose, 43, 24, kFlightFlat},
+                   gfx::kFlightPose,
+                   43,
+                   24,
+                   kFlightFlat},
         FigureCase{"HipFollowsTheEdgeOffsets",
-                   {.posX = 10, .posY = 5, .pixelScale = 3, .edgeOffsetX = 100,
-                    .edgeOffsetY = -50},
-                   gfx::kFlightPose, 170, 90, kFlightFlat}),
+                   {.posX = 10, .posY = 5, .pixelScale = 3, .edgeOffsetX = 100, .edgeOffsetY = -50},
+                   gfx::kFlightPose,
+                   170,
+                   90,
+                   kFlightFlat}),
     [](const auto& info) { return info.param.name; });
 
 INSTANTIATE_TEST_SUITE_P(
     RunOutPose, JumperFigure,
-    testing::Values(
-        FigureCase{"LevelSlope",
-                   {},
-                   gfx::kRunOutPose,
-                   40,
-                   25,
-                   {"..................", "..................", "..................",
-                    "..................", "..................", "........LLLBBBBBB.",
-                    "..SSSSSSSSSSSSSSS.", ".................."}},
-        FigureCase{"SkisAlongA40DegreeSlope",
-                   {.slopeAngle = 40},
-                   gfx::kRunOutPose,
-                   40,
-                   25,
-                   {"..................", "..................", "..................",
-                    ".S................", "..S...............", "...SS...LBBBBBBBB.",
-                    ".....S...L........", "......S...........", ".......S..........",
-                    "........SS........", "..........S.......", "...........S......"}}),
+    testing::Values(FigureCase{"LevelSlope",
+                               {},
+                               gfx::kRunOutPose,
+                               40,
+                               25,
+                               {"..................", "..................", "..................",
+                                "..................", "..................", "........LLLBBBBBB.",
+                                "..SSSSSSSSSSSSSSS.", ".................."}},
+                    FigureCase{"SkisAlongA40DegreeSlope",
+                               {.slopeAngle = 40},
+                               gfx::kRunOutPose,
+                               40,
+                               25,
+                               {"..................", "..................", "..................",
+                                ".S................", "..S...............", "...SS...LBBBBBBBB.",
+                                ".....S...L........", "......S...........", ".......S..........",
+                                "........SS........", "..........S.......", "...........S......"}}),
     [](const auto& info) { return info.param.name; });
 
 INSTANTIATE_TEST_SUITE_P(
@@ -200,20 +204,16 @@ INSTANTIATE_TEST_SUITE_P(
         FigureCase{"Upright", Crouch(0), gfx::kCrouchPose, 40, 25, kCrouchUpright},
         FigureCase{"StillUpright", Crouch(0.04), gfx::kCrouchPose, 40, 25, kCrouchUpright},
         // 10 x 0.05 is a half: away from zero it is 1, the first step.
-        FigureCase{"HalfTenthRoundsUp", Crouch(0.05), gfx::kCrouchPose, 40, 25,
-                   kCrouchFirstStep},
+        FigureCase{"HalfTenthRoundsUp", Crouch(0.05), gfx::kCrouchPose, 40, 25, kCrouchFirstStep},
         FigureCase{"FirstStepBegins", Crouch(0.06), gfx::kCrouchPose, 40, 25, kCrouchFirstStep},
         FigureCase{"FirstStepEnds", Crouch(5), gfx::kCrouchPose, 40, 25, kCrouchFirstStep},
-        FigureCase{"SecondStepBegins", Crouch(5.06), gfx::kCrouchPose, 40, 25,
-                   kCrouchSecondStep},
+        FigureCase{"SecondStepBegins", Crouch(5.06), gfx::kCrouchPose, 40, 25, kCrouchSecondStep},
         FigureCase{"SecondStepEnds", Crouch(10), gfx::kCrouchPose, 40, 25, kCrouchSecondStep},
-        FigureCase{"ThirdStepBegins", Crouch(10.06), gfx::kCrouchPose, 40, 25,
-                   kCrouchThirdStep},
+        FigureCase{"ThirdStepBegins", Crouch(10.06), gfx::kCrouchPose, 40, 25, kCrouchThirdStep},
         FigureCase{"ThirdStepEnds", Crouch(15), gfx::kCrouchPose, 40, 25, kCrouchThirdStep},
         FigureCase{"LastStepBegins", Crouch(15.06), gfx::kCrouchPose, 40, 25, kCrouchLastStep},
         FigureCase{"LastStepEnds", Crouch(30), gfx::kCrouchPose, 40, 25, kCrouchLastStep},
-        FigureCase{"PastTheLastStepNoBody", Crouch(30.1), gfx::kCrouchPose, 40, 25,
-                   kCrouchNoBody},
+        FigureCase{"PastTheLastStepNoBody", Crouch(30.1), gfx::kCrouchPose, 40, 25, kCrouchNoBody},
         FigureCase{"BelowZeroNoBody", Crouch(-0.1), gfx::kCrouchPose, 40, 25, kCrouchNoBody}),
     [](const auto& info) { return info.param.name; });
 

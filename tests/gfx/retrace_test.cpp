@@ -8,10 +8,10 @@
 
 #include "gfx/draw.h"
 #include "gfx/graphics_mode.h"
-#include "support/in_process.h"
 #include "pc/clock.h"
 #include "pc/delay.h"
 #include "pc/device.h"
+#include "support/in_process.h"
 #include "testing/test_hooks.h"
 
 namespace {

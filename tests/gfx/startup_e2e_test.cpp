@@ -41,8 +41,7 @@ e2e::RunOptions WithArguments(std::vector<std::string> arguments) {
   return options;
 }
 
-const std::string kDriverError =
-    "Graphics error: " + graph::GraphErrorMsg(graph::grFileNotFound);
+const std::string kDriverError = "Graphics error: " + graph::GraphErrorMsg(graph::grFileNotFound);
 const std::string kPathPrompt = "Enter full path to BGI driver or type <Ctrl-Break> to quit:";
 
 TEST(StartUp, AnUncalibratedSettingIsCalibratedAndSaved) {
@@ -64,7 +63,8 @@ TEST(StartUp, TheReportShowsTheTimeTheRateWasChosenFrom) {
   ASSERT_NE(report, nullptr) << run.screenLog;
   int elapsed = NumberAfter(*report, "Aika: ");
   ASSERT_GE(elapsed, 0) << run.screenLog;
-  EXPECT_EQ(NumberAfter(*report, "Waitstate: "), gfx::SlowingRateFor(static_cast<uint8_t>(elapsed)));
+  EXPECT_EQ(NumberAfter(*report, "Waitstate: "),
+            gfx::SlowingRateFor(static_cast<uint8_t>(elapsed)));
   EXPECT_EQ(SavedSlowingRate(dir), NumberAfter(*report, "Waitstate: "));
 }
 
@@ -151,7 +151,8 @@ TEST(GraphicsDriver, AnInvalidDriverEndsWithExitCode1OnTheTextScreen) {
   EXPECT_EQ(run.exitCode, 1);
   ASSERT_FALSE(run.snapshots.empty());
   EXPECT_FALSE(run.Last().graphics);
-  EXPECT_TRUE(run.Last().Contains("Graphics error: " + graph::GraphErrorMsg(graph::grInvalidDriver)))
+  EXPECT_TRUE(
+      run.Last().Contains("Graphics error: " + graph::GraphErrorMsg(graph::grInvalidDriver)))
       << run.screenLog;
   EXPECT_FALSE(run.Last().Contains(kPathPrompt));
   EXPECT_EQ(ConfigLine(dir, 6), "255") << "nothing saved";

@@ -20,14 +20,18 @@ using hardening::Crlf;
 using hardening::TopTenLines;
 using hardening::TopTenLinesKept;
 
-const std::string kMissingTopTen = "Error #92A: Kuka on hukannut TOPTEN.HOB:n? Perkeleen Tulpo, oliko se sin\u00e4?!";
-const std::string kMissingConfig = "Error #345: Kuka on hukannut CONFIG.HOB:n? Perkeleen Tulpo, oliko se sin\u00e4?!";
+const std::string kMissingTopTen =
+    "Error #92A: Kuka on hukannut TOPTEN.HOB:n? Perkeleen Tulpo, oliko se sin\u00e4?!";
+const std::string kMissingConfig =
+    "Error #345: Kuka on hukannut CONFIG.HOB:n? Perkeleen Tulpo, oliko se sin\u00e4?!";
 const std::string kError106 = "Runtime error 106: invalid numeric format";
 
 // The config file the game writes when it has read nothing of it.
-const std::vector<std::string> kDefaultConfig = {"0", "0", "0", "0", "0", "0", "Team Hobrik", "1", "Hobrik"};
+const std::vector<std::string> kDefaultConfig = {"0", "0",           "0", "0",     "0",
+                                                 "0", "Team Hobrik", "1", "Hobrik"};
 
-std::vector<std::string> With(std::vector<std::string> lines, size_t line, const std::string& text) {
+std::vector<std::string> With(std::vector<std::string> lines, size_t line,
+                              const std::string& text) {
   lines.at(line - 1) = text;
   return lines;
 }
@@ -56,8 +60,8 @@ struct Expected {
 };
 
 // Starts the game on these files and exits through menu choice 8 (which saves).
-void ExpectLoadAndExit(const std::string& what, const std::string& topTen, const std::string& config,
-                       const Expected& expected) {
+void ExpectLoadAndExit(const std::string& what, const std::string& topTen,
+                       const std::string& config, const Expected& expected) {
   SCOPED_TRACE(what);
   const e2e::GameDir dir;
   dir.Write("topten.hob", topTen);
@@ -74,10 +78,12 @@ void ExpectLoadAndExit(const std::string& what, const std::string& topTen, const
   if (expected.config) wanted["config.hob"] = *expected.config;
   EXPECT_EQ(after["topten.hob"], wanted["topten.hob"]);
   EXPECT_EQ(after["config.hob"], wanted["config.hob"]);
-  EXPECT_EQ(hardening::Differences(after, wanted), std::vector<std::string>{}) << "files written or changed";
+  EXPECT_EQ(hardening::Differences(after, wanted), std::vector<std::string>{})
+      << "files written or changed";
 }
 
-Expected Saved(const std::vector<std::string>& topTen, const std::vector<std::string>& config = ConfigLines()) {
+Expected Saved(const std::vector<std::string>& topTen,
+               const std::vector<std::string>& config = ConfigLines()) {
   return {0, "", Crlf(topTen), Crlf(config)};
 }
 
@@ -105,22 +111,30 @@ TEST(DamagedDataFiles, LoadAsTheReadingRulesSayOrStopWithError106) {
       {"both empty", "", "", Saved(TopTenLinesKept(0), kDefaultConfig)},
       {"a name of binary bytes", Crlf(With(TopTenLines(), 1, BinaryName())), config,
        Saved(With(TopTenLines(), 1, BinaryName()))},
-      {"binary bytes on a number line", Crlf(With(TopTenLines(), 2, "\x01\x02\xff")), config, Stopped106()},
+      {"binary bytes on a number line", Crlf(With(TopTenLines(), 2, "\x01\x02\xff")), config,
+       Stopped106()},
       {"a name of 300 characters", Crlf(With(TopTenLines(), 4, longName)), config,
        Saved(With(TopTenLines(), 4, longName.substr(0, 255)))},
       {"a config name of 300 characters", topTen, Crlf(With(ConfigLines(), 9, longName)),
        Saved(TopTenLines(), With(ConfigLines(), 9, longName.substr(0, 255)))},
-      {"a number line of 300 characters", Crlf(With(TopTenLines(), 2, "7" + std::string(300, ' ') + "and words")),
-       config, Saved(With(TopTenLines(), 2, "7"))},
-      {"a number of 300 digits", Crlf(With(TopTenLines(), 3, std::string(300, '9'))), config, Stopped106()},
+      {"a number line of 300 characters",
+       Crlf(With(TopTenLines(), 2, "7" + std::string(300, ' ') + "and words")), config,
+       Saved(With(TopTenLines(), 2, "7"))},
+      {"a number of 300 digits", Crlf(With(TopTenLines(), 3, std::string(300, '9'))), config,
+       Stopped106()},
       {"a number beyond 32 bits", Crlf(With(TopTenLines(), 3, "2147483648")), config, Stopped106()},
-      {"a negative number beyond 32 bits", Crlf(With(TopTenLines(), 32, "-2147483649")), config, Stopped106()},
-      {"a number with letters after it", Crlf(With(TopTenLines(), 3, "12abc")), config, Stopped106()},
-      {"a score beyond 16 bits", Crlf(With(TopTenLines(), 3, "70000")), config, Saved(With(TopTenLines(), 3, "4464"))},
+      {"a negative number beyond 32 bits", Crlf(With(TopTenLines(), 32, "-2147483649")), config,
+       Stopped106()},
+      {"a number with letters after it", Crlf(With(TopTenLines(), 3, "12abc")), config,
+       Stopped106()},
+      {"a score beyond 16 bits", Crlf(With(TopTenLines(), 3, "70000")), config,
+       Saved(With(TopTenLines(), 3, "4464"))},
       {"a negative score beyond 16 bits", Crlf(With(TopTenLines(), 6, "-40000")), config,
        Saved(With(TopTenLines(), 6, "25536"))},
-      {"a place beyond 8 bits", Crlf(With(TopTenLines(), 2, "300")), config, Saved(With(TopTenLines(), 2, "44"))},
-      {"a negative place", Crlf(With(TopTenLines(), 5, "-1")), config, Saved(With(TopTenLines(), 5, "255"))},
+      {"a place beyond 8 bits", Crlf(With(TopTenLines(), 2, "300")), config,
+       Saved(With(TopTenLines(), 2, "44"))},
+      {"a negative place", Crlf(With(TopTenLines(), 5, "-1")), config,
+       Saved(With(TopTenLines(), 5, "255"))},
       {"a hill record beyond 16 bits", Crlf(With(TopTenLines(), 32, "65686")), config,
        Saved(With(TopTenLines(), 32, "150"))},
       {"a slowing rate beyond 8 bits", topTen, Crlf(With(ConfigLines(), 6, "300")),
@@ -133,15 +147,20 @@ TEST(DamagedDataFiles, LoadAsTheReadingRulesSayOrStopWithError106) {
        Saved(TopTenLines(), With(With(ConfigLines(), 1, "0"), 2, "0"))},
       {"Ctrl-Z in the middle of a name", Crlf(With(TopTenLines(), 4, "Ju\x1amper 2")), config,
        Saved(With(TopTenLinesKept(4), 4, "Ju"))},
-      {"Ctrl-Z right after a number", topTen, Crlf(With(ConfigLines(), 2, "1\x1a" "0")),
+      {"Ctrl-Z right after a number", topTen,
+       Crlf(With(ConfigLines(), 2,
+                 "1\x1a"
+                 "0")),
        Saved(TopTenLines(), {"1", "1", "0", "0", "0", "0", "Team Hobrik", "1", "Hobrik"})},
-      {"lines ended by LF alone", [] {
+      {"lines ended by LF alone",
+       [] {
          std::string text;
          for (const std::string& line : TopTenLines()) text += line + "\n";
          return text;
        }(),
        config, Saved(TopTenLines())},
-      {"fewer names than players", topTen, Crlf({"1", "1", "0", "1", "1", "20", "Sisu", "4", "Anna", "Bert"}),
+      {"fewer names than players", topTen,
+       Crlf({"1", "1", "0", "1", "1", "20", "Sisu", "4", "Anna", "Bert"}),
        Saved(TopTenLines(), {"1", "1", "0", "1", "1", "20", "Sisu", "4", "Anna", "Bert", "", ""})},
   };
   for (const Case& c : cases) ExpectLoadAndExit(c.what, c.topTen, c.config, c.expected);
@@ -156,15 +175,17 @@ TEST(DamagedDataFiles, TruncatedAtEveryLineLoadTheLinesThatAreThere) {
                       Saved(TopTenLinesKept(kept)));
     if (kept > 0)
       ExpectLoadAndExit("topten.hob cut before the line end of line " + std::to_string(kept),
-                        whole.substr(0, whole.size() - 2), Crlf(config), Saved(TopTenLinesKept(kept)));
+                        whole.substr(0, whole.size() - 2), Crlf(config),
+                        Saved(TopTenLinesKept(kept)));
   }
   for (size_t kept = 0; kept <= config.size(); ++kept) {
     const std::string whole = Crlf(std::vector<std::string>(config.begin(), config.begin() + kept));
     ExpectLoadAndExit("config.hob cut after line " + std::to_string(kept), Crlf(topTen), whole,
                       Saved(topTen, ConfigLinesKept(kept)));
     if (kept > 0)
-      ExpectLoadAndExit("config.hob cut before the line end of line " + std::to_string(kept), Crlf(topTen),
-                        whole.substr(0, whole.size() - 2), Saved(topTen, ConfigLinesKept(kept)));
+      ExpectLoadAndExit("config.hob cut before the line end of line " + std::to_string(kept),
+                        Crlf(topTen), whole.substr(0, whole.size() - 2),
+                        Saved(topTen, ConfigLinesKept(kept)));
   }
 }
 
@@ -175,12 +196,16 @@ TEST(DamagedDataFiles, RandomGarbageLoadsOrStopsWith106AndNeverCrashes) {
   int loaded = 0, stopped = 0;
   for (int round = 0; round < 24; ++round) {
     SCOPED_TRACE("round " + std::to_string(round));
-    // Even rounds: any byte; odd rounds: digits, signs, blanks and line ends, which load more often.
-    const std::string alphabet = "0123456789-+ \t\r\n\x1a" "ab";
+    // Even rounds: any byte; odd rounds: digits, signs, blanks and line ends, which load more
+    // often.
+    const std::string alphabet =
+        "0123456789-+ \t\r\n\x1a"
+        "ab";
     auto garbage = [&](size_t length) {
       std::string bytes(length, '\0');
       for (char& c : bytes)
-        c = round % 2 == 0 ? static_cast<char>(random() & 0xFF) : alphabet[random() % alphabet.size()];
+        c = round % 2 == 0 ? static_cast<char>(random() & 0xFF)
+                           : alphabet[random() % alphabet.size()];
       return bytes;
     };
     const e2e::GameDir dir;
@@ -188,17 +213,20 @@ TEST(DamagedDataFiles, RandomGarbageLoadsOrStopsWith106AndNeverCrashes) {
     dir.Write("config.hob", garbage(random() % 120));
     const hardening::Files before = hardening::FilesIn(dir.Path());
     const hardening::Outcome first = hardening::Run(dir, hardening::Keys("8\n"));
-    ASSERT_TRUE(first.exitCode == 0 || first.exitCode == 106) << first.exitCode << "\n" << first.standardOutput;
+    ASSERT_TRUE(first.exitCode == 0 || first.exitCode == 106) << first.exitCode << "\n"
+                                                              << first.standardOutput;
     ++(first.exitCode == 0 ? loaded : stopped);
     if (first.exitCode == 106) {
-      EXPECT_EQ(hardening::Differences(hardening::FilesIn(dir.Path()), before), std::vector<std::string>{});
+      EXPECT_EQ(hardening::Differences(hardening::FilesIn(dir.Path()), before),
+                std::vector<std::string>{});
       continue;
     }
     const hardening::Files saved = hardening::FilesIn(dir.Path());
     EXPECT_EQ(saved.size(), before.size()) << "the save left another file";
     const hardening::Outcome second = hardening::Run(dir, hardening::Keys("8\n"));
     EXPECT_EQ(second.exitCode, 0) << second.standardOutput;
-    EXPECT_EQ(hardening::Differences(hardening::FilesIn(dir.Path()), saved), std::vector<std::string>{})
+    EXPECT_EQ(hardening::Differences(hardening::FilesIn(dir.Path()), saved),
+              std::vector<std::string>{})
         << "the rewritten files are not read back as written";
   }
   EXPECT_GT(loaded, 0) << "no garbage loaded: the rewriting went untested";
@@ -214,10 +242,12 @@ TEST(DamagedDataFiles, ADirectoryInPlaceOfADataFileIsAMissingFile) {
     const hardening::Files before = hardening::FilesIn(dir.Path());
     const hardening::Outcome run = hardening::Run(dir, hardening::Keys("8\n"));
     EXPECT_EQ(run.exitCode, 0);
-    const std::string& message = std::string(name) == "topten.hob" ? kMissingTopTen : kMissingConfig;
+    const std::string& message =
+        std::string(name) == "topten.hob" ? kMissingTopTen : kMissingConfig;
     EXPECT_NE(run.standardOutput.find(message), std::string::npos) << run.standardOutput;
     EXPECT_FALSE(run.Shows("Your choice:")) << "the menu came up";
-    EXPECT_EQ(hardening::Differences(hardening::FilesIn(dir.Path()), before), std::vector<std::string>{});
+    EXPECT_EQ(hardening::Differences(hardening::FilesIn(dir.Path()), before),
+              std::vector<std::string>{});
   }
 }
 

@@ -4,8 +4,8 @@
 // its I/O error as the exit code; data files read-only, behind symbolic links, in a directory
 // the player cannot write or beside a killed save's leftovers; SIGTERM or SIGHUP on any screen
 // ends the game like Ctrl-Break (exit code 255, nothing saved, back on the text screen).
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/file.h>
 #include <unistd.h>
 
@@ -37,7 +37,8 @@ DataFiles PaddedFiles() {
   files.oldTopTen = Crlf(padded);
   std::vector<std::string> normal = hardening::TopTenLines();
   files.newTopTen = Crlf(normal);
-  files.oldConfig = Crlf({" 1", " 1", " 0", " 1", " 1", " 20", "Sisu", " 4", "Anna", "Bert", "Carl", "Dora"});
+  files.oldConfig =
+      Crlf({" 1", " 1", " 0", " 1", " 1", " 20", "Sisu", " 4", "Anna", "Bert", "Carl", "Dora"});
   files.newConfig = Crlf(hardening::ConfigLines());
   return files;
 }
@@ -52,8 +53,10 @@ void ExpectWholeOldOrNew(const e2e::GameDir& dir, const DataFiles& files, bool* 
                          bool* configNew = nullptr) {
   const std::string topTen = dir.Read("topten.hob");
   const std::string config = dir.Read("config.hob");
-  EXPECT_TRUE(topTen == files.oldTopTen || topTen == files.newTopTen) << "topten.hob is damaged:\n" << topTen;
-  EXPECT_TRUE(config == files.oldConfig || config == files.newConfig) << "config.hob is damaged:\n" << config;
+  EXPECT_TRUE(topTen == files.oldTopTen || topTen == files.newTopTen) << "topten.hob is damaged:\n"
+                                                                      << topTen;
+  EXPECT_TRUE(config == files.oldConfig || config == files.newConfig) << "config.hob is damaged:\n"
+                                                                      << config;
   if (topTenNew != nullptr) *topTenNew = topTen == files.newTopTen;
   if (configNew != nullptr) *configNew = config == files.newConfig;
 }
@@ -68,7 +71,8 @@ std::vector<std::string> NewNames(const e2e::GameDir& dir, const hardening::File
 
 void ExpectWriteError(const hardening::Outcome& run) {
   EXPECT_EQ(run.exitCode, 101) << run.standardOutput;
-  EXPECT_NE(run.standardOutput.find("Runtime error 101: disk write error"), std::string::npos) << run.standardOutput;
+  EXPECT_NE(run.standardOutput.find("Runtime error 101: disk write error"), std::string::npos)
+      << run.standardOutput;
 }
 
 TEST(InterruptedSave, AFileSizeLimitOfNothingFailsTheSaveAndKeepsTheOldFiles) {
@@ -80,7 +84,8 @@ TEST(InterruptedSave, AFileSizeLimitOfNothingFailsTheSaveAndKeepsTheOldFiles) {
   options.wrapper = {"sh", "-c", "ulimit -f 0 && exec {game}"};
   const hardening::Outcome run = hardening::Run(dir, options);
   ExpectWriteError(run);
-  EXPECT_EQ(hardening::Differences(hardening::FilesIn(dir.Path()), before), std::vector<std::string>{});
+  EXPECT_EQ(hardening::Differences(hardening::FilesIn(dir.Path()), before),
+            std::vector<std::string>{});
 }
 
 // A real full disk: the data files on a small memory file system of their own, in a mount
@@ -88,17 +93,16 @@ TEST(InterruptedSave, AFileSizeLimitOfNothingFailsTheSaveAndKeepsTheOldFiles) {
 class FullDisk : public testing::Test {
  protected:
   // `fill` runs on the new file system before the game: it uses up what the game would need.
-  hardening::Outcome RunOnSmallDisk(const e2e::GameDir& dir, const std::string& mountOptions, const std::string& fill) {
+  hardening::Outcome RunOnSmallDisk(const e2e::GameDir& dir, const std::string& mountOptions,
+                                    const std::string& fill) {
     const std::string disk = (dir.Path().parent_path() / "disk").string();
     std::filesystem::create_directory(disk);
     const std::string game = dir.Path().string();
     const std::string script =
         "mount -t tmpfs -o " + mountOptions + " skyleap-disk '" + disk + "' || exit 200\n" +
-        "cp '" + game + "/topten.hob' '" + game + "/config.hob' '" + disk + "/' && cd '" + disk + "' || exit 201\n" +
-        fill + "\n" +
-        "{game}; status=$?\n" +
-        "rm -f .filler; rm -rf '" + game + "'/* '" + game + "'/.[!.]*; cp -a . '" + game + "/'\n" +
-        "exit $status\n";
+        "cp '" + game + "/topten.hob' '" + game + "/config.hob' '" + disk + "/' && cd '" + disk +
+        "' || exit 201\n" + fill + "\n" + "{game}; status=$?\n" + "rm -f .filler; rm -rf '" + game +
+        "'/* '" + game + "'/.[!.]*; cp -a . '" + game + "/'\n" + "exit $status\n";
     hardening::WrappedRun options = hardening::Keys("8\n");
     options.wrapper = {"unshare", "-m", "sh", "-c", script};
     return hardening::Run(dir, options);
@@ -106,7 +110,8 @@ class FullDisk : public testing::Test {
 
   void SetUp() override {
     if (!hardening::HaveProgram("unshare")) GTEST_SKIP() << "unshare is not installed";
-    const int status = std::system("unshare -m sh -c 'mount -t tmpfs -o size=4k none /mnt' > /dev/null 2>&1");
+    const int status =
+        std::system("unshare -m sh -c 'mount -t tmpfs -o size=4k none /mnt' > /dev/null 2>&1");
     if (status != 0) GTEST_SKIP() << "no permission to mount a small file system here (needs root)";
   }
 };
@@ -153,7 +158,8 @@ class FailingSystemCall : public testing::Test {
   }
 
   // The game exits through menu choice 8 under strace with these options.
-  static hardening::Outcome RunTraced(const e2e::GameDir& dir, const std::vector<std::string>& straceOptions) {
+  static hardening::Outcome RunTraced(const e2e::GameDir& dir,
+                                      const std::vector<std::string>& straceOptions) {
     hardening::WrappedRun options = hardening::Keys("8\n");
     options.env["SKYLEAP_SCREENLOG"] = "";                       // no writes but the save's own
     options.env["ASAN_OPTIONS"] = "exitcode=86:detect_leaks=0";  // the leak check cannot run traced
@@ -176,7 +182,8 @@ class FailingSystemCall : public testing::Test {
     for (std::string line; std::getline(in, line);) {
       const size_t open = line.find('(');
       if (open == std::string::npos) continue;
-      const size_t start = line.find_last_of(' ', open) == std::string::npos ? 0 : line.find_last_of(' ', open) + 1;
+      const size_t start =
+          line.find_last_of(' ', open) == std::string::npos ? 0 : line.find_last_of(' ', open) + 1;
       const std::string name = line.substr(start, open - start);
       const int nth = ++counts[name];
       if (line.find(".hob") != std::string::npos || name == "fsync")
@@ -192,8 +199,9 @@ TEST_F(FailingSystemCall, AFailingCallOfTheSaveEndsWithItsRunTimeErrorAndLeavesW
   ASSERT_GE(calls.size(), 10u) << "the trace did not show the save";
   bool sawMixed = false, sawFailure = false;
   for (const std::string& call : calls) {
-    const std::string injection = call.substr(0, call.find(':')) + ":error=" +
-                                  (call.rfind("write", 0) == 0 ? "ENOSPC" : "EIO") + call.substr(call.find(':'));
+    const std::string injection = call.substr(0, call.find(':')) +
+                                  ":error=" + (call.rfind("write", 0) == 0 ? "ENOSPC" : "EIO") +
+                                  call.substr(call.find(':'));
     SCOPED_TRACE(injection);
     const e2e::GameDir dir;
     WriteOld(dir, files);
@@ -214,8 +222,10 @@ TEST_F(FailingSystemCall, AFailingCallOfTheSaveEndsWithItsRunTimeErrorAndLeavesW
     }
     sawFailure = true;
     // The run-time error of the failing operation: its number is the exit code.
-    EXPECT_NE(run.standardOutput.find("Runtime error " + std::to_string(run.exitCode) + ": "), std::string::npos)
-        << run.exitCode << "\n" << run.standardOutput;
+    EXPECT_NE(run.standardOutput.find("Runtime error " + std::to_string(run.exitCode) + ": "),
+              std::string::npos)
+        << run.exitCode << "\n"
+        << run.standardOutput;
     EXPECT_FALSE(topTenNew && configNew) << "the save failed but both files are new";
     if (topTenNew != configNew) sawMixed = true;
   }
@@ -231,7 +241,8 @@ TEST_F(FailingSystemCall, SigkillAtAnyCallOfTheSaveLeavesWholeFiles) {
   ASSERT_GE(calls.size(), 10u) << "the trace did not show the save";
   bool sawMixed = false;
   for (const std::string& call : calls) {
-    const std::string injection = call.substr(0, call.find(':')) + ":signal=SIGKILL" + call.substr(call.find(':'));
+    const std::string injection =
+        call.substr(0, call.find(':')) + ":signal=SIGKILL" + call.substr(call.find(':'));
     SCOPED_TRACE(injection);
     const e2e::GameDir dir;
     WriteOld(dir, files);
@@ -245,7 +256,8 @@ TEST_F(FailingSystemCall, SigkillAtAnyCallOfTheSaveLeavesWholeFiles) {
       EXPECT_EQ(name.rfind(".", 0), 0u) << "a visible file was left: " << name;
     const hardening::Outcome again = hardening::Run(dir, hardening::Keys("8\n"));
     EXPECT_EQ(again.exitCode, 0) << "what was left does not load:\n" << again.standardOutput;
-    EXPECT_EQ(NewNames(dir, before), std::vector<std::string>{}) << "the next start left a temporary file";
+    EXPECT_EQ(NewNames(dir, before), std::vector<std::string>{})
+        << "the next start left a temporary file";
   }
   EXPECT_TRUE(sawMixed) << "no kill came between the two files";
 }
@@ -266,8 +278,10 @@ TEST(DataFilesOnDisk, AReadOnlyDataFileIsRuntimeError5AndBothFilesStayAsTheyWere
     const hardening::Files before = hardening::FilesIn(dir.Path());
     const hardening::Outcome run = hardening::Run(dir, hardening::Keys("8\n"));
     EXPECT_EQ(run.exitCode, 5) << run.standardOutput;
-    EXPECT_NE(run.standardOutput.find("Runtime error 5: file access denied"), std::string::npos) << run.standardOutput;
-    EXPECT_EQ(hardening::Differences(hardening::FilesIn(dir.Path()), before), std::vector<std::string>{});
+    EXPECT_NE(run.standardOutput.find("Runtime error 5: file access denied"), std::string::npos)
+        << run.standardOutput;
+    EXPECT_EQ(hardening::Differences(hardening::FilesIn(dir.Path()), before),
+              std::vector<std::string>{});
     EXPECT_EQ(fs::status(dir.Path() / name).permissions(), readOnly);
   }
 }
@@ -312,10 +326,12 @@ TEST(DataFilesOnDisk, AnUnwritableDirectorySavesItsWritableFilesInPlace) {
   WriteOld(dir, files);
   hardening::WrappedRun options = hardening::Keys("8\n");
   std::string why;
-  if (!hardening::AsUnprivilegedPlayer(dir, {"topten.hob", "config.hob"}, options, why)) GTEST_SKIP() << why;
+  if (!hardening::AsUnprivilegedPlayer(dir, {"topten.hob", "config.hob"}, options, why))
+    GTEST_SKIP() << why;
   const hardening::Files before = hardening::FilesIn(dir.Path());
-  fs::permissions(dir.Path(), fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
-                                  fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+  fs::permissions(dir.Path(), fs::perms::owner_read | fs::perms::owner_exec |
+                                  fs::perms::group_read | fs::perms::group_exec |
+                                  fs::perms::others_read | fs::perms::others_exec);
 
   const hardening::Outcome run = hardening::Run(dir, options);
 
@@ -363,8 +379,8 @@ TEST(DataFilesOnDisk, TemporaryFilesOfAKilledSaveAreRemovedAtTheNextStart) {
 
 struct Screen {
   const char* name;
-  std::string keys;       // lead there, then hold a key for ever
-  std::string text;       // shown once the game waits there
+  std::string keys;  // lead there, then hold a key for ever
+  std::string text;  // shown once the game waits there
   std::chrono::milliseconds delay{0};
 };
 
@@ -399,7 +415,8 @@ TEST(TerminationSignal, OnAnyScreenEndsLikeCtrlBreakAndSavesNothing) {
       EXPECT_EQ(run.exitCode, 255) << run.standardOutput;
       ASSERT_FALSE(run.snapshots.empty());
       EXPECT_FALSE(run.snapshots.back().graphics) << "the game ended on the graphics screen";
-      EXPECT_EQ(hardening::Differences(hardening::FilesIn(dir.Path()), before), std::vector<std::string>{})
+      EXPECT_EQ(hardening::Differences(hardening::FilesIn(dir.Path()), before),
+                std::vector<std::string>{})
           << "something was saved";
       if (screen.delay.count() > 0) {
         EXPECT_FALSE(run.Shows("Press a key")) << "the jump was over before the signal came";
@@ -418,7 +435,8 @@ TEST(TerminationSignal, AtTheDriverPromptEndsLikeCtrlBreak) {
   options.signalAtText = "Enter full path to BGI driver";
   const hardening::Outcome run = hardening::Run(dir, options);
   EXPECT_EQ(run.exitCode, 255) << run.standardOutput;
-  EXPECT_EQ(hardening::Differences(hardening::FilesIn(dir.Path()), before), std::vector<std::string>{});
+  EXPECT_EQ(hardening::Differences(hardening::FilesIn(dir.Path()), before),
+            std::vector<std::string>{});
 }
 
 }  // namespace

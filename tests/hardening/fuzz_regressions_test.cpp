@@ -42,7 +42,8 @@ class FuzzInputs : public testing::Test {
   void ReplayAll(const std::string& target, Check check) {
     const std::vector<fs::path> inputs = InputsOf(target);
     ASSERT_FALSE(inputs.empty()) << "no inputs for " << target;
-    for (const fs::path& input : inputs) EXPECT_EQ(check(fuzz_harness::ReadFile(input.string())), "") << input;
+    for (const fs::path& input : inputs)
+      EXPECT_EQ(check(fuzz_harness::ReadFile(input.string())), "") << input;
   }
 
  private:
@@ -54,13 +55,17 @@ TEST_F(FuzzInputs, DataFiles) { ReplayAll("data_files", fuzz_harness::CheckDataF
 TEST_F(FuzzInputs, KeyScripts) { ReplayAll("key_script", fuzz_harness::CheckKeyScript); }
 TEST_F(FuzzInputs, Recordings) { ReplayAll("recording", fuzz_harness::CheckRecording); }
 TEST_F(FuzzInputs, DriverFiles) { ReplayAll("driver_file", fuzz_harness::CheckDriverFile); }
-TEST_F(FuzzInputs, GameDirectories) { ReplayAll("game_directory", fuzz_harness::CheckGameDirectory); }
+TEST_F(FuzzInputs, GameDirectories) {
+  ReplayAll("game_directory", fuzz_harness::CheckGameDirectory);
+}
 TEST_F(FuzzInputs, Replays) { ReplayAll("replay", fuzz_harness::CheckReplay); }
 
 // The replay target's seeds are whole sessions: in-process each replays as it was recorded.
 TEST_F(FuzzInputs, TheReplaySeedsReplayExactly) {
   for (const fs::path& input : InputsOf("replay")) {
-    if (input.parent_path().filename() != "replay" || input.parent_path().parent_path().filename() != "seeds") continue;
+    if (input.parent_path().filename() != "replay" ||
+        input.parent_path().parent_path().filename() != "seeds")
+      continue;
     const auto read = devices::recorder::ReadRecording(fuzz_harness::ReadFile(input.string()));
     const auto* recording = std::get_if<devices::recorder::Recording>(&read);
     ASSERT_NE(recording, nullptr) << input;
@@ -70,14 +75,19 @@ TEST_F(FuzzInputs, TheReplaySeedsReplayExactly) {
     EXPECT_FALSE(spun) << input;
   }
 }
-TEST_F(FuzzInputs, WindowSettings) { ReplayAll("window_settings", fuzz_harness::CheckWindowSettings); }
+TEST_F(FuzzInputs, WindowSettings) {
+  ReplayAll("window_settings", fuzz_harness::CheckWindowSettings);
+}
 
 // The checks themselves notice what they are there to notice.
 TEST_F(FuzzInputs, TheChecksRejectWhatTheyShould) {
-  EXPECT_EQ(fuzz_harness::CheckDataFiles("Jumper\r\n1\r\nnot a number\r\n"), "") << "error 106 is a sound end";
-  EXPECT_EQ(fuzz_harness::CheckHillPicture(std::string(200, '\x01')), "") << "a refused picture is a sound end";
+  EXPECT_EQ(fuzz_harness::CheckDataFiles("Jumper\r\n1\r\nnot a number\r\n"), "")
+      << "error 106 is a sound end";
+  EXPECT_EQ(fuzz_harness::CheckHillPicture(std::string(200, '\x01')), "")
+      << "a refused picture is a sound end";
   const std::vector<uint8_t> driver = pc::driver_file::Build();
-  EXPECT_EQ(fuzz_harness::CheckDriverFile(std::string(driver.begin(), driver.end())), "") << "the right driver file";
+  EXPECT_EQ(fuzz_harness::CheckDriverFile(std::string(driver.begin(), driver.end())), "")
+      << "the right driver file";
   const shell::GameState loaded = [] {
     fuzz_harness::WriteFile("topten.hob", "");
     fuzz_harness::WriteFile("config.hob", "2\r\n");

@@ -40,14 +40,15 @@ std::vector<std::string> CommandLine(const WrappedRun& run) {
       argv.insert(argv.end(), run.args.begin(), run.args.end());
       continue;
     }
-    for (size_t at; (at = word.find("{game}")) != std::string::npos;) word.replace(at, 6, QuotedGame(run.args));
+    for (size_t at; (at = word.find("{game}")) != std::string::npos;)
+      word.replace(at, 6, QuotedGame(run.args));
     argv.push_back(word);
   }
   return argv;
 }
 
-pid_t Start(const fs::path& dir, const std::vector<std::string>& argv, const std::vector<std::string>& env,
-            int out, int err) {
+pid_t Start(const fs::path& dir, const std::vector<std::string>& argv,
+            const std::vector<std::string>& env, int out, int err) {
   std::vector<char*> args, envp;
   for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
   args.push_back(nullptr);
@@ -71,7 +72,8 @@ pid_t Start(const fs::path& dir, const std::vector<std::string>& argv, const std
 pid_t GameProcess(pid_t started) {
   pid_t current = started;
   for (int depth = 0; depth < 4; ++depth) {
-    std::ifstream children("/proc/" + std::to_string(current) + "/task/" + std::to_string(current) + "/children");
+    std::ifstream children("/proc/" + std::to_string(current) + "/task/" + std::to_string(current) +
+                           "/children");
     pid_t child = 0;
     if (!(children >> child)) break;
     current = child;
@@ -84,7 +86,8 @@ pid_t GameProcess(pid_t started) {
 Files FilesIn(const fs::path& dir) {
   Files files;
   for (const auto& entry : fs::directory_iterator(dir))
-    files[entry.path().filename().string()] = entry.is_regular_file() ? e2e::ReadFile(entry.path()) : "<directory>";
+    files[entry.path().filename().string()] =
+        entry.is_regular_file() ? e2e::ReadFile(entry.path()) : "<directory>";
   return files;
 }
 
@@ -106,12 +109,15 @@ std::string Crlf(const std::vector<std::string>& lines) {
 std::vector<std::string> TopTenLines() {
   std::vector<std::string> lines;
   for (int i = 1; i <= 10; ++i)
-    for (const std::string& value : {"Jumper " + std::to_string(i), std::to_string(i), std::to_string(1000 + i)})
+    for (const std::string& value :
+         {"Jumper " + std::to_string(i), std::to_string(i), std::to_string(1000 + i)})
       lines.push_back(value);
   for (int h = 0; h < 15; ++h)
-    for (const std::string& value : {"Holder " + std::to_string(h), std::to_string(100 + h)}) lines.push_back(value);
+    for (const std::string& value : {"Holder " + std::to_string(h), std::to_string(100 + h)})
+      lines.push_back(value);
   for (int i = 11; i <= 15; ++i)
-    for (const std::string& value : {"Team " + std::to_string(i), std::to_string(i - 10), std::to_string(2000 + i)})
+    for (const std::string& value :
+         {"Team " + std::to_string(i), std::to_string(i - 10), std::to_string(2000 + i)})
       lines.push_back(value);
   return lines;
 }
@@ -147,14 +153,16 @@ bool HaveProgram(const std::string& program) {
   return std::system(("command -v " + program + " > /dev/null 2>&1").c_str()) == 0;
 }
 
-bool AsUnprivilegedPlayer(const e2e::GameDir& dir, const std::vector<std::string>& owned, WrappedRun& run,
-                          std::string& why) {
+bool AsUnprivilegedPlayer(const e2e::GameDir& dir, const std::vector<std::string>& owned,
+                          WrappedRun& run, std::string& why) {
   // A directory the player cannot write is played in only when named: the tests mean this one.
   run.args.insert(run.args.begin(), {"--dir", dir.Path().string()});
   if (::geteuid() != 0) return true;
   const passwd* nobody = ::getpwnam("nobody");
   if (!HaveProgram("setpriv") || nobody == nullptr) {
-    why = "running as root, whom permissions do not stop, without setpriv or the user nobody to run as";
+    why =
+        "running as root, whom permissions do not stop, without setpriv or the user nobody to run "
+        "as";
     return false;
   }
   for (const std::string& name : owned)
@@ -163,8 +171,8 @@ bool AsUnprivilegedPlayer(const e2e::GameDir& dir, const std::vector<std::string
       return false;
     }
   fs::permissions(dir.Path().parent_path(), fs::perms::all);  // the key script and the screen log
-  run.wrapper = {"setpriv", "--reuid=" + std::to_string(nobody->pw_uid), "--regid=" + std::to_string(nobody->pw_gid),
-                 "--clear-groups", "{binary}"};
+  run.wrapper = {"setpriv", "--reuid=" + std::to_string(nobody->pw_uid),
+                 "--regid=" + std::to_string(nobody->pw_gid), "--clear-groups", "{binary}"};
   return true;
 }
 
@@ -200,7 +208,9 @@ Outcome Run(const e2e::GameDir& dir, const WrappedRun& run) {
     ADD_FAILURE() << "no pipes";
     return outcome;
   }
-  const pid_t pid = Start(dir.Path(), CommandLine(run), e2e::GameEnvironment(run.seed, root / "hardening.keys", log, run.env), out[1], err[1]);
+  const pid_t pid =
+      Start(dir.Path(), CommandLine(run),
+            e2e::GameEnvironment(run.seed, root / "hardening.keys", log, run.env), out[1], err[1]);
   ::close(out[1]);
   ::close(err[1]);
   if (pid < 0) {
@@ -235,7 +245,9 @@ Outcome Run(const e2e::GameDir& dir, const WrappedRun& run) {
   }
   if (waitingForText) ADD_FAILURE() << "the screen with \"" << run.signalAtText << "\" never came";
   // Whatever the wrapper's other processes still write; they end with it.
-  for (int rounds = 0; rounds < 200 && (Drain(out[0], outcome.standardOutput) | Drain(err[0], outcome.standardError)); ++rounds)
+  for (int rounds = 0; rounds < 200 && (Drain(out[0], outcome.standardOutput) |
+                                        Drain(err[0], outcome.standardError));
+       ++rounds)
     std::this_thread::sleep_for(1ms);
   ::close(out[0]);
   ::close(err[0]);

@@ -82,8 +82,8 @@ bool HaveProgram(const std::string& program);
 // own; it plays there as `--dir` names it, since a directory the player cannot write is not
 // otherwise taken for a game directory. False, with the reason in `why`, where that cannot be
 // done.
-bool AsUnprivilegedPlayer(const e2e::GameDir& dir, const std::vector<std::string>& owned, WrappedRun& run,
-                          std::string& why);
+bool AsUnprivilegedPlayer(const e2e::GameDir& dir, const std::vector<std::string>& owned,
+                          WrappedRun& run, std::string& why);
 
 // Why strace cannot inject faults here ("" when it can): not installed, or ptrace not allowed.
 std::string WhyStraceCannotRun();

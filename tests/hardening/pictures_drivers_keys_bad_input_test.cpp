@@ -20,8 +20,10 @@ namespace graph = pc::graph;
 // Free practice on the first hill; at "Ready..." give up the jump, leave it, and exit.
 const std::string kPracticeJumpThenExit = "3\n \n<esc><esc>8\n";
 const std::string kIncomplete = "Hill picture hill00.pcx ends before its picture is complete.";
-const std::string kOversized = "Hill picture hill00.pcx is larger than 12000 bytes and cannot be shown.";
-const std::string kNotFound = "Hill picture hill00.pcx not found.\nMinnes helvettiin se on hukkunut, H\u00c4H?";
+const std::string kOversized =
+    "Hill picture hill00.pcx is larger than 12000 bytes and cannot be shown.";
+const std::string kNotFound =
+    "Hill picture hill00.pcx not found.\nMinnes helvettiin se on hukkunut, H\u00c4H?";
 
 std::string RandomBytes(size_t length, unsigned seed) {
   std::mt19937 random(seed);
@@ -31,15 +33,19 @@ std::string RandomBytes(size_t length, unsigned seed) {
 }
 
 // The supplied config, calibrated, so that start-up does not enter graphics by itself.
-void UseCalibratedConfig(const e2e::GameDir& dir) { dir.Write("config.hob", e2e::ConfigFile({"Hobrik"}, 20)); }
+void UseCalibratedConfig(const e2e::GameDir& dir) {
+  dir.Write("config.hob", e2e::ConfigFile({"Hobrik"}, 20));
+}
 
 void ExpectRefusedAndNothingSaved(const e2e::GameDir& dir, const hardening::Files& before,
-                                  const hardening::Outcome& run, int exitCode, const std::string& message) {
+                                  const hardening::Outcome& run, int exitCode,
+                                  const std::string& message) {
   EXPECT_EQ(run.exitCode, exitCode) << run.standardOutput;
   EXPECT_NE(run.standardOutput.find(message), std::string::npos) << run.standardOutput;
   ASSERT_FALSE(run.snapshots.empty());
   EXPECT_FALSE(run.snapshots.back().graphics) << "the game ended on the graphics screen";
-  EXPECT_EQ(hardening::Differences(hardening::FilesIn(dir.Path()), before), std::vector<std::string>{})
+  EXPECT_EQ(hardening::Differences(hardening::FilesIn(dir.Path()), before),
+            std::vector<std::string>{})
       << "the game wrote files it was not asked to";
 }
 
@@ -57,9 +63,10 @@ TEST(DamagedHillPicture, EndsOnTheTextScreenSayingWhyAndSavesNothing) {
       {"half the file", picture.substr(0, picture.size() / 2), kIncomplete},
       {"no palette marker nor palette", picture.substr(0, picture.size() - 769), kIncomplete},
       {"the palette one byte short", picture.substr(0, picture.size() - 1), kIncomplete},
-      {"oversized, its pixels running past the buffer", std::string(128, '\0') + std::string(20000, '\x01'),
-       kOversized},
-      {"oversized garbage without runs", [] {
+      {"oversized, its pixels running past the buffer",
+       std::string(128, '\0') + std::string(20000, '\x01'), kOversized},
+      {"oversized garbage without runs",
+       [] {
          std::string bytes = RandomBytes(40000, 1);
          for (char& c : bytes) c = static_cast<char>(static_cast<unsigned char>(c) % 192);
          return bytes;
@@ -156,8 +163,10 @@ TEST(DamagedDriverFile, ADirectoryInItsPlaceIsAMissingDriverAndThePromptAsks) {
   options.args = {"-l"};
   const hardening::Outcome run = hardening::Run(dir, options);
   EXPECT_EQ(run.exitCode, 255) << run.standardOutput;
-  EXPECT_TRUE(run.Shows("Enter full path to BGI driver or type <Ctrl-Break> to quit:")) << run.standardOutput;
-  EXPECT_EQ(hardening::Differences(hardening::FilesIn(dir.Path()), before), std::vector<std::string>{});
+  EXPECT_TRUE(run.Shows("Enter full path to BGI driver or type <Ctrl-Break> to quit:"))
+      << run.standardOutput;
+  EXPECT_EQ(hardening::Differences(hardening::FilesIn(dir.Path()), before),
+            std::vector<std::string>{});
 }
 
 // Player entry shows what was typed: each odd name below is the key script's literal text.
@@ -176,7 +185,8 @@ TEST(OddKeyScript, AnEmptyScriptEndsAsAnInterruptionAndSavesNothing) {
   const hardening::Files before = hardening::FilesIn(dir.Path());
   const hardening::Outcome run = hardening::Run(dir, hardening::Keys(""));
   EXPECT_EQ(run.exitCode, 255);
-  EXPECT_EQ(hardening::Differences(hardening::FilesIn(dir.Path()), before), std::vector<std::string>{});
+  EXPECT_EQ(hardening::Differences(hardening::FilesIn(dir.Path()), before),
+            std::vector<std::string>{});
 }
 
 // The script is read as the game takes its keys: an endless one on standard input ends with the
@@ -214,14 +224,16 @@ TEST(OddKeyScript, AnUnreadableScriptGivesOneLineAndExitCodeTwo) {
     const hardening::Files before = hardening::FilesIn(dir.Path());
     hardening::WrappedRun options = hardening::Keys("");
     std::string script = c.script;
-    if (script == "{dir}/no-such-script") script = (dir.Path().parent_path() / "no-such-script").string();
+    if (script == "{dir}/no-such-script")
+      script = (dir.Path().parent_path() / "no-such-script").string();
     if (script == "{dir}") script = dir.Path().parent_path().string();
     if (script == "{file}") script = scriptFile;
     options.env["SKYLEAP_KEYS"] = script;
     const hardening::Outcome run = hardening::Run(dir, options);
     EXPECT_EQ(run.exitCode, 2);
     EXPECT_EQ(run.standardError, "skyleap: the key script " + script + " " + c.message + "\n");
-    EXPECT_EQ(hardening::Differences(hardening::FilesIn(dir.Path()), before), std::vector<std::string>{});
+    EXPECT_EQ(hardening::Differences(hardening::FilesIn(dir.Path()), before),
+              std::vector<std::string>{});
   }
 }
 

@@ -40,10 +40,22 @@ TEST_F(FailingRead, EndsWithItsOwnErrorOnTheTextScreenAndSavesNothing) {
   };
   const std::vector<Case> cases = {
       {"topten.hob", "topten.hob", 1, {}, "8\n", 100, kReadError},
-      {"topten.hob after its first part", "topten.hob", 2, {}, "8\n", 100, kReadError, hardening::Crlf(longTopTen)},
+      {"topten.hob after its first part",
+       "topten.hob",
+       2,
+       {},
+       "8\n",
+       100,
+       kReadError,
+       hardening::Crlf(longTopTen)},
       {"config.hob", "config.hob", 1, {}, "8\n", 100, kReadError},
       // -l measures the speed at start-up, on the graphics screen.
-      {"the driver file", "VGA256.BGI", 1, {"-l"}, "8\n", 1,
+      {"the driver file",
+       "VGA256.BGI",
+       1,
+       {"-l"},
+       "8\n",
+       1,
        "Graphics error: " + pc::graph::GraphErrorMsg(pc::graph::grIoError)},
       {"the hill picture", "hill00.pcx", 1, {}, practiceJumpThenExit, 100, kReadError},
   };
@@ -56,15 +68,27 @@ TEST_F(FailingRead, EndsWithItsOwnErrorOnTheTextScreenAndSavesNothing) {
     hardening::WrappedRun options = hardening::Keys(c.keys);
     options.args = c.args;
     options.env["ASAN_OPTIONS"] = "exitcode=86:detect_leaks=0";  // the leak check cannot run traced
-    options.wrapper = {"strace", "-f", "-qq", "-o", "/dev/null", "-P", (dir.Path() / c.file).string(), "-e",
-                       "trace=read", "-e", "inject=read:error=EIO:when=" + std::to_string(c.nthRead), "{binary}"};
+    options.wrapper = {"strace",
+                       "-f",
+                       "-qq",
+                       "-o",
+                       "/dev/null",
+                       "-P",
+                       (dir.Path() / c.file).string(),
+                       "-e",
+                       "trace=read",
+                       "-e",
+                       "inject=read:error=EIO:when=" + std::to_string(c.nthRead),
+                       "{binary}"};
     const hardening::Outcome run = hardening::Run(dir, options);
     EXPECT_EQ(run.exitCode, c.exitCode) << run.standardOutput;
     EXPECT_NE(run.standardOutput.find(c.message), std::string::npos) << run.standardOutput;
-    EXPECT_EQ(run.standardOutput.find("Kuka on hukannut"), std::string::npos) << "reported as a missing file";
+    EXPECT_EQ(run.standardOutput.find("Kuka on hukannut"), std::string::npos)
+        << "reported as a missing file";
     ASSERT_FALSE(run.snapshots.empty());
     EXPECT_FALSE(run.snapshots.back().graphics) << "the game ended on the graphics screen";
-    EXPECT_EQ(hardening::Differences(hardening::FilesIn(dir.Path()), before), std::vector<std::string>{})
+    EXPECT_EQ(hardening::Differences(hardening::FilesIn(dir.Path()), before),
+              std::vector<std::string>{})
         << "the game wrote files";
   }
 }
@@ -83,11 +107,13 @@ TEST(UnreadableDriverFile, EndsWithTheGraphicsIoErrorWithoutAskingForAPath) {
   const hardening::Outcome run = hardening::Run(dir, options);
   std::filesystem::permissions(dir.Path() / "VGA256.BGI", std::filesystem::perms::owner_all);
   EXPECT_EQ(run.exitCode, 1) << run.standardOutput;
-  EXPECT_NE(run.standardOutput.find("Graphics error: " + pc::graph::GraphErrorMsg(pc::graph::grIoError)),
-            std::string::npos)
+  EXPECT_NE(
+      run.standardOutput.find("Graphics error: " + pc::graph::GraphErrorMsg(pc::graph::grIoError)),
+      std::string::npos)
       << run.standardOutput;
   EXPECT_FALSE(run.Shows("Enter full path to BGI driver")) << "the path prompt came up";
-  EXPECT_EQ(hardening::Differences(hardening::FilesIn(dir.Path()), before), std::vector<std::string>{});
+  EXPECT_EQ(hardening::Differences(hardening::FilesIn(dir.Path()), before),
+            std::vector<std::string>{});
 }
 
 }  // namespace

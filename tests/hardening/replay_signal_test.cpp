@@ -33,11 +33,13 @@ fs::path SlowPractice(const e2e::GameDir& dir) {
 std::vector<std::string> ScratchDirectories(const fs::path& temporary) {
   std::vector<std::string> names;
   for (const auto& entry : fs::directory_iterator(temporary))
-    if (entry.path().filename().string().rfind("skyleap-replay-", 0) == 0) names.push_back(entry.path().filename());
+    if (entry.path().filename().string().rfind("skyleap-replay-", 0) == 0)
+      names.push_back(entry.path().filename());
   return names;
 }
 
-hardening::WrappedRun PacedReplay(const fs::path& recording, const fs::path& temporary, int signal) {
+hardening::WrappedRun PacedReplay(const fs::path& recording, const fs::path& temporary,
+                                  int signal) {
   hardening::WrappedRun run;
   run.args = {"--replay", recording.string()};
   run.env = {{"SKYLEAP_REALTIME", "1"}, {"TMPDIR", temporary.string()}};
@@ -53,7 +55,8 @@ TEST(ReplaySignals, APacedReplayEndsAtOnceAsAnInterruption) {
   for (int signal : {SIGTERM, SIGINT, SIGHUP}) {
     SCOPED_TRACE(signal);
     const auto start = std::chrono::steady_clock::now();
-    const hardening::Outcome outcome = hardening::Run(dir, PacedReplay(recording, temporary, signal));
+    const hardening::Outcome outcome =
+        hardening::Run(dir, PacedReplay(recording, temporary, signal));
     EXPECT_TRUE(outcome.signalSent);
     EXPECT_EQ(outcome.exitCode, 255);
     EXPECT_EQ(outcome.standardError, "");
@@ -67,7 +70,8 @@ TEST(ReplaySignals, AKilledReplaysScratchDirectoryIsRemovedByTheNext) {
   const e2e::GameDir dir;
   const fs::path recording = SlowPractice(dir);
   const fs::path temporary = dir.Scratch("tmp");
-  EXPECT_EQ(hardening::Run(dir, PacedReplay(recording, temporary, SIGKILL)).exitCode, 128 + SIGKILL);
+  EXPECT_EQ(hardening::Run(dir, PacedReplay(recording, temporary, SIGKILL)).exitCode,
+            128 + SIGKILL);
   ASSERT_EQ(ScratchDirectories(temporary).size(), 1u);
   // A directory of that name which is no replay's own stays: only an abandoned replay's goes.
   fs::create_directory(temporary / "skyleap-replay-kept");
@@ -83,7 +87,8 @@ std::string Tmux(const std::string& socket, const std::string& arguments) {
   std::string text;
   if (FILE* pipe = ::popen(("tmux -u -L " + socket + " " + arguments + " 2>&1").c_str(), "r")) {
     char buffer[4096];
-    for (size_t got; (got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) text.append(buffer, got);
+    for (size_t got; (got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
+      text.append(buffer, got);
     ::pclose(pipe);
   }
   return text;
@@ -91,7 +96,8 @@ std::string Tmux(const std::string& socket, const std::string& arguments) {
 
 TEST(ReplaySignals, ATerminalReplayEndsWhenItsTerminalCloses) {
   using namespace std::chrono_literals;
-  if (!hardening::HaveProgram("tmux")) GTEST_SKIP() << "tmux is not installed: the terminal cannot be tested here";
+  if (!hardening::HaveProgram("tmux"))
+    GTEST_SKIP() << "tmux is not installed: the terminal cannot be tested here";
   const e2e::GameDir dir;
   const fs::path recording = dir.Path().parent_path() / "menu.rec";
   e2e::RunOptions options;
@@ -104,8 +110,9 @@ TEST(ReplaySignals, ATerminalReplayEndsWhenItsTerminalCloses) {
   } server{socket};
   const fs::path pidFile = dir.Path().parent_path() / "replay.pid";
   // (The temporary paths hold no blanks or quotes.)
-  Tmux(socket, "-f /dev/null new-session -d -x 80 -y 25 \"sh -c 'cd " + dir.Path().string() + " && echo \\$\\$ > " +
-                   pidFile.string() + " && exec env LANG=C.UTF-8 SKYLEAP_VIDEO=terminal ASAN_OPTIONS=detect_leaks=0 " +
+  Tmux(socket, "-f /dev/null new-session -d -x 80 -y 25 \"sh -c 'cd " + dir.Path().string() +
+                   " && echo \\$\\$ > " + pidFile.string() +
+                   " && exec env LANG=C.UTF-8 SKYLEAP_VIDEO=terminal ASAN_OPTIONS=detect_leaks=0 " +
                    testing_paths::kBinary + " --replay " + recording.string() + "'\"");
   // The session took no time: the replay soon holds its final screen (the farewell) for a key.
   bool shown = false;
@@ -116,7 +123,8 @@ TEST(ReplaySignals, ATerminalReplayEndsWhenItsTerminalCloses) {
   std::this_thread::sleep_for(1500ms);
   pid_t pid = 0;
   std::ifstream(pidFile) >> pid;
-  ASSERT_TRUE(shown && pid > 0 && ::kill(pid, 0) == 0) << "no final screen held:\n" << Tmux(socket, "capture-pane -p -t 0");
+  ASSERT_TRUE(shown && pid > 0 && ::kill(pid, 0) == 0) << "no final screen held:\n"
+                                                       << Tmux(socket, "capture-pane -p -t 0");
   Tmux(socket, "kill-server");
   bool ended = false;
   for (int attempt = 0; attempt < 100 && !ended; ++attempt) {

@@ -23,7 +23,8 @@ std::string Output(const std::string& command) {
   std::string text;
   if (FILE* pipe = ::popen(command.c_str(), "r")) {
     char buffer[4096];
-    for (size_t got; (got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) text.append(buffer, got);
+    for (size_t got; (got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
+      text.append(buffer, got);
     ::pclose(pipe);
   }
   return text;
@@ -36,10 +37,12 @@ class TmuxGame {
     pidFile_ = (dir.Path().parent_path() / "game.pid").string();
     // The inner shell notes its pid and becomes the game; the pane's shell reports the end.
     // (The temporary paths hold no blanks or quotes.)
-    const std::string game = "ulimit -c 0 && cd " + dir.Path().string() + " && echo \\$\\$ > " + pidFile_ +
-                             " && exec env LANG=C.UTF-8 LC_ALL=C.UTF-8 SKYLEAP_VIDEO=terminal SKYLEAP_SEED=1 " +
-                             "ASAN_OPTIONS=detect_leaks=0 " + testing_paths::kBinary;
-    Tmux("-f /dev/null new-session -d -x 80 -y 25 \"sh -c '" + game + "'; echo EXIT=\\$?; stty -a; sleep 600\"");
+    const std::string game =
+        "ulimit -c 0 && cd " + dir.Path().string() + " && echo \\$\\$ > " + pidFile_ +
+        " && exec env LANG=C.UTF-8 LC_ALL=C.UTF-8 SKYLEAP_VIDEO=terminal SKYLEAP_SEED=1 " +
+        "ASAN_OPTIONS=detect_leaks=0 " + testing_paths::kBinary;
+    Tmux("-f /dev/null new-session -d -x 80 -y 25 \"sh -c '" + game +
+         "'; echo EXIT=\\$?; stty -a; sleep 600\"");
   }
   ~TmuxGame() { Tmux("kill-server"); }
 
@@ -67,12 +70,15 @@ class TmuxGame {
 };
 
 TEST(TerminalSignal, AnEndingSignalDuringAJumpRestoresTheTerminalAndSavesNothing) {
-  if (!hardening::HaveProgram("tmux")) GTEST_SKIP() << "tmux is not installed: the terminal cannot be tested here";
+  if (!hardening::HaveProgram("tmux"))
+    GTEST_SKIP() << "tmux is not installed: the terminal cannot be tested here";
   const struct {
     int signal;
     const char* name;
     const char* reported;  // the exit status as the pane's shell reports it
-  } cases[] = {{SIGTERM, "SIGTERM", "EXIT=255"}, {SIGHUP, "SIGHUP", "EXIT=255"}, {SIGQUIT, "SIGQUIT", "EXIT=131"}};
+  } cases[] = {{SIGTERM, "SIGTERM", "EXIT=255"},
+               {SIGHUP, "SIGHUP", "EXIT=255"},
+               {SIGQUIT, "SIGQUIT", "EXIT=131"}};
   for (const auto& [signal, name, reported] : cases) {
     SCOPED_TRACE(name);
     const e2e::GameDir dir;
@@ -96,10 +102,14 @@ TEST(TerminalSignal, AnEndingSignalDuringAJumpRestoresTheTerminalAndSavesNothing
     EXPECT_EQ(pane.find("-icanon"), std::string::npos) << pane;
     EXPECT_EQ(pane.find("-echo "), std::string::npos) << pane;
     EXPECT_EQ(pane.find("-isig"), std::string::npos) << pane;
-    EXPECT_EQ(tmux.Tmux("display-message -p -t 0 '#{alternate_on}'"), "0\n") << "still on the game's screen";
-    EXPECT_EQ(tmux.Tmux("display-message -p -t 0 '#{cursor_flag}'"), "1\n") << "the cursor is still hidden";
-    EXPECT_EQ(tmux.Tmux("display-message -p -t 0 '#{keypad_flag}'"), "0\n") << "still in keypad mode";
-    EXPECT_EQ(hardening::Differences(hardening::FilesIn(dir.Path()), before), std::vector<std::string>{});
+    EXPECT_EQ(tmux.Tmux("display-message -p -t 0 '#{alternate_on}'"), "0\n")
+        << "still on the game's screen";
+    EXPECT_EQ(tmux.Tmux("display-message -p -t 0 '#{cursor_flag}'"), "1\n")
+        << "the cursor is still hidden";
+    EXPECT_EQ(tmux.Tmux("display-message -p -t 0 '#{keypad_flag}'"), "0\n")
+        << "still in keypad mode";
+    EXPECT_EQ(hardening::Differences(hardening::FilesIn(dir.Path()), before),
+              std::vector<std::string>{});
   }
 }
 

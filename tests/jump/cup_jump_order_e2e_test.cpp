@@ -7,10 +7,10 @@
 #include <optional>
 #include <string>
 
-#include "support/flight_planner.h"
 #include "state/hills.h"
-#include "support/jump_session.h"
+#include "support/flight_planner.h"
 #include "support/game_run.h"
+#include "support/jump_session.h"
 
 namespace {
 
@@ -49,7 +49,8 @@ TEST(CupJumpOrder, TheLeaderAfterAnEventJumpsLastInTheNext) {
   // Event 1, round 1: First flies, Second gives up. Round 2 follows the places: Second (last
   // after round 1) jumps first and gives up again, First flies. Then the scoreboard and the
   // situation; event 2's first "Ready..." is abandoned with F10 and 8 leaves the game.
-  const std::string keys = "1\n" + good + givenUp + "x" + givenUp + good + "x" + "x" + "<f10>" + "8\n";
+  const std::string keys =
+      "1\n" + good + givenUp + "x" + givenUp + good + "x" + "x" + "<f10>" + "8\n";
   const e2e::GameDir dir;
   dir.Write("config.hob", e2e::ConfigFile({"First", "Second"}, 20));
   // The computer jumpers are strong: with this seed two good jumps reach the first fifteen

@@ -7,9 +7,9 @@
 
 #include <optional>
 
+#include "pc/keyboard.h"
 #include "state/hills.h"
 #include "state/jump_state.h"
-#include "pc/keyboard.h"
 #include "support/flight_planner.h"
 #include "support/jump_session.h"
 

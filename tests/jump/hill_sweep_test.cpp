@@ -6,10 +6,10 @@
 
 #include <cstdio>
 
-#include "support/flight_planner.h"
-#include "state/hills.h"
-#include "support/jump_session.h"
 #include "state/game_state.h"
+#include "state/hills.h"
+#include "support/flight_planner.h"
+#include "support/jump_session.h"
 
 namespace {
 

@@ -15,10 +15,10 @@
 #include <string>
 #include <vector>
 
-#include "support/flight_planner.h"
 #include "state/hills.h"
-#include "support/jump_session.h"
+#include "support/flight_planner.h"
 #include "support/game_run.h"
+#include "support/jump_session.h"
 
 namespace {
 
@@ -220,7 +220,8 @@ TEST(JumpOnTheHeadlessDevice, PauseInFlightHoldsTheJumpAndSwallowsTheKeyThatEnds
   const e2e::Snapshot* after = GraphicsWith(paused, "Press a key...");
   ASSERT_NE(expected, nullptr);
   ASSERT_NE(after, nullptr);
-  EXPECT_FALSE(after->Contains("I'm going home.")) << "the Esc that ended the pause reached the game";
+  EXPECT_FALSE(after->Contains("I'm going home."))
+      << "the Esc that ended the pause reached the game";
   EXPECT_EQ(after->rows, expected->rows);
 }
 

@@ -5,9 +5,9 @@
 
 #include <gtest/gtest.h>
 
-#include "state/jump_state.h"
 #include "jump/screen_geometry.h"
 #include "pc/keyboard.h"
+#include "state/jump_state.h"
 
 namespace {
 

@@ -7,14 +7,14 @@
 #include <algorithm>
 #include <string>
 
-#include "state/competition_state.h"
-#include "support/flight_planner.h"
-#include "state/jump_state.h"
 #include "jump/perform_jump.h"
 #include "jump/screen_geometry.h"
-#include "support/jump_session.h"
 #include "pc/graph.h"
+#include "state/competition_state.h"
 #include "state/game_state.h"
+#include "state/jump_state.h"
+#include "support/flight_planner.h"
+#include "support/jump_session.h"
 #include "testing/test_hooks.h"
 
 namespace {

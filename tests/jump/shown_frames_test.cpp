@@ -48,12 +48,14 @@ struct Case {
 };
 
 std::string TakeOffName(const testing::TestParamInfo<TakeOff>& info) {
-  static const char* const kNames[] = {"EarlyWithBeep", "EarlyWithoutBeep", "OnTime", "Late", "Never"};
+  static const char* const kNames[] = {"EarlyWithBeep", "EarlyWithoutBeep", "OnTime", "Late",
+                                       "Never"};
   return kNames[static_cast<int>(info.param)];
 }
 
 std::string CaseName(const testing::TestParamInfo<Case>& info) {
-  return TakeOffName({info.param.takeOff, info.index}) + "AtRate" + std::to_string(info.param.slowingRate);
+  return TakeOffName({info.param.takeOff, info.index}) + "AtRate" +
+         std::to_string(info.param.slowingRate);
 }
 
 // Where the player presses Up, in metres from the edge (the key counts from 15 m before it;
@@ -61,14 +63,10 @@ std::string CaseName(const testing::TestParamInfo<Case>& info) {
 double UpAt(TakeOff takeOff) {
   switch (takeOff) {
     case TakeOff::EarlyWithBeep:
-    case TakeOff::EarlyWithoutBeep:
-      return -12;
-    case TakeOff::OnTime:
-      return -5;
-    case TakeOff::Late:
-      return 3;
-    case TakeOff::Never:
-      break;
+    case TakeOff::EarlyWithoutBeep: return -12;
+    case TakeOff::OnTime: return -5;
+    case TakeOff::Late: return 3;
+    case TakeOff::Never: break;
   }
   return 1e9;
 }
@@ -90,7 +88,8 @@ struct KeyAt {
 
 class JumpFrames {
  public:
-  JumpFrames(TakeOff takeOff, uint8_t slowingRate, std::vector<KeyAt> keys = {}, bool realTime = false)
+  JumpFrames(TakeOff takeOff, uint8_t slowingRate, std::vector<KeyAt> keys = {},
+             bool realTime = false)
       : keys_(std::move(keys)) {
     if (realTime) pc::test::FollowWallClock();
     shell::game.slowingRate = slowingRate;
@@ -102,7 +101,8 @@ class JumpFrames {
     session_.ShowHill(0);
     keys_.insert(keys_.begin(), {UpAt(takeOff), pc::bufferword::kUp});
     pc::test::PlayAlong([this](pc::KeyBuffer& buffer) {
-      if (typed_ < keys_.size() && state.posX >= keys_[typed_].posX) buffer.Type(keys_[typed_++].key);
+      if (typed_ < keys_.size() && state.posX >= keys_[typed_].posX)
+        buffer.Type(keys_[typed_++].key);
       if (also_) also_(buffer);
     });
   }
@@ -131,7 +131,8 @@ class JumpFrames {
   std::vector<ShownFrame> Watching(uint8_t pose, Phase phase) {
     std::vector<ShownFrame> frames;
     pc::test::WatchShownFrames([&](const pc::DisplayState& display) {
-      if (display.graphicsMode) frames.push_back({jump::InFlight(state), FigureShown(pose), state.flightTime, state.posX});
+      if (display.graphicsMode)
+        frames.push_back({jump::InFlight(state), FigureShown(pose), state.flightTime, state.posX});
     });
     phase();
     pc::test::WatchShownFrames(nullptr);
@@ -145,13 +146,15 @@ class JumpFrames {
 };
 
 int Count(const std::vector<ShownFrame>& frames, bool ShownFrame::*flag, bool value = true) {
-  return static_cast<int>(std::count_if(frames.begin(), frames.end(), [&](const ShownFrame& f) { return f.*flag == value; }));
+  return static_cast<int>(std::count_if(frames.begin(), frames.end(),
+                                        [&](const ShownFrame& f) { return f.*flag == value; }));
 }
 
 void ExpectTheJumperInEveryFrameOfTheFlight(const std::vector<ShownFrame>& frames) {
   ASSERT_GE(Count(frames, &ShownFrame::flight), 30);
   for (size_t i = 0; i < frames.size(); ++i)
-    EXPECT_TRUE(frames[i].figure || !frames[i].flight) << "shown frame " << i << " of " << frames.size();
+    EXPECT_TRUE(frames[i].figure || !frames[i].flight)
+        << "shown frame " << i << " of " << frames.size();
 }
 
 class ShownFrames : public testing::TestWithParam<Case> {};
@@ -163,14 +166,17 @@ TEST_P(ShownFrames, EveryFrameOfTheFlightShowsTheJumper) {
   // The early take-off beeps when the setting asks for it (again if the push passes its limit
   // a second time before the edge).
   const size_t beeps = pc::test::Tones().size();
-  if (c.takeOff == TakeOff::EarlyWithBeep) EXPECT_GE(beeps, 1u);
-  else EXPECT_EQ(beeps, 0u);
+  if (c.takeOff == TakeOff::EarlyWithBeep)
+    EXPECT_GE(beeps, 1u);
+  else
+    EXPECT_EQ(beeps, 0u);
   // Below the calibrated rate the loop runs several frames per retrace; a flight still lasts
   // several retraces.
   ASSERT_GE(Count(frames, &ShownFrame::flight), c.slowingRate < 20 ? 3 : 30);
   for (size_t i = 0; i < frames.size(); ++i) {
     EXPECT_TRUE(frames[i].figure || !frames[i].flight)
-        << "shown frame " << i << " of " << frames.size() << " lacks the jumper, flight time " << frames[i].flightTime;
+        << "shown frame " << i << " of " << frames.size() << " lacks the jumper, flight time "
+        << frames[i].flightTime;
   }
   // Only the take-off beep, sounding between the erase and the draw, may show the in-run
   // without the jumper (a retrace or two of its 15 ms).
@@ -189,7 +195,8 @@ TEST_P(ShownFrames, EveryFrameOfTheRunOutShowsTheJumper) {
   for (size_t i = 0; i < frames.size(); ++i) {
     if (frames[i].posX == landedAt) continue;
     ++sliding;
-    EXPECT_TRUE(frames[i].figure) << "shown frame " << i << " of " << frames.size() << " of the run-out";
+    EXPECT_TRUE(frames[i].figure) << "shown frame " << i << " of " << frames.size()
+                                  << " of the run-out";
   }
   EXPECT_GE(sliding, 3);
 }
@@ -220,15 +227,18 @@ class RateChangedInFlight : public testing::TestWithParam<RateChange> {};
 
 TEST_P(RateChangedInFlight, EveryFrameAfterItShowsTheJumper) {
   const RateChange change = GetParam();
-  JumpFrames jump(TakeOff::EarlyWithBeep, change.slowingRate, {{4, static_cast<uint16_t>(change.key)}});
+  JumpFrames jump(TakeOff::EarlyWithBeep, change.slowingRate,
+                  {{4, static_cast<uint16_t>(change.key)}});
   const std::vector<ShownFrame> frames = jump.Fly();
-  EXPECT_EQ(shell::game.slowingRate, change.key == '+' ? change.slowingRate + 1 : change.slowingRate - 1);
+  EXPECT_EQ(shell::game.slowingRate,
+            change.key == '+' ? change.slowingRate + 1 : change.slowingRate - 1);
   ExpectTheJumperInEveryFrameOfTheFlight(frames);
 }
 
 INSTANTIATE_TEST_SUITE_P(PlusAndMinus, RateChangedInFlight,
-                         testing::Values(RateChange{20, '+'}, RateChange{20, '-'}, RateChange{21, '-'},
-                                         RateChange{160, '+'}, RateChange{254, '+'}),
+                         testing::Values(RateChange{20, '+'}, RateChange{20, '-'},
+                                         RateChange{21, '-'}, RateChange{160, '+'},
+                                         RateChange{254, '+'}),
                          [](const testing::TestParamInfo<RateChange>& info) {
                            return std::string(info.param.key == '+' ? "Plus" : "Minus") + "AtRate" +
                                   std::to_string(info.param.slowingRate);

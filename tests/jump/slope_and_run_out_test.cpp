@@ -7,15 +7,15 @@
 #include <cmath>
 #include <cstring>
 
-#include "state/competition_state.h"
 #include "jump/hill_setup.h"
-#include "state/hills.h"
-#include "state/jump_state.h"
 #include "jump/run_out.h"
 #include "jump/screen_geometry.h"
 #include "pc/graph.h"
 #include "pc/vga.h"
+#include "state/competition_state.h"
 #include "state/game_state.h"
+#include "state/hills.h"
+#include "state/jump_state.h"
 #include "testing/test_hooks.h"
 
 namespace {

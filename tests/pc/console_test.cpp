@@ -3,24 +3,25 @@
 // Backspace, read-back, and console text drawn on the graphics screen.
 #include <gtest/gtest.h>
 
+#include "devices/screen_text.h"
 #include "pc/console.h"
 #include "pc/graph.h"
 #include "pc/keyboard.h"
-#include "devices/screen_text.h"
 #include "pc/vga.h"
 #include "support/in_process.h"
 
 namespace {
 
 namespace console = pc::console;
-using pc::test::TextRow;
 using in_process::EndCode;
+using pc::test::TextRow;
 
 class Console : public in_process::FreshPc {};
 
 std::string Cells(int row, int column, int count) {  // 1-based, as the game counts
   std::string text;
-  for (int i = 0; i < count; ++i) text.push_back(static_cast<char>(console::ScreenChar(row - 1, column - 1 + i)));
+  for (int i = 0; i < count; ++i)
+    text.push_back(static_cast<char>(console::ScreenChar(row - 1, column - 1 + i)));
   return text;
 }
 
@@ -101,7 +102,7 @@ TEST_F(Console, The80thCharacterOfTheLastRowScrollsThe79thDoesNot) {
 }
 
 TEST_F(Console, ColoursAndBlinkMakeTheAttribute) {
-  console::TextColour(20);  // red 4, blinking
+  console::TextColour(20);      // red 4, blinking
   console::TextBackground(12);  // low three bits: 4
   console::Write('A');
   EXPECT_EQ(console::ScreenAttribute(0, 0), 0x80 | 0x40 | 0x04);
@@ -117,7 +118,8 @@ TEST_F(Console, IntegersAreRightAlignedInTheirField) {
     long value;
     int width;
     std::string text;
-  } cases[] = {{7, 0, "7"}, {-74, 0, "-74"}, {42, 5, "   42"}, {-5, 4, "  -5"}, {12345, 2, "12345"}};
+  } cases[] = {
+      {7, 0, "7"}, {-74, 0, "-74"}, {42, 5, "   42"}, {-5, 4, "  -5"}, {12345, 2, "12345"}};
   for (const auto& c : cases) {
     pc::test::ResetMachine();
     console::Write(c.value, c.width);

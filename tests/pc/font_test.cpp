@@ -6,11 +6,11 @@
 #include <cstring>
 #include <set>
 
-#include "pc/console.h"
 #include "devices/cp437.h"
+#include "devices/screen_text.h"
+#include "pc/console.h"
 #include "pc/font.h"
 #include "pc/graph.h"
-#include "devices/screen_text.h"
 #include "pc/vga.h"
 #include "support/in_process.h"
 

@@ -37,9 +37,11 @@ class Graph : public in_process::FreshPc {
     in_process::FreshPc::TearDown();
     fs::remove_all(dir_);
   }
-  void PutDriver(const std::vector<uint8_t>& bytes, const std::string& name = graph::kDriverFileName) {
+  void PutDriver(const std::vector<uint8_t>& bytes,
+                 const std::string& name = graph::kDriverFileName) {
     std::ofstream out(dir_ / name, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
   }
   int16_t Init(const std::string& path) {
     graph::InstallUserDriver("VGA256", Detect);
@@ -79,9 +81,9 @@ TEST_F(Graph, AFileThatIsNoValidDriverIsMinus4) {
       {},
       std::vector<uint8_t>(good.begin(), good.begin() + 400),
       longer,
-      changed(0, 'X'),                 // signature
-      changed(8, 2),                   // version
-      changed(24 + 5, good[29] ^ 1),   // a palette byte: the checksum no longer fits
+      changed(0, 'X'),                // signature
+      changed(8, 2),                  // version
+      changed(24 + 5, good[29] ^ 1),  // a palette byte: the checksum no longer fits
       changed(good.size() - 1, good.back() ^ 0x80),
   };
   for (size_t i = 0; i < bad.size(); ++i) {
@@ -147,11 +149,12 @@ TEST_F(Graph, RegisteringAgainKeepsTheDriverNumber) {
 
 TEST_F(Graph, ErrorMessagesAndTheAdapter) {
   EXPECT_EQ(graph::DetectAdapter(), graph::kAdapterVga);
-  for (int16_t code :
-       {graph::grNotDetected, graph::grFileNotFound, graph::grInvalidDriver, graph::grError, graph::grIoError})
+  for (int16_t code : {graph::grNotDetected, graph::grFileNotFound, graph::grInvalidDriver,
+                       graph::grError, graph::grIoError})
     EXPECT_FALSE(graph::GraphErrorMsg(code).empty());
   EXPECT_NE(graph::GraphErrorMsg(graph::grIoError), graph::GraphErrorMsg(graph::grInvalidDriver));
-  EXPECT_NE(graph::GraphErrorMsg(graph::grFileNotFound), graph::GraphErrorMsg(graph::grInvalidDriver));
+  EXPECT_NE(graph::GraphErrorMsg(graph::grFileNotFound),
+            graph::GraphErrorMsg(graph::grInvalidDriver));
 }
 
 TEST(DefaultPalette, IsTheVgaBiosTable) {
@@ -177,8 +180,10 @@ TEST(DefaultPalette, IsTheVgaBiosTable) {
 }
 
 TEST(DriverFile, TheShippedFileIsTheOneTheGeneratorWrites) {
-  std::ifstream in(fs::path(testing_paths::kAssetsDir) / pc::graph::kDriverFileName, std::ios::binary);
-  std::vector<uint8_t> shipped((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::ifstream in(fs::path(testing_paths::kAssetsDir) / pc::graph::kDriverFileName,
+                   std::ios::binary);
+  std::vector<uint8_t> shipped((std::istreambuf_iterator<char>(in)),
+                               std::istreambuf_iterator<char>());
   EXPECT_EQ(shipped, df::Build());
   df::Palette palette{};
   EXPECT_TRUE(df::Parse(shipped, palette));

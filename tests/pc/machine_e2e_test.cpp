@@ -79,9 +79,11 @@ TEST(Machine, ANumberSettingThatIsNoNumberIsIgnoredWithOneLine) {
     options.env[c.name] = c.value;
     const e2e::GameRun run = dir.Run("8\n", options);
     EXPECT_EQ(run.exitCode, 0) << run.standardOutput;
-    const std::string line = "skyleap: " + std::string(c.name) + "=" + c.shown + " is not a whole number from 0 to ";
+    const std::string line =
+        "skyleap: " + std::string(c.name) + "=" + c.shown + " is not a whole number from 0 to ";
     EXPECT_EQ(run.standardError.find(line), 0u) << run.standardError;
-    EXPECT_EQ(std::count(run.standardError.begin(), run.standardError.end(), '\n'), 1) << run.standardError;
+    EXPECT_EQ(std::count(run.standardError.begin(), run.standardError.end(), '\n'), 1)
+        << run.standardError;
     EXPECT_LT(run.standardError.size(), 160u) << "the whole value was shown";
   }
 }

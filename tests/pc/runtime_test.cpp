@@ -5,10 +5,10 @@
 
 #include <set>
 
+#include "pc/delay.h"
 #include "pc/keyboard.h"
 #include "pc/runtime.h"
 #include "support/in_process.h"
-#include "pc/delay.h"
 
 namespace {
 

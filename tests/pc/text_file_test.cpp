@@ -11,8 +11,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "pc/runtime.h"
 #include "pc/block_file.h"
+#include "pc/runtime.h"
 #include "pc/text_file.h"
 #include "support/in_process.h"
 
@@ -45,7 +45,9 @@ class TextFiles : public in_process::FreshPc {
     return text.str();
   }
   // The files in the directory, temporaries included.
-  size_t FileCount() const { return static_cast<size_t>(std::distance(fs::directory_iterator(dir_), {})); }
+  size_t FileCount() const {
+    return static_cast<size_t>(std::distance(fs::directory_iterator(dir_), {}));
+  }
   runtime::TextFile Opened(const std::string& bytes) {
     Put("data", bytes);
     runtime::TextFile file;
@@ -58,7 +60,8 @@ class TextFiles : public in_process::FreshPc {
 
 TEST_F(TextFiles, LinesEndAtCrLfLoneLfOrLoneCr) {
   runtime::TextFile file = Opened("one\r\ntwo\nthree\rfour\r\n\r\nlast");
-  for (const char* expected : {"one", "two", "three", "four", "", "last"}) EXPECT_EQ(runtime::ReadLine(file), expected);
+  for (const char* expected : {"one", "two", "three", "four", "", "last"})
+    EXPECT_EQ(runtime::ReadLine(file), expected);
   EXPECT_TRUE(runtime::AtEof(file));
   EXPECT_EQ(runtime::ReadLine(file), "");  // at end of file: empty lines for ever
   EXPECT_EQ(runtime::ReadInteger(file), 0);
@@ -80,9 +83,20 @@ TEST_F(TextFiles, ReadIntegerSkipsControlsAndBlanksThenTakesOneToken) {
     std::string bytes;
     long value;
   } cases[] = {
-      {"12", 12},           {"  12  word\r\n", 12}, {"\r\n\r\n\t 7\r\n", 7},   {"\n\n-5\n", -5},
-      {"+7", 7},            {"0", 0},               {"2147483647", 2147483647}, {"-2147483648", -2147483647L - 1},
-      {"\x01\x1F" "3", 3},  {"", 0},                {"   \r\n  ", 0},           {"007", 7},
+      {"12", 12},
+      {"  12  word\r\n", 12},
+      {"\r\n\r\n\t 7\r\n", 7},
+      {"\n\n-5\n", -5},
+      {"+7", 7},
+      {"0", 0},
+      {"2147483647", 2147483647},
+      {"-2147483648", -2147483647L - 1},
+      {"\x01\x1F"
+       "3",
+       3},
+      {"", 0},
+      {"   \r\n  ", 0},
+      {"007", 7},
   };
   for (const auto& c : cases) {
     runtime::TextFile file = Opened(c.bytes);
@@ -91,8 +105,8 @@ TEST_F(TextFiles, ReadIntegerSkipsControlsAndBlanksThenTakesOneToken) {
 }
 
 TEST_F(TextFiles, ATokenThatIsNotAnIntegerIsRuntimeError106) {
-  for (const char* bytes : {"12abc", "abc", "1.5", "--5", "+-5", "-", "+", "2147483648", "-2147483649",
-                            "99999999999999999999", "1e3", "$1F", "12,5"}) {
+  for (const char* bytes : {"12abc", "abc", "1.5", "--5", "+-5", "-", "+", "2147483648",
+                            "-2147483649", "99999999999999999999", "1e3", "$1F", "12,5"}) {
     runtime::TextFile file = Opened(bytes);
     EXPECT_EQ(EndCode([&] { runtime::ReadInteger(file); }), 106) << '"' << bytes << '"';
   }
@@ -130,7 +144,8 @@ TEST_F(TextFiles, LinesLongerThanAStringAreCutAndTheRestPassedOver) {
 
 TEST_F(TextFiles, NumbersAreReadAcrossTheSeamOfTwoBuffersAndATokenLongerThanAStringIs106) {
   const size_t buffer = runtime::kTextBufferSize;
-  runtime::TextFile file = Opened(std::string(buffer - 1, ' ') + "12 words" + std::string(buffer, 'w') + "\r\nname");
+  runtime::TextFile file =
+      Opened(std::string(buffer - 1, ' ') + "12 words" + std::string(buffer, 'w') + "\r\nname");
   EXPECT_EQ(runtime::ReadInteger(file), 12);
   runtime::SkipLine(file);
   EXPECT_EQ(runtime::ReadLine(file), "name");
@@ -249,7 +264,8 @@ TEST_F(TextFiles, ThePictureIsReadAsOneBlock) {
   EXPECT_EQ(buffer[99], 'p');
   runtime::CloseBlock(file);
   ASSERT_EQ(runtime::OpenBlock(file, Path("hill00.pcx")), 0);
-  EXPECT_EQ(EndCode([&] { runtime::BlockRead(file, buffer.data(), 101); }), runtime::kDiskReadError);
+  EXPECT_EQ(EndCode([&] { runtime::BlockRead(file, buffer.data(), 101); }),
+            runtime::kDiskReadError);
   runtime::BlockFile missing;
   EXPECT_EQ(runtime::OpenBlock(missing, Path("hill99.pcx")), runtime::kFileNotFound);
 }

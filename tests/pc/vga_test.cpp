@@ -4,13 +4,13 @@
 #include <gtest/gtest.h>
 
 #include "pc/clock.h"
+#include "pc/delay.h"
 #include "pc/device.h"
 #include "pc/graph.h"
 #include "pc/keyboard.h"
+#include "pc/speaker.h"
 #include "pc/vga.h"
 #include "support/in_process.h"
-#include "pc/speaker.h"
-#include "pc/delay.h"
 
 namespace {
 
@@ -130,8 +130,8 @@ TEST_F(Vga, TonesAreLoggedWithTheirEmulatedLength) {
   pc::speaker::ToneOn(880);  // a new tone ends the old one
   pc::delay::Wait(7);
   pc::speaker::ToneOff();
-  EXPECT_EQ(pc::test::Tones(),
-            (std::vector<std::string>{"tone 2000 Hz 15 ms", "tone 440 Hz 100 ms", "tone 880 Hz 7 ms"}));
+  EXPECT_EQ(pc::test::Tones(), (std::vector<std::string>{"tone 2000 Hz 15 ms", "tone 440 Hz 100 ms",
+                                                         "tone 880 Hz 7 ms"}));
 }
 
 }  // namespace

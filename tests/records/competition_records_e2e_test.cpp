@@ -101,9 +101,9 @@ class WholeCup : public testing::Test {
     keys += event(kEarlyTakeOff, kGiveUp);
     keys += Repeat(event(kGiveUp, kGiveUp), 12);
     keys += kGiveUp + " " + kGiveUp + " ";  // event 15
-    keys += " ";       // the final results
-    keys += "<del>x";  // the statistics, saved with Delete
-    keys += " ";       // the top ten
+    keys += " ";                            // the final results
+    keys += "<del>x";                       // the statistics, saved with Delete
+    keys += " ";                            // the top ten
     keys += "8\n";
     run_ = new e2e::GameRun(dir_->Run(keys));
     toptenAtExit_ = Lines(dir_->Read("topten.hob"));
@@ -181,7 +181,8 @@ TEST_F(WholeCup, PlayerEntersTheTopTenAndItIsSavedAtExit) {
   const int place = PlaceOf(*lastBoard, "Hobrik");
   const e2e::Snapshot* topTen = run_->Find("Ten of the Greatest - Hobrik's TopTen");
   ASSERT_NE(topTen, nullptr);
-  EXPECT_EQ(SnapshotRow(*topTen, 9), Place({{20, U"  1. Old Champion"}, {44, U" 1"}, {51, U"250"}}));
+  EXPECT_EQ(SnapshotRow(*topTen, 9),
+            Place({{20, U"  1. Old Champion"}, {44, U" 1"}, {51, U"250"}}));
   EXPECT_EQ(SnapshotRow(*topTen, 10),
             Place({{20, U"  2. Hobrik"}, {44, Right(place, 2)}, {51, U"  0"}}));
   EXPECT_EQ(SnapshotRow(*topTen, 11), Place({{20, U"  3. Old 2"}, {44, U" 2"}, {51, U" -1"}}));
@@ -222,7 +223,7 @@ class WholeTeamCompetition : public testing::Test {
     dir_->Write("topten.hob", records_test::TopTenFile(TablesWithRoomAtTheBottom()));
     dir_->Write("config.hob", e2e::ConfigFile({"Anna", "Bert", "Carl", "Dora"}));
     const std::string step = kGiveUp + " ";  // a member's jump and the team results
-    std::string keys = "2\n\n ";              // keep the team name, leave the line-up
+    std::string keys = "2\n\n ";             // keep the team name, leave the line-up
     // Event 1: member 1 lands, member 2 gives up and the team is sent to the next event.
     keys += kShortLandingOnSeattle + " " + kGiveUp + "S" + " " + " ";
     keys += Repeat(Repeat(step, 8) + " ", 5);
@@ -256,14 +257,16 @@ std::string ShownPoints(const e2e::Snapshot& jump) {
 
 TEST_F(WholeTeamCompetition, TeamEntersTheBestTeamsAndItIsSavedAtExit) {
   ASSERT_EQ(run_->exitCode, 0);
-  const e2e::Snapshot* finalResults = FindLast(*run_, "--- THE RESULTS ---  Event 6 - ", "Team Hobrik");
+  const e2e::Snapshot* finalResults =
+      FindLast(*run_, "--- THE RESULTS ---  Event 6 - ", "Team Hobrik");
   ASSERT_NE(finalResults, nullptr);
   // Without team points the team keeps its place in the last results.
   const int place = PlaceOf(*finalResults, "Team Hobrik");
   ASSERT_GT(place, 0);
   const e2e::Snapshot* best = run_->Find("*** Five teams who kick ass ***");
   ASSERT_NE(best, nullptr);
-  EXPECT_EQ(SnapshotRow(*best, 12), Place({{21, U"  1. Champion Team"}, {51, U" 1"}, {57, U" 50"}}));
+  EXPECT_EQ(SnapshotRow(*best, 12),
+            Place({{21, U"  1. Champion Team"}, {51, U" 1"}, {57, U" 50"}}));
   EXPECT_EQ(SnapshotRow(*best, 13),
             Place({{21, U"  2. Team Hobrik"}, {51, Right(place, 2)}, {57, U"  0"}}));
   EXPECT_EQ(SnapshotRow(*best, 14), Place({{21, U"  3. Team 12"}, {51, U" 2"}, {57, U" -1"}}));
@@ -291,17 +294,33 @@ TEST_F(WholeTeamCompetition, StatisticsShowTheWithdrawalMemberByMember) {
 
   const e2e::Snapshot* stats = run_->Find("--- TEAM STATISTICS \xC3\xA1 la Team Hobrik ---");
   ASSERT_NE(stats, nullptr);
-  EXPECT_EQ(SnapshotRow(*stats, 3), Place({{15, U"Anna"}, {32, U"Bert"}, {49, U"Carl"}, {66, U"Dora"}}));
+  EXPECT_EQ(SnapshotRow(*stats, 3),
+            Place({{15, U"Anna"}, {32, U"Bert"}, {49, U"Carl"}, {66, U"Dora"}}));
   EXPECT_EQ(SnapshotRow(*stats, 5),
-            Place({{1, U"1. Seattle"}, {15, Right(placeAfterFirstJump, 2) + U"."},
+            Place({{1, U"1. Seattle"},
+                   {15, Right(placeAfterFirstJump, 2) + U"."},
                    {20, std::u32string(5 - points.size(), U' ') + Ascii(points)},
-                   {32, U"15."}, {37, U"   .0"}, {44, U"N"},
-                   {49, U"15."}, {54, U"   .0"}, {61, U"N"},
-                   {66, U"15."}, {71, U"   .0"}, {78, U"N"}}));
-  EXPECT_EQ(SnapshotRow(*stats, 6), Place({{15, U"15."}, {20, U"   .0"}, {27, U"N"},
-                                           {32, U"15."}, {37, U"   .0"}, {44, U"N"},
-                                           {49, U"15."}, {54, U"   .0"}, {61, U"N"},
-                                           {66, U"15."}, {71, U"   .0"}, {78, U"N"}}));
+                   {32, U"15."},
+                   {37, U"   .0"},
+                   {44, U"N"},
+                   {49, U"15."},
+                   {54, U"   .0"},
+                   {61, U"N"},
+                   {66, U"15."},
+                   {71, U"   .0"},
+                   {78, U"N"}}));
+  EXPECT_EQ(SnapshotRow(*stats, 6), Place({{15, U"15."},
+                                           {20, U"   .0"},
+                                           {27, U"N"},
+                                           {32, U"15."},
+                                           {37, U"   .0"},
+                                           {44, U"N"},
+                                           {49, U"15."},
+                                           {54, U"   .0"},
+                                           {61, U"N"},
+                                           {66, U"15."},
+                                           {71, U"   .0"},
+                                           {78, U"N"}}));
   EXPECT_EQ(SnapshotRow(*stats, 7),
             Place({{15, U"Place: 15."}, {32, U"Cup: -"}, {49, U"Total points: 0"}}));
   for (int e = 2; e <= 6; ++e) {

@@ -55,7 +55,6 @@ std::u32string TeamPanel(const std::u32string& start, const std::u32string& plac
   return Place({{2, start}, {28, place}, {32, score}}, 37);
 }
 
-
 TEST(HallOfFame, ShowsBothPanelsAsDrawnFromTheTables) {
   e2e::GameDir dir;
   PrepareHall(dir);
@@ -69,13 +68,16 @@ TEST(HallOfFame, ShowsBothPanelsAsDrawnFromTheTables) {
   expected[2] = HallRow(U"", U"");
   expected[3] = HallRow(U"       THE BADDEST IN THE NORTH", U"               HILLRECORDS");
   expected[4] = HallRow(U"       ~~~~~~~~~~~~~~~~~~~~~~~~", U"              ^^^^^^^^^^^^^");
-  expected[5] = HallRow(U"      Name              Place Score", U"   Hill       Name            Len.(Cr)");
-  expected[6] = HallRow(U"  ----------------------------------", U"   ------------------------------------");
-  const std::u32string hills[15] = {U"Helsinki", U"Frankfurt", U"Monaco",  U"Casablanca", U"Nairobi",
-                                    U"Cape Town", U"Sao Pa\u00F3lo", U"Caracas", U"Kingston", U"Seattle",
-                                    U"Tokio",    U"Bangkok", U"Sydney",  U"Tel Aviv",   U"Moscow"};
-  const std::u32string kPoints[15] = {U"121", U"90",  U"181", U"145", U"130", U"165", U"78", U"110",
-                                      U"125", U"70",  U"176", U"101", U"86",  U"136", U"150"};
+  expected[5] =
+      HallRow(U"      Name              Place Score", U"   Hill       Name            Len.(Cr)");
+  expected[6] =
+      HallRow(U"  ----------------------------------", U"   ------------------------------------");
+  const std::u32string hills[15] = {U"Helsinki", U"Frankfurt", U"Monaco",         U"Casablanca",
+                                    U"Nairobi",  U"Cape Town", U"Sao Pa\u00F3lo", U"Caracas",
+                                    U"Kingston", U"Seattle",   U"Tokio",          U"Bangkok",
+                                    U"Sydney",   U"Tel Aviv",  U"Moscow"};
+  const std::u32string kPoints[15] = {U"121", U"90", U"181", U"145", U"130", U"165", U"78", U"110",
+                                      U"125", U"70", U"176", U"101", U"86",  U"136", U"150"};
   std::u32string right[26];
   right[7] = HillPanel(hills[0], U"", U"  0", kPoints[0]);
   for (int h = 1; h < 15; ++h) {

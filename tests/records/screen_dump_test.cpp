@@ -4,11 +4,11 @@
 
 #include <string>
 
-#include "records_fixtures.h"
-#include "support/in_process.h"
 #include "pc/console.h"
 #include "records/hall_of_fame.h"
 #include "records/screen_dump.h"
+#include "records_fixtures.h"
+#include "support/in_process.h"
 
 namespace {
 
@@ -18,8 +18,8 @@ using in_process::ReadFile;
 using in_process::Returns;
 
 namespace console = pc::console;
-using records_test::Padded;
 using records_test::ExpectColours;
+using records_test::Padded;
 using records_test::Place;
 using shell::game;
 
@@ -109,8 +109,8 @@ TEST_F(HallOfFameScreen, PanelColours) {
       {71, 10, 14, 1, "a distance"},
       {75, 10, 14, 1, "a K-point"},
   });
-  EXPECT_EQ(Row(10).substr(39), Place({{4, U"Casablanca"}, {15, U"Pekka"}, {31, U"151"},
-                                       {35, U"(145)"}}, 40) + U" ");
+  EXPECT_EQ(Row(10).substr(39),
+            Place({{4, U"Casablanca"}, {15, U"Pekka"}, {31, U"151"}, {35, U"(145)"}}, 40) + U" ");
 }
 
 TEST_F(HallOfFameScreen, SavesThenConfirmsInYellowOnBlue) {

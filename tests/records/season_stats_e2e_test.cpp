@@ -21,7 +21,6 @@ void PrepareTwoPlayers(const e2e::GameDir& dir) {
   dir.Write("config.hob", e2e::ConfigFile({"Matti", "Janne"}));
 }
 
-
 TEST(SeasonStats, RightAfterStartUpShowsTheEmptyCupTable) {
   e2e::GameDir dir;
   PrepareTwoPlayers(dir);

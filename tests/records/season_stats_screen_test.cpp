@@ -6,9 +6,9 @@
 #include <ostream>
 #include <string>
 
+#include "records/season_stats.h"
 #include "records_fixtures.h"
 #include "support/in_process.h"
-#include "records/season_stats.h"
 
 namespace {
 
@@ -19,15 +19,14 @@ using in_process::Returns;
 
 using competition::state;
 using records_test::ExpectColours;
-using records_test::Place;
-using records_test::Padded;
-using shell::game;
 using records_test::kBlinkingLightCyan;
 using records_test::kBlinkingWhite;
 using records_test::kLightCyan;
 using records_test::kWhite;
 using records_test::kYellow;
-
+using records_test::Padded;
+using records_test::Place;
+using shell::game;
 
 void SetCupEvent(int p, int e, int place, int points, int standing) {
   state.eventStat[p][e][3] = static_cast<int16_t>(place);
@@ -72,18 +71,35 @@ TEST_F(SeasonStatsScreen, CupLayoutCellByCell) {
   EXPECT_EQ(Row(2), std::u32string(80, U'*'));
   EXPECT_EQ(Row(3), Place({{16, U"Matti"}, {33, U"Janne"}}));
   EXPECT_EQ(Row(4), Padded(U"   Event       Pl. Pts HC  12   Pl. Pts HC  12"));
-  EXPECT_EQ(Row(5), Place({{1, U"1. Helsinki"}, {16, U"40."}, {19, U"  0"}, {24, U" -"},
-                           {28, U"T"}, {29, U"F"},
-                           {33, U" 5."}, {36, U" 11"}, {41, U" 5."}}));
-  EXPECT_EQ(Row(6), Place({{1, U"2. Frankfurt"}, {16, U" 2."}, {19, U" 26"}, {24, U" 3."},
+  EXPECT_EQ(Row(5), Place({{1, U"1. Helsinki"},
+                           {16, U"40."},
+                           {19, U"  0"},
+                           {24, U" -"},
+                           {28, U"T"},
+                           {29, U"F"},
+                           {33, U" 5."},
+                           {36, U" 11"},
+                           {41, U" 5."}}));
+  EXPECT_EQ(Row(6), Place({{1, U"2. Frankfurt"},
+                           {16, U" 2."},
+                           {19, U" 26"},
+                           {24, U" 3."},
                            {28, U"L"},
-                           {33, U" 1."}, {36, U" 30"}, {41, U" 1."}}));
-  EXPECT_EQ(Row(7), Place({{1, U"3. Monaco"}, {16, U" 1."}, {19, U" 30"}, {24, U" 1."},
+                           {33, U" 1."},
+                           {36, U" 30"},
+                           {41, U" 1."}}));
+  EXPECT_EQ(Row(7), Place({{1, U"3. Monaco"},
+                           {16, U" 1."},
+                           {19, U" 30"},
+                           {24, U" 1."},
                            {29, U"H"},
-                           {33, U"12."}, {36, U"  4"}, {41, U" 2."}, {45, U"N"}}));
+                           {33, U"12."},
+                           {36, U"  4"},
+                           {41, U" 2."},
+                           {45, U"N"}}));
   EXPECT_EQ(Row(8), std::u32string(80, U'-'));
-  EXPECT_EQ(Row(9), Place({{1, U"Total:"}, {19, U" 56"}, {24, U" 1."},
-                           {36, U" 45"}, {41, U" 2."}}));
+  EXPECT_EQ(Row(9),
+            Place({{1, U"Total:"}, {19, U" 56"}, {24, U" 1."}, {36, U" 45"}, {41, U" 2."}}));
   for (int row = 10; row <= 24; ++row) EXPECT_EQ(Row(row), Padded(U"")) << row;
   EXPECT_EQ(Row(25), Padded(U"ESC - bails out"));
   // The running totals of event 0.
@@ -129,10 +145,20 @@ TEST_F(SeasonStatsScreen, FourPlayersOfAFinishedCup) {
   state.playerPlace[4] = 7;
   ASSERT_FALSE(Returns("", records::ShowSeasonStats));
   EXPECT_EQ(Row(3).substr(66), Padded(U"Dora", 14));
-  EXPECT_EQ(Row(19), Place({{1, U"15. Moscow"}, {16, U" 0."}, {19, U"  0"}, {24, U" -"},
-                            {33, U" 0."}, {36, U"  0"}, {41, U" -"},
-                            {50, U" 0."}, {53, U"  0"}, {58, U" -"},
-                            {67, U" 3."}, {70, U" 16"}, {75, U" 7."}, {80, U"H"}}));
+  EXPECT_EQ(Row(19), Place({{1, U"15. Moscow"},
+                            {16, U" 0."},
+                            {19, U"  0"},
+                            {24, U" -"},
+                            {33, U" 0."},
+                            {36, U"  0"},
+                            {41, U" -"},
+                            {50, U" 0."},
+                            {53, U"  0"},
+                            {58, U" -"},
+                            {67, U" 3."},
+                            {70, U" 16"},
+                            {75, U" 7."},
+                            {80, U"H"}}));
   EXPECT_EQ(Row(20), std::u32string(80, U'-'));
   EXPECT_EQ(Row(21).substr(66), Padded(U"    16   7.", 14));
   EXPECT_EQ(Row(25), Padded(U""));  // no hint after the last event
@@ -187,24 +213,53 @@ TEST_F(TeamStatsScreen, TeamLayoutCellByCell) {
   EXPECT_EQ(Row(1), Padded(U"              --- TEAM STATISTICS \u00E1 la Team Hobrik ---"));
   EXPECT_EQ(Row(2), std::u32string(80, U'+'));
   EXPECT_EQ(Row(3), Place({{15, U"Anna"}, {32, U"Bert"}, {49, U"Carl"}, {66, U"Dora"}}));
-  EXPECT_EQ(Row(4), U"   Event      Pla. Pts   Why?  Pla. Pts   Why?  Pla. Pts   Why?  Pla. Pts   Why?");
-  EXPECT_EQ(Row(5), Place({{1, U"1. Cape Town"}, {15, U" 4."}, {20, U" 80.0"},
-                           {32, U"15."}, {37, U"100.0"}, {44, U"N"},
-                           {49, U"15."}, {54, U"   .0"}, {61, U"N"},
-                           {66, U"15."}, {71, U"   .0"}, {78, U"N"}}));
-  EXPECT_EQ(Row(6), Place({{15, U"15."}, {20, U"   .0"}, {27, U"N"},
-                           {32, U"15."}, {37, U"   .0"}, {44, U"N"},
-                           {49, U"15."}, {54, U"   .0"}, {61, U"N"},
-                           {66, U"15."}, {71, U"   .0"}, {78, U"N"}}));
+  EXPECT_EQ(Row(4),
+            U"   Event      Pla. Pts   Why?  Pla. Pts   Why?  Pla. Pts   Why?  Pla. Pts   Why?");
+  EXPECT_EQ(Row(5), Place({{1, U"1. Cape Town"},
+                           {15, U" 4."},
+                           {20, U" 80.0"},
+                           {32, U"15."},
+                           {37, U"100.0"},
+                           {44, U"N"},
+                           {49, U"15."},
+                           {54, U"   .0"},
+                           {61, U"N"},
+                           {66, U"15."},
+                           {71, U"   .0"},
+                           {78, U"N"}}));
+  EXPECT_EQ(Row(6), Place({{15, U"15."},
+                           {20, U"   .0"},
+                           {27, U"N"},
+                           {32, U"15."},
+                           {37, U"   .0"},
+                           {44, U"N"},
+                           {49, U"15."},
+                           {54, U"   .0"},
+                           {61, U"N"},
+                           {66, U"15."},
+                           {71, U"   .0"},
+                           {78, U"N"}}));
   EXPECT_EQ(Row(7), Place({{15, U"Place: 15."}, {32, U"Cup: -"}, {49, U"Total points: 0"}}));
-  EXPECT_EQ(Row(8), Place({{1, U"2. Caracas"}, {15, U" 3."}, {20, U"123.4"}, {27, U"H"},
-                           {32, U" 1."}, {37, U"115.0"},
-                           {49, U" 1."}, {54, U" 99.9"},
-                           {66, U" 1."}, {71, U"105.0"}, {78, U"T"}}));
-  EXPECT_EQ(Row(9), Place({{15, U" 2."}, {20, U" -7.4"},
-                           {32, U" 1."}, {37, U"   .5"},
-                           {49, U" 1."}, {54, U"100.0"}, {61, U"F"},
-                           {66, U" 1."}, {71, U"100.2"}}));
+  EXPECT_EQ(Row(8), Place({{1, U"2. Caracas"},
+                           {15, U" 3."},
+                           {20, U"123.4"},
+                           {27, U"H"},
+                           {32, U" 1."},
+                           {37, U"115.0"},
+                           {49, U" 1."},
+                           {54, U" 99.9"},
+                           {66, U" 1."},
+                           {71, U"105.0"},
+                           {78, U"T"}}));
+  EXPECT_EQ(Row(9), Place({{15, U" 2."},
+                           {20, U" -7.4"},
+                           {32, U" 1."},
+                           {37, U"   .5"},
+                           {49, U" 1."},
+                           {54, U"100.0"},
+                           {61, U"F"},
+                           {66, U" 1."},
+                           {71, U"100.2"}}));
   EXPECT_EQ(Row(10), Place({{15, U"Place: 1."}, {32, U"Cup: 1."}, {49, U"Total points: 12"}}));
   for (int row = 11; row <= 24; ++row) EXPECT_EQ(Row(row), Padded(U"")) << row;
   EXPECT_EQ(Row(25), Padded(U"ESC - bails out"));
@@ -242,11 +297,18 @@ TEST_F(TeamStatsScreen, SixthEventHeadsTheTotalsAndDropsTheHint) {
   state.eventStat[0][6][0] = 2;
   state.eventStat[4][6][1] = 3;
   ASSERT_FALSE(Returns("", records::ShowSeasonStats));
-  EXPECT_EQ(Row(20), Place({{1, U"6. Helsinki"}, {15, U" 0."}, {20, U"   .0"},
-                            {32, U" 0."}, {37, U"   .0"}, {49, U" 0."}, {54, U"   .0"},
-                            {66, U" 0."}, {71, U"   .0"}}));
-  EXPECT_EQ(Row(22),
-            Place({{1, U"TOTAL:"}, {15, U"Place: 3."}, {32, U"Cup: 2."}, {49, U"Total points: 60"}}));
+  EXPECT_EQ(Row(20), Place({{1, U"6. Helsinki"},
+                            {15, U" 0."},
+                            {20, U"   .0"},
+                            {32, U" 0."},
+                            {37, U"   .0"},
+                            {49, U" 0."},
+                            {54, U"   .0"},
+                            {66, U" 0."},
+                            {71, U"   .0"}}));
+  EXPECT_EQ(
+      Row(22),
+      Place({{1, U"TOTAL:"}, {15, U"Place: 3."}, {32, U"Cup: 2."}, {49, U"Total points: 60"}}));
   EXPECT_EQ(Row(23), std::u32string(80, U'='));
   EXPECT_EQ(ColourAt(1, 22), kWhite);
   EXPECT_EQ(Row(24), Padded(U""));

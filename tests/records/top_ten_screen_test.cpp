@@ -5,9 +5,9 @@
 
 #include <string>
 
+#include "records/top_ten.h"
 #include "records_fixtures.h"
 #include "support/in_process.h"
-#include "records/top_ten.h"
 
 namespace {
 
@@ -17,12 +17,11 @@ using in_process::Returns;
 
 using competition::state;
 using records_test::Ascii;
-using records_test::Place;
-using shell::game;
 using records_test::kBlinkingWhite;
 using records_test::kWhite;
 using records_test::kYellow;
-
+using records_test::Place;
+using shell::game;
 
 class TopTenScreen : public records_test::RecordsScreen {
  protected:
@@ -50,8 +49,8 @@ class TopTenScreen : public records_test::RecordsScreen {
     std::string placeText = std::to_string(place), scoreText = std::to_string(score);
     placeText.insert(0, 2 - placeText.size(), ' ');
     scoreText.insert(0, 3 - scoreText.size(), ' ');
-    return Place({{20, Ascii(" " + number + ". " + name)}, {44, Ascii(placeText)},
-                  {51, Ascii(scoreText)}});
+    return Place(
+        {{20, Ascii(" " + number + ". " + name)}, {44, Ascii(placeText)}, {51, Ascii(scoreText)}});
   }
   static int EntryColour(int i) { return ColourAt(21, i + 8); }
 };

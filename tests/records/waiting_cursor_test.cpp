@@ -6,11 +6,11 @@
 #include <ostream>
 #include <string>
 
-#include "records_fixtures.h"
-#include "support/in_process.h"
 #include "records/hall_of_fame.h"
 #include "records/season_stats.h"
 #include "records/top_ten.h"
+#include "records_fixtures.h"
+#include "support/in_process.h"
 
 namespace {
 
@@ -23,7 +23,7 @@ struct WaitingScreen {
   void (*show)();
   int16_t eventNumber;  // of the competition the statistics show
   const char* keys;
-  int column, row;      // relative to the window in force while waiting
+  int column, row;  // relative to the window in force while waiting
   friend void PrintTo(const WaitingScreen& screen, std::ostream* out) { *out << screen.what; }
 };
 

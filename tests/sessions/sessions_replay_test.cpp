@@ -28,14 +28,16 @@ e2e::GameRun RecordedScreens(const std::string& name) {
   FILE* pipe = ::popen(command.c_str(), "r");
   if (!pipe) return recorded;
   char buffer[65536];
-  for (size_t got; (got = ::fread(buffer, 1, sizeof buffer, pipe)) > 0;) recorded.screenLog.append(buffer, got);
+  for (size_t got; (got = ::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
+    recorded.screenLog.append(buffer, got);
   EXPECT_EQ(::pclose(pipe), 0) << command;
   e2e::ParseScreenLog(recorded);
   return recorded;
 }
 
 std::string Shown(const e2e::Snapshot& screen) {
-  std::string text = "screen " + std::to_string(screen.number) + (screen.graphics ? " (graphics)\n" : " (text)\n");
+  std::string text =
+      "screen " + std::to_string(screen.number) + (screen.graphics ? " (graphics)\n" : " (text)\n");
   for (const std::string& row : screen.rows) text += row + "\n";
   return text;
 }
@@ -57,19 +59,22 @@ TEST_P(RecordedSession, ReplaysToTheScreensItShowedWhenRecorded) {
   const e2e::GameRun recorded = RecordedScreens(GetParam().name);
   ASSERT_FALSE(recorded.snapshots.empty());
   const e2e::Replayed replay = e2e::ReplayHeadless(recording);
-  EXPECT_EQ(replay.run.exitCode, 0) << "the replay departed from its session: " << replay.run.standardError;
+  EXPECT_EQ(replay.run.exitCode, 0)
+      << "the replay departed from its session: " << replay.run.standardError;
   EXPECT_EQ(replay.run.standardError, "");
   EXPECT_TRUE(replay.playersFilesUntouched);
 
   const size_t both = std::min(recorded.snapshots.size(), replay.run.snapshots.size());
   for (size_t i = 0; i < both; ++i) {
-    ASSERT_EQ(Shown(replay.run.snapshots[i]), Shown(recorded.snapshots[i])) << "the first screen that departs";
+    ASSERT_EQ(Shown(replay.run.snapshots[i]), Shown(recorded.snapshots[i]))
+        << "the first screen that departs";
   }
   EXPECT_EQ(replay.run.snapshots.size(), recorded.snapshots.size()) << "screens waited on";
   EXPECT_EQ(replay.run.tones, recorded.tones);
 
   ASSERT_TRUE(replay.dataFiles.count("topten.hob"));
-  const bool kept = replay.dataFiles.at("topten.hob").find("\r\nHolder 0\r\n1\r\n") != std::string::npos;
+  const bool kept =
+      replay.dataFiles.at("topten.hob").find("\r\nHolder 0\r\n1\r\n") != std::string::npos;
   if (GetParam().setsHelsinkisRecord) {
     EXPECT_EQ(kept, !*GetParam().setsHelsinkisRecord);
   }
@@ -78,6 +83,8 @@ TEST_P(RecordedSession, ReplaysToTheScreensItShowedWhenRecorded) {
 INSTANTIATE_TEST_SUITE_P(Sessions, RecordedSession,
                          testing::Values(Session{"cup", true}, Session{"team", std::nullopt},
                                          Session{"practice", false}),
-                         [](const testing::TestParamInfo<Session>& info) { return std::string(info.param.name); });
+                         [](const testing::TestParamInfo<Session>& info) {
+                           return std::string(info.param.name);
+                         });
 
 }  // namespace

@@ -37,7 +37,8 @@ TEST_P(CommandLineAnswer, PrintsAndExitsWithoutTouchingAnyFile) {
   options.args = {GetParam().argument};
   const e2e::GameRun run = dir.Run("8\n", options);
   EXPECT_EQ(run.exitCode, 0);
-  EXPECT_NE(run.standardOutput.find(GetParam().expectedText), std::string::npos) << run.standardOutput;
+  EXPECT_NE(run.standardOutput.find(GetParam().expectedText), std::string::npos)
+      << run.standardOutput;
   EXPECT_EQ(run.standardOutput.find("Your choice"), std::string::npos);
   EXPECT_TRUE(run.snapshots.empty()) << "the game itself was started";
   EXPECT_EQ(DirectoryContents(dir), before);

@@ -9,13 +9,13 @@
 #include <fstream>
 #include <string>
 
-#include "state/competition_state.h"
 #include "pc/console.h"
 #include "shell/data_files.h"
-#include "state/game_state.h"
 #include "shell/main_menu.h"
 #include "shell/player_entry.h"
 #include "shell/settings_menu.h"
+#include "state/competition_state.h"
+#include "state/game_state.h"
 #include "support/game_run.h"
 #include "support/in_process.h"
 #include "testing/test_hooks.h"
@@ -45,7 +45,9 @@ uint8_t Attribute(int row, int column) {  // 1-based, as on the screen
   return pc::console::ScreenAttribute(row - 1, column - 1);
 }
 
-constexpr uint8_t Colours(int text, int background) { return static_cast<uint8_t>(background << 4 | text); }
+constexpr uint8_t Colours(int text, int background) {
+  return static_cast<uint8_t>(background << 4 | text);
+}
 
 TEST_F(InGameDir, ThreePlayersFillSlots48To50AndSlot47KeepsItsBuiltInName) {
   WriteConfig(e2e::ConfigFile({"Ann", "Ben", "Cid"}));
@@ -55,7 +57,8 @@ TEST_F(InGameDir, ThreePlayersFillSlots48To50AndSlot47KeepsItsBuiltInName) {
   EXPECT_EQ(game.roster[49], "Ben");
   EXPECT_EQ(game.roster[48], "Cid");
   EXPECT_EQ(game.roster[47], shell::kRosterNames[47]);
-  for (int slot = 47; slot <= 50; ++slot) EXPECT_EQ(game.rosterDefault[slot], shell::kRosterNames[slot]) << slot;
+  for (int slot = 47; slot <= 50; ++slot)
+    EXPECT_EQ(game.rosterDefault[slot], shell::kRosterNames[slot]) << slot;
 }
 
 TEST_F(InGameDir, LoadingClearsTheTeamMode) {
@@ -68,7 +71,8 @@ TEST_F(InGameDir, LoadingClearsTheTeamMode) {
 TEST_F(InGameDir, FewerPlayersGiveTheFreedSlotsTheirBuiltInNamesBack) {
   WriteConfig(e2e::ConfigFile({"Ann", "Ben", "Cid", "Dan"}));
   ASSERT_EQ(Run("", shell::LoadDataFiles), 0);
-  for (int slot = 47; slot <= 51; ++slot) competition::state.cupPoints[slot] = static_cast<int16_t>(slot);
+  for (int slot = 47; slot <= 51; ++slot)
+    competition::state.cupPoints[slot] = static_cast<int16_t>(slot);
   competition::state.cupPoints[46] = 46;
   competition::state.playerPlace = {3, 4, 5, 6, 7};
   ASSERT_EQ(Run("Eve\nFay\n\n", shell::EnterPlayers), 0);
@@ -139,7 +143,8 @@ TEST_F(InGameDir, TheBlanksOfARefusalRunIntoTheNextRow) {
   const std::string longName = std::string(32, 'B') + "CDEFGHIJ";
   ASSERT_EQ(Run("Ann\n" + longName + "\n", shell::EnterPlayers), 255);
   EXPECT_EQ(pc::test::TextRow(7), std::string(45, ' ') + "IJ");
-  for (int column = 40; column <= 45; ++column) EXPECT_EQ(Attribute(7, column), Colours(15, 5)) << column;
+  for (int column = 40; column <= 45; ++column)
+    EXPECT_EQ(Attribute(7, column), Colours(15, 5)) << column;
   EXPECT_EQ(Attribute(7, 46), Colours(11, 1)) << "the typed text's colours";
   EXPECT_EQ(Attribute(6, 47), Colours(11, 1)) << "player 2's field is drawn again";
   EXPECT_EQ(pc::test::TextRow(6).substr(39), "    2.");

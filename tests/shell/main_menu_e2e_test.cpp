@@ -13,15 +13,15 @@ using shell_e2e::BlankRow;
 using shell_e2e::ScreenRow;
 
 const std::vector<shell_e2e::BestEntry> kJumpers = {
-    {"Hobrik", 1, 412},      {"Kalle Kaatuja", 1, 388}, {"Hobrik", 2, 351}, {"Aki Ilmalento", 2, 327},
-    {"", 7, 231},            {"Rune Telemark", 3, 296}, {"Mika", 9, 164},   {"Bj\x9Brn", 11, 99},
-    {"Hobrik", 12, 64},      {"Last One", 44, 5},
+    {"Hobrik", 1, 412}, {"Kalle Kaatuja", 1, 388}, {"Hobrik", 2, 351}, {"Aki Ilmalento", 2, 327},
+    {"", 7, 231},       {"Rune Telemark", 3, 296}, {"Mika", 9, 164},   {"Bj\x9Brn", 11, 99},
+    {"Hobrik", 12, 64}, {"Last One", 44, 5},
 };
 
 TEST(MainMenu, DrawsTheTopTenThePlayersAndTheMenu) {
   e2e::GameDir dir;
-  dir.Write("topten.hob", shell_e2e::TopTenFile(kJumpers, shell_e2e::PlainRecords(),
-                                                shell_e2e::PlainTeams()));
+  dir.Write("topten.hob",
+            shell_e2e::TopTenFile(kJumpers, shell_e2e::PlainRecords(), shell_e2e::PlainTeams()));
   shell_e2e::UseConfig(dir, {"Hobrik", "Kalle", "Mia", "Zed"});
   const e2e::GameRun run = dir.Run("8\n");
   ASSERT_EQ(run.exitCode, 0) << run.standardOutput;
@@ -42,8 +42,12 @@ TEST(MainMenu, DrawsTheTopTenThePlayersAndTheMenu) {
       ScreenRow({{3, "       3 - Free Practice"}}),
       ScreenRow({{3, "       4 - Enter Players"}, {40, "            === TOP TEN === "}}),
       ScreenRow({{3, "       5 - Settings"}, {40, "      Name              Place Score"}}),
-      ScreenRow({{3, "       6 - Best of the Best"}, {40, "   1. Hobrik"}, {65, " 1"}, {71, "412"}}),
-      ScreenRow({{3, "       7 - Last Year's Stats "}, {40, "   2. Kalle Kaatuja"}, {65, " 1"}, {71, "388"}}),
+      ScreenRow(
+          {{3, "       6 - Best of the Best"}, {40, "   1. Hobrik"}, {65, " 1"}, {71, "412"}}),
+      ScreenRow({{3, "       7 - Last Year's Stats "},
+                 {40, "   2. Kalle Kaatuja"},
+                 {65, " 1"},
+                 {71, "388"}}),
       ScreenRow({{3, "       8 - Exit to Dos"}, {40, "   3. Hobrik"}, {65, " 2"}, {71, "351"}}),
       ScreenRow({{40, "   4. Aki Ilmalento"}, {65, " 2"}, {71, "327"}}),
       ScreenRow({{3, "       Your choice: "}, {40, "   5. "}, {65, " 7"}, {71, "231"}}),
@@ -103,7 +107,8 @@ TEST(MainMenu, ChoiceEightAfterBlanksSavesAndSaysFarewell) {
     // Only the farewell line stays on the screen.
     const e2e::Snapshot& last = run.Last();
     EXPECT_EQ(last.Row(1), ScreenRow({{1, first}})) << seed;
-    for (int row = 2; row <= 25; ++row) EXPECT_EQ(last.Row(row), BlankRow()) << seed << " row " << row;
+    for (int row = 2; row <= 25; ++row)
+      EXPECT_EQ(last.Row(row), BlankRow()) << seed << " row " << row;
   }
   EXPECT_GE(seen.size(), 5u) << "the farewell line hardly depends on the random draw";
 }
@@ -154,7 +159,8 @@ TEST(StartUp, WithoutMemoryForThePictureBufferTheGameEndsWith203) {
     const char* memory;
     bool removeTopTen;
     int exitCode;
-  } cases[] = {{"11999", false, 203}, {"11999", true, 203}, {"12000", false, 0}, {"12000", true, 0}};
+  } cases[] = {
+      {"11999", false, 203}, {"11999", true, 203}, {"12000", false, 0}, {"12000", true, 0}};
   for (const auto& c : cases) {
     e2e::GameDir dir;
     shell_e2e::UseConfig(dir, {"Hobrik"});
@@ -163,15 +169,16 @@ TEST(StartUp, WithoutMemoryForThePictureBufferTheGameEndsWith203) {
     e2e::RunOptions options;
     options.env["SKYLEAP_MEMORY"] = c.memory;
     const e2e::GameRun run = dir.Run("8\n", options);
-    EXPECT_EQ(run.exitCode, c.exitCode) << c.memory << ' ' << c.removeTopTen << '\n' << run.standardOutput;
-    EXPECT_EQ(run.standardOutput.find("Kuka on hukannut") != std::string::npos, c.exitCode == 0 && c.removeTopTen)
+    EXPECT_EQ(run.exitCode, c.exitCode) << c.memory << ' ' << c.removeTopTen << '\n'
+                                        << run.standardOutput;
+    EXPECT_EQ(run.standardOutput.find("Kuka on hukannut") != std::string::npos,
+              c.exitCode == 0 && c.removeTopTen)
         << c.memory << ' ' << c.removeTopTen;
     if (c.exitCode == 203) {
       EXPECT_EQ(dir.Read("config.hob"), config);
     }
   }
 }
-
 
 // Choices 6 and 7 open their screens, which return to the menu after a key.
 TEST(MainMenu, ChoicesSixAndSevenOpenTheHallOfFameAndTheStatistics) {

@@ -32,13 +32,32 @@ struct EntryCase {
 TEST(EnterPlayers, AcceptsOneToFourNamesOfAtMostFifteenCharacters) {
   const EntryCase cases[] = {
       {"fifteen characters", {"Hobrik"}, "Abcdefghijklmno\n\n", Crlf({"1", "Abcdefghijklmno"}), 0},
-      {"sixteen characters are refused", {"Hobrik"}, "Abcdefghijklmnop\nShort\n\n", Crlf({"1", "Short"}), 1},
+      {"sixteen characters are refused",
+       {"Hobrik"},
+       "Abcdefghijklmnop\nShort\n\n",
+       Crlf({"1", "Short"}),
+       1},
       {"an empty first name is refused", {"Hobrik"}, "\n\nSolo\n\n", Crlf({"1", "Solo"}), 2},
-      {"two names then Enter", {"W", "X", "Y", "Z"}, "Anna\nBert\n\n", Crlf({"2", "Anna", "Bert"}), 0},
-      {"four names end the list", {"Hobrik"}, "Ann\nBen\nCid\nDan\n", Crlf({"4", "Ann", "Ben", "Cid", "Dan"}), 0},
-      {"a refused fourth name asks again", {"Hobrik"}, "Ann\nBen\nCid\nDanDanDanDanDanDan\nDan\n",
-       Crlf({"4", "Ann", "Ben", "Cid", "Dan"}), 1},
-      {"a refused second name, then Enter", {"P", "Q", "R"}, "Ann\nBenBenBenBenBenBen\n\n", Crlf({"1", "Ann"}), 1},
+      {"two names then Enter",
+       {"W", "X", "Y", "Z"},
+       "Anna\nBert\n\n",
+       Crlf({"2", "Anna", "Bert"}),
+       0},
+      {"four names end the list",
+       {"Hobrik"},
+       "Ann\nBen\nCid\nDan\n",
+       Crlf({"4", "Ann", "Ben", "Cid", "Dan"}),
+       0},
+      {"a refused fourth name asks again",
+       {"Hobrik"},
+       "Ann\nBen\nCid\nDanDanDanDanDanDan\nDan\n",
+       Crlf({"4", "Ann", "Ben", "Cid", "Dan"}),
+       1},
+      {"a refused second name, then Enter",
+       {"P", "Q", "R"},
+       "Ann\nBenBenBenBenBenBen\n\n",
+       Crlf({"1", "Ann"}),
+       1},
   };
   for (const EntryCase& c : cases) {
     e2e::GameDir dir;
@@ -61,16 +80,23 @@ TEST(EnterPlayers, DrawsItsPanelOverThePlayers) {
   // Menu, player 1, player 1 again, player 2, menu, and the end.
   ASSERT_EQ(run.snapshots.size(), 6u);
   const e2e::Snapshot& first = run.snapshots[1];
-  EXPECT_EQ(shell_e2e::Columns(first.Row(3), 40, 39), std::string("    Enter players:") + std::string(21, ' '));
-  EXPECT_EQ(shell_e2e::Columns(first.Row(4), 40, 39), std::string("    (plain ENTER stops)") + std::string(16, ' '));
-  EXPECT_EQ(shell_e2e::Columns(first.Row(5), 40, 39), std::string("    1. ") + std::string(32, ' '));
-  EXPECT_EQ(shell_e2e::Columns(first.Row(6), 40, 39), std::string(39, ' ')) << "the old players are gone";
+  EXPECT_EQ(shell_e2e::Columns(first.Row(3), 40, 39),
+            std::string("    Enter players:") + std::string(21, ' '));
+  EXPECT_EQ(shell_e2e::Columns(first.Row(4), 40, 39),
+            std::string("    (plain ENTER stops)") + std::string(16, ' '));
+  EXPECT_EQ(shell_e2e::Columns(first.Row(5), 40, 39),
+            std::string("    1. ") + std::string(32, ' '));
+  EXPECT_EQ(shell_e2e::Columns(first.Row(6), 40, 39), std::string(39, ' '))
+      << "the old players are gone";
   // After the refusal the typed name is erased and player 1 is asked again.
   const e2e::Snapshot& again = run.snapshots[2];
-  EXPECT_EQ(shell_e2e::Columns(again.Row(5), 40, 39), std::string("    1. ") + std::string(32, ' '));
+  EXPECT_EQ(shell_e2e::Columns(again.Row(5), 40, 39),
+            std::string("    1. ") + std::string(32, ' '));
   const e2e::Snapshot& second = run.snapshots[3];
-  EXPECT_EQ(shell_e2e::Columns(second.Row(5), 40, 39), std::string("    1. New") + std::string(29, ' '));
-  EXPECT_EQ(shell_e2e::Columns(second.Row(6), 40, 39), std::string("    2. ") + std::string(32, ' '));
+  EXPECT_EQ(shell_e2e::Columns(second.Row(5), 40, 39),
+            std::string("    1. New") + std::string(29, ' '));
+  EXPECT_EQ(shell_e2e::Columns(second.Row(6), 40, 39),
+            std::string("    2. ") + std::string(32, ' '));
   const e2e::Snapshot& menu = run.snapshots[4];
   ASSERT_TRUE(shell_e2e::IsMainMenu(menu));
   EXPECT_EQ(shell_e2e::Columns(menu.Row(5), 40, 10), "    1. New");

@@ -29,7 +29,8 @@ struct LimitedRun {
 // Runs the game in `dir` with writes limited to `maxFileBytes` per file: a write past the limit
 // fails as a write to a full disk does.
 LimitedRun RunWithFileLimit(const e2e::GameDir& dir, const std::string& keys, rlim_t maxFileBytes) {
-  const std::filesystem::path keyFile = dir.Path().parent_path() / (dir.Path().filename().string() + ".keys");
+  const std::filesystem::path keyFile =
+      dir.Path().parent_path() / (dir.Path().filename().string() + ".keys");
   std::ofstream(keyFile, std::ios::binary) << keys;
   int pipeEnds[2];
   if (pipe(pipeEnds) != 0) return {};
@@ -52,7 +53,8 @@ LimitedRun RunWithFileLimit(const e2e::GameDir& dir, const std::string& keys, rl
   close(pipeEnds[1]);
   LimitedRun run;
   char buffer[4096];
-  for (ssize_t got; (got = read(pipeEnds[0], buffer, sizeof buffer)) > 0;) run.standardOutput.append(buffer, got);
+  for (ssize_t got; (got = read(pipeEnds[0], buffer, sizeof buffer)) > 0;)
+    run.standardOutput.append(buffer, got);
   close(pipeEnds[0]);
   int status = 0;
   waitpid(child, &status, 0);
@@ -117,12 +119,16 @@ TEST(SaveDataFiles, AFailingSaveLeavesEveryDataFileWholeAndEndsWithTheIoError) {
 
     const std::string topTen = dir.Read("topten.hob");
     const std::string config = dir.Read("config.hob");
-    EXPECT_TRUE(topTen == oldTopTen || topTen == newTopTen) << c.what << ": topten.hob is partly written";
-    EXPECT_TRUE(config == oldConfig || config == newConfig) << c.what << ": config.hob is partly written";
-    EXPECT_EQ(shell_e2e::FilesIn(dir.Path()), files) << c.what << ": the save left something behind";
+    EXPECT_TRUE(topTen == oldTopTen || topTen == newTopTen)
+        << c.what << ": topten.hob is partly written";
+    EXPECT_TRUE(config == oldConfig || config == newConfig)
+        << c.what << ": config.hob is partly written";
+    EXPECT_EQ(shell_e2e::FilesIn(dir.Path()), files)
+        << c.what << ": the save left something behind";
     if (!topTenFits || !configFits) {
       EXPECT_EQ(run.exitCode, 101) << c.what << '\n' << run.standardOutput;
-      EXPECT_NE(run.standardOutput.find("Runtime error 101"), std::string::npos) << run.standardOutput;
+      EXPECT_NE(run.standardOutput.find("Runtime error 101"), std::string::npos)
+          << run.standardOutput;
       // A file that cannot be written whole keeps its old form.
       if (!topTenFits) {
         EXPECT_EQ(topTen, oldTopTen) << c.what;

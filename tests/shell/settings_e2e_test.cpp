@@ -14,8 +14,8 @@ using shell_e2e::ScreenRow;
 
 struct SettingsCase {
   const char* what;
-  std::string typed;   // after choice 5 of the main menu, up to the menu's return
-  std::string saved;   // the six setting lines of the config file afterwards
+  std::string typed;  // after choice 5 of the main menu, up to the menu's return
+  std::string saved;  // the six setting lines of the config file afterwards
 };
 
 // Starting from trail off, beep on, test jump off, statistics off, animation on, rate 20.
@@ -55,7 +55,11 @@ TEST(SettingsMenu, DrawsTheSixSettingsWithTheirValues) {
   const e2e::Snapshot* settings = run.Find("SETTINGS");
   ASSERT_NE(settings, nullptr);
   const std::string expected[25] = {
-      ScreenRow({}), ScreenRow({}), ScreenRow({}), ScreenRow({}), ScreenRow({}),
+      ScreenRow({}),
+      ScreenRow({}),
+      ScreenRow({}),
+      ScreenRow({}),
+      ScreenRow({}),
       ScreenRow({{9, "                          SETTINGS"}}),
       ScreenRow({{9, "                         \"\"\"\"\"\"\"\"\"\""}}),
       ScreenRow({}),
@@ -67,10 +71,18 @@ TEST(SettingsMenu, DrawsTheSixSettingsWithTheirValues) {
       ScreenRow({{9, "   6. Animation(?)................................ Off"}}),
       ScreenRow({}),
       ScreenRow({{9, "   Choice: "}}),
-      ScreenRow({}), ScreenRow({}), ScreenRow({}), ScreenRow({}), ScreenRow({}),
-      ScreenRow({}), ScreenRow({}), ScreenRow({}), ScreenRow({}),
+      ScreenRow({}),
+      ScreenRow({}),
+      ScreenRow({}),
+      ScreenRow({}),
+      ScreenRow({}),
+      ScreenRow({}),
+      ScreenRow({}),
+      ScreenRow({}),
+      ScreenRow({}),
   };
-  for (int row = 1; row <= 25; ++row) EXPECT_EQ(settings->Row(row), expected[row - 1]) << "row " << row;
+  for (int row = 1; row <= 25; ++row)
+    EXPECT_EQ(settings->Row(row), expected[row - 1]) << "row " << row;
 }
 
 // A rate of three digits (the jump's "+" key can make one) is shown whole; the two blanks of
@@ -82,10 +94,12 @@ TEST(SettingsMenu, AThreeDigitRateIsShownAndPartlyErasedAtItsPrompt) {
   ASSERT_EQ(run.exitCode, 0);
   const e2e::Snapshot* settings = run.Find("SETTINGS");
   ASSERT_NE(settings, nullptr);
-  EXPECT_EQ(shell_e2e::Columns(settings->Row(13), 9, 54), "   5. Slowing rate (for fast machines)............ 150");
-  const auto prompt = std::find_if(run.snapshots.begin(), run.snapshots.end(), [](const e2e::Snapshot& s) {
-    return s.Contains("SETTINGS") && shell_e2e::Columns(s.Row(13), 60, 3) == "  0";
-  });
+  EXPECT_EQ(shell_e2e::Columns(settings->Row(13), 9, 54),
+            "   5. Slowing rate (for fast machines)............ 150");
+  const auto prompt =
+      std::find_if(run.snapshots.begin(), run.snapshots.end(), [](const e2e::Snapshot& s) {
+        return s.Contains("SETTINGS") && shell_e2e::Columns(s.Row(13), 60, 3) == "  0";
+      });
   EXPECT_NE(prompt, run.snapshots.end()) << "no snapshot shows the rate prompt over 150";
   EXPECT_NE(dir.Read("config.hob").find("\r\n42\r\n"), std::string::npos);
 }

@@ -58,17 +58,23 @@ inline std::string TopTenFile(const std::vector<BestEntry>& jumpers,
 
 inline std::vector<std::pair<std::string, int>> PlainRecords() {
   std::vector<std::pair<std::string, int>> records;
-  for (int hill = 0; hill < 15; ++hill) records.push_back({"Holder " + std::to_string(hill), 100 + hill});
+  for (int hill = 0; hill < 15; ++hill)
+    records.push_back({"Holder " + std::to_string(hill), 100 + hill});
   return records;
 }
 
 inline std::vector<BestEntry> PlainTeams() {
-  return {{"Team A", 1, 50}, {"Team B", 2, 40}, {"Team C", 3, 30}, {"Team D", 4, 20}, {"Team E", 5, 10}};
+  return {{"Team A", 1, 50},
+          {"Team B", 2, 40},
+          {"Team C", 3, 30},
+          {"Team D", 4, 20},
+          {"Team E", 5, 10}};
 }
 
 inline std::set<std::string> FilesIn(const std::filesystem::path& dir) {
   std::set<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(dir)) names.insert(entry.path().filename());
+  for (const auto& entry : std::filesystem::directory_iterator(dir))
+    names.insert(entry.path().filename());
   return names;
 }
 
@@ -87,11 +93,13 @@ inline bool IsMainMenu(const e2e::Snapshot& shot) {
 inline std::string Columns(const std::string& row, int first, int count) {
   auto isContinuation = [](unsigned char c) { return (c & 0xC0) == 0x80; };
   size_t at = 0;
-  for (int column = 1; column < first && at < row.size(); ++column)
-    do ++at; while (at < row.size() && isContinuation(row[at]));
+  for (int column = 1; column < first && at < row.size(); ++column) do
+      ++at;
+    while (at < row.size() && isContinuation(row[at]));
   size_t end = at;
-  for (int taken = 0; taken < count && end < row.size(); ++taken)
-    do ++end; while (end < row.size() && isContinuation(row[end]));
+  for (int taken = 0; taken < count && end < row.size(); ++taken) do
+      ++end;
+    while (end < row.size() && isContinuation(row[end]));
   return row.substr(at, end - at);
 }
 

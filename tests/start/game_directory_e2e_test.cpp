@@ -14,8 +14,8 @@
 #include <string>
 
 #include "support/flight_planner.h"
-#include "support/jump_session.h"
 #include "support/game_run.h"
+#include "support/jump_session.h"
 #include "support/test_paths.h"
 
 namespace {
@@ -24,8 +24,8 @@ namespace fs = std::filesystem;
 
 struct Program {
   std::string name;
-  std::string binary;     // empty: the one just built
-  fs::path installed;     // the files it lays the player's directory out from
+  std::string binary;  // empty: the one just built
+  fs::path installed;  // the files it lays the player's directory out from
 };
 
 void PrintTo(const Program& p, std::ostream* os) { *os << p.name; }
@@ -84,12 +84,16 @@ class GameDirectory : public testing::TestWithParam<Program> {
   // The program run by `sh -c SCRIPT` in user and mount namespaces of its own, from `from`
   // (empty: a directory without the game's files), with $0 the program and $1 `argument`. A
   // script ends with 77 where it cannot set its namespace up.
-  e2e::GameRun InNamespace(const std::string& keys, const std::string& script, const std::string& argument,
-                           const fs::path& from = {}) const {
+  e2e::GameRun InNamespace(const std::string& keys, const std::string& script,
+                           const std::string& argument, const fs::path& from = {}) const {
     e2e::RunOptions options;
     options.binary = "/usr/bin/unshare";
-    options.args = {"-rm", "sh", "-c", script,
-                    GetParam().binary.empty() ? testing_paths::kBinary : GetParam().binary, argument};
+    options.args = {"-rm",
+                    "sh",
+                    "-c",
+                    script,
+                    GetParam().binary.empty() ? testing_paths::kBinary : GetParam().binary,
+                    argument};
     options.env["HOME"] = Home().string();
     options.workingDirectory = from;
     return elsewhere_.Run(keys, options);
@@ -104,8 +108,10 @@ class GameDirectory : public testing::TestWithParam<Program> {
     const auto installed = Contents(GetParam().installed);
     ASSERT_TRUE(installed.contains("hill14.pcx") && installed.contains("VGA256.BGI"));
     for (const auto& [name, bytes] : installed) {
-      if (name.ends_with(".hob")) EXPECT_TRUE(fs::exists(directory / name)) << name;
-      else EXPECT_EQ(ReadFile(directory / name), bytes) << name;
+      if (name.ends_with(".hob"))
+        EXPECT_TRUE(fs::exists(directory / name)) << name;
+      else
+        EXPECT_EQ(ReadFile(directory / name), bytes) << name;
     }
   }
 
@@ -136,7 +142,8 @@ TEST_P(GameDirectory, ARecordPlayedThereSurvivesTheNextStartWhichRefreshesTheRes
   const e2e::GameRun played = Start("1\n" + jump_test::KeyScript(*jump, 1) + "<f10>8\n");
   ASSERT_EQ(played.exitCode, 0) << played.standardError;
   ASSERT_NE(played.Find("NEW HILLRECORD"), nullptr);
-  const std::pair<std::string, std::string> record = HillZeroRecord(ReadFile(PlayerDir() / "topten.hob"));
+  const std::pair<std::string, std::string> record =
+      HillZeroRecord(ReadFile(PlayerDir() / "topten.hob"));
   EXPECT_EQ(record.first, "Eddie");
   EXPECT_GT(std::stoi(record.second), 50);
   WriteFile(PlayerDir() / "hill00.pcx", "a picture of an older version");
@@ -164,12 +171,13 @@ TEST_P(GameDirectory, TheInstalledFilesAreNeverPlayedIn) {
   const e2e::GameRun given = Elsewhere().Run("4\nEddie\n\n8\n", options);
 
   EXPECT_EQ(run.exitCode, 0) << run.standardError;
-  EXPECT_EQ(run.standardError, "skyleap: playing in " + PlayerDir().string() + ", not in " + installed.string() +
-                                   ": it holds the game's installed files\n");
+  EXPECT_EQ(run.standardError, "skyleap: playing in " + PlayerDir().string() + ", not in " +
+                                   installed.string() + ": it holds the game's installed files\n");
   EXPECT_NE(ReadFile(PlayerDir() / "config.hob").find("Eddie"), std::string::npos);
   EXPECT_EQ(given.exitCode, 1);
-  EXPECT_EQ(given.standardError, "skyleap: " + installed.string() +
-                                     " holds the game's installed files, which are never a game directory\n");
+  EXPECT_EQ(given.standardError,
+            "skyleap: " + installed.string() +
+                " holds the game's installed files, which are never a game directory\n");
   EXPECT_TRUE(Contents(installed) == before) << "the installed files changed";
 }
 
@@ -178,13 +186,15 @@ TEST_P(GameDirectory, TheInstalledFilesAreNeverPlayedIn) {
 TEST_P(GameDirectory, AnUnwritableCurrentDirectoryIsNotPlayedIn) {
   const e2e::GameDir dir;
   const auto before = Contents(dir.Path());
-  const e2e::GameRun run = InNamespace(
-      "4\nEddie\n\n8\n",
-      "mount --bind \"$1\" \"$1\" && mount -o remount,bind,ro \"$1\" && cd \"$1\" || exit 77; exec \"$0\"",
-      dir.Path().string());
-  if (run.exitCode == 77) GTEST_SKIP() << "no read-only mount in a namespace here: " << run.standardError;
+  const e2e::GameRun run = InNamespace("4\nEddie\n\n8\n",
+                                       "mount --bind \"$1\" \"$1\" && mount -o remount,bind,ro "
+                                       "\"$1\" && cd \"$1\" || exit 77; exec \"$0\"",
+                                       dir.Path().string());
+  if (run.exitCode == 77)
+    GTEST_SKIP() << "no read-only mount in a namespace here: " << run.standardError;
   EXPECT_EQ(run.exitCode, 0) << run.standardError;
-  EXPECT_EQ(run.standardError, "skyleap: playing in " + PlayerDir().string() + ", not in " + dir.Path().string() +
+  EXPECT_EQ(run.standardError, "skyleap: playing in " + PlayerDir().string() + ", not in " +
+                                   dir.Path().string() +
                                    ": it cannot be written (Read-only file system)\n");
   EXPECT_NE(ReadFile(PlayerDir() / "config.hob").find("Eddie"), std::string::npos);
   EXPECT_TRUE(Contents(dir.Path()) == before) << "the unwritable directory changed";
@@ -194,11 +204,14 @@ TEST_P(GameDirectory, AnUnwritableCurrentDirectoryIsNotPlayedIn) {
 // it was built to be installed, /usr/share/games/skyleap (where the test mounts the unpacked
 // package's).
 TEST_P(GameDirectory, WithoutProcTheInstalledFilesAreFound) {
-  if (GetParam().binary.empty()) GTEST_SKIP() << "the sanitizers of the built program cannot run without /proc";
+  if (GetParam().binary.empty())
+    GTEST_SKIP() << "the sanitizers of the built program cannot run without /proc";
   const std::string packaged =
       "t=$(mktemp -d) && mount -t tmpfs none \"$t\" && mkdir \"$t/up\" \"$t/work\" &&"
-      " mount -t overlay overlay -o lowerdir=/usr/share,upperdir=\"$t/up\",workdir=\"$t/work\" /usr/share &&"
-      " mkdir -p /usr/share/games/skyleap && mount --bind \"$1\" /usr/share/games/skyleap || exit 77; ";
+      " mount -t overlay overlay -o lowerdir=/usr/share,upperdir=\"$t/up\",workdir=\"$t/work\" "
+      "/usr/share &&"
+      " mkdir -p /usr/share/games/skyleap && mount --bind \"$1\" /usr/share/games/skyleap || exit "
+      "77; ";
   const std::string script = packaged + "mount -t tmpfs none /proc || exit 77; exec \"$0\"";
   const e2e::GameRun run = InNamespace("4\nEddie\n\n8\n", script, GetParam().installed.string());
   if (run.exitCode == 77) GTEST_SKIP() << "no mounts in a namespace here: " << run.standardError;
@@ -265,14 +278,22 @@ TEST_P(GameDirectoryRefusal, SaysOneLineAndExitsWithOneWritingNothing) {
 }
 
 const Refusal kRefusals[] = {
-    {"DataHomeIsAFile", {{"XDG_DATA_HOME", "<scratch>/a-file"}}, {},
+    {"DataHomeIsAFile",
+     {{"XDG_DATA_HOME", "<scratch>/a-file"}},
+     {},
      "skyleap: cannot make the game directory "},
-    {"PlayersDirectoryIsAFile", {{"XDG_DATA_HOME", "<scratch>/file-home"}}, {},
+    {"PlayersDirectoryIsAFile",
+     {{"XDG_DATA_HOME", "<scratch>/file-home"}},
+     {},
      "skyleap: cannot make the game directory "},
-    {"ReadOnlyDirectory", {{"XDG_DATA_HOME", "<scratch>/read-only"}}, {},
+    {"ReadOnlyDirectory",
+     {{"XDG_DATA_HOME", "<scratch>/read-only"}},
+     {},
      "skyleap: cannot write the game directory "},
     {"NoHome", {}, {}, "skyleap: no game directory: neither XDG_DATA_HOME nor HOME is set"},
-    {"MissingDir", {{"HOME", "<scratch>"}}, {"--dir", "<no such directory>"},
+    {"MissingDir",
+     {{"HOME", "<scratch>"}},
+     {"--dir", "<no such directory>"},
      "skyleap: cannot play in <no such directory>: "},
     {"DirWithoutValue", {{"HOME", "<scratch>"}}, {"--dir"}, "skyleap: --dir needs a value"},
 };
@@ -290,8 +311,11 @@ std::vector<Program> Programs() {
 std::string ProgramName(const testing::TestParamInfo<Program>& info) { return info.param.name; }
 
 INSTANTIATE_TEST_SUITE_P(Programs, GameDirectory, testing::ValuesIn(Programs()), ProgramName);
-INSTANTIATE_TEST_SUITE_P(
-    Programs, GameDirectoryRefusal, testing::Combine(testing::ValuesIn(Programs()), testing::ValuesIn(kRefusals)),
-    [](const auto& info) { return std::get<0>(info.param).name + "_" + std::get<1>(info.param).name; });
+INSTANTIATE_TEST_SUITE_P(Programs, GameDirectoryRefusal,
+                         testing::Combine(testing::ValuesIn(Programs()),
+                                          testing::ValuesIn(kRefusals)),
+                         [](const auto& info) {
+                           return std::get<0>(info.param).name + "_" + std::get<1>(info.param).name;
+                         });
 
 }  // namespace

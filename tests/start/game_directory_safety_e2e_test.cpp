@@ -35,7 +35,9 @@ e2e::RunOptions With(std::vector<std::string> args, std::map<std::string, std::s
   return options;
 }
 
-bool OneLine(const std::string& text) { return !text.empty() && text.find('\n') == text.size() - 1; }
+bool OneLine(const std::string& text) {
+  return !text.empty() && text.find('\n') == text.size() - 1;
+}
 
 // The directory a player starts the game from (holding no game files), with HOME beside it.
 class StartedElsewhere : public testing::Test {
@@ -66,11 +68,11 @@ class StartedElsewhere : public testing::Test {
 
 struct RelativePath {
   std::string name;
-  std::vector<std::string> args;            // "<rec>" stands for the recording's path
+  std::vector<std::string> args;  // "<rec>" stands for the recording's path
   std::map<std::string, std::string> env;
   std::string keys;
-  std::string found;                        // what must appear in the start directory; "DIR/": a
-                                            // directory made beforehand that must fill
+  std::string found;  // what must appear in the start directory; "DIR/": a
+                      // directory made beforehand that must fill
 };
 
 void PrintTo(const RelativePath& p, std::ostream* os) { *os << p.name; }
@@ -80,7 +82,8 @@ class RelativePaths : public StartedElsewhere, public testing::WithParamInterfac
 TEST_P(RelativePaths, AreTakenFromWhereThePlayerStarted) {
   const RelativePath& path = GetParam();
   std::vector<std::string> args = path.args;
-  const fs::path recording = std::find(args.begin(), args.end(), "<rec>") != args.end() ? Recording() : fs::path();
+  const fs::path recording =
+      std::find(args.begin(), args.end(), "<rec>") != args.end() ? Recording() : fs::path();
   for (std::string& arg : args)
     if (arg == "<rec>") arg = fs::relative(recording, StartDir()).string();
   if (path.found.ends_with('/')) fs::create_directory(StartDir() / path.found);
@@ -140,10 +143,12 @@ TEST_P(OneGameAtATime, ASecondStartSaysSoAndExitsWithOne) {
   ::close(lock);  // the other game ends
 
   EXPECT_EQ(refused.exitCode, 1);
-  EXPECT_TRUE(refused.standardError.starts_with(kAnotherGame + dir.Path().string()) && OneLine(refused.standardError))
+  EXPECT_TRUE(refused.standardError.starts_with(kAnotherGame + dir.Path().string()) &&
+              OneLine(refused.standardError))
       << refused.standardError;
   EXPECT_TRUE(refused.snapshots.empty()) << "the game was started";
-  EXPECT_TRUE(e2e::DirectoryContents(dir.Path()) == before) << "the refused start changed the directory";
+  EXPECT_TRUE(e2e::DirectoryContents(dir.Path()) == before)
+      << "the refused start changed the directory";
   const e2e::GameRun later = dir.Run("8\n", options);
   EXPECT_EQ(later.exitCode, 0) << later.standardError;
 }
@@ -186,14 +191,17 @@ TEST_P(SimultaneousFirstStarts, AllSucceed) {
     ASSERT_EQ(played.Run("8\n", With({"--record", recording.string()})).exitCode, 0);
   }
   std::vector<std::unique_ptr<e2e::GameDir>> starts;
-  for (int i = 0; i < kStarts; ++i) starts.push_back(std::make_unique<e2e::GameDir>(e2e::GameDir::Contents::kNothing));
+  for (int i = 0; i < kStarts; ++i)
+    starts.push_back(std::make_unique<e2e::GameDir>(e2e::GameDir::Contents::kNothing));
   std::vector<e2e::GameRun> runs(kStarts);
   std::vector<std::thread> threads;
   for (int i = 0; i < kStarts; ++i)
     threads.emplace_back([&, i] {
       const std::vector<std::string> args =
-          GetParam().replays ? std::vector<std::string>{"--replay", recording.string()} : std::vector<std::string>{};
-      runs[i] = starts[i]->Run(GetParam().replays ? "" : "8\n", With(args, {{"HOME", home.Path().string()}}));
+          GetParam().replays ? std::vector<std::string>{"--replay", recording.string()}
+                             : std::vector<std::string>{};
+      runs[i] = starts[i]->Run(GetParam().replays ? "" : "8\n",
+                               With(args, {{"HOME", home.Path().string()}}));
     });
   for (std::thread& thread : threads) thread.join();
 
@@ -201,23 +209,26 @@ TEST_P(SimultaneousFirstStarts, AllSucceed) {
   for (const e2e::GameRun& run : runs) {
     played += run.exitCode == 0;
     if (run.exitCode != 0) {
-      EXPECT_TRUE(!GetParam().replays && run.exitCode == 1 && run.standardError.starts_with(kAnotherGame) &&
-                  OneLine(run.standardError))
+      EXPECT_TRUE(!GetParam().replays && run.exitCode == 1 &&
+                  run.standardError.starts_with(kAnotherGame) && OneLine(run.standardError))
           << run.exitCode << ": " << run.standardError;
     }
   }
   EXPECT_GE(played, 1);
   const fs::path player = home.Path() / ".local/share/skyleap";
   for (const auto& [name, bytes] : e2e::DirectoryContents(testing_paths::kAssetsDir)) {
-    if (!name.ends_with(".hob")) EXPECT_EQ(ReadFile(player / name), bytes) << name;
-    else EXPECT_TRUE(fs::exists(player / name)) << name;
+    if (!name.ends_with(".hob"))
+      EXPECT_EQ(ReadFile(player / name), bytes) << name;
+    else
+      EXPECT_TRUE(fs::exists(player / name)) << name;
   }
   for (const auto& [name, bytes] : e2e::DirectoryContents(player))
     EXPECT_FALSE(name.starts_with(".")) << "left behind: " << name;
 }
 
 INSTANTIATE_TEST_SUITE_P(Starts, SimultaneousFirstStarts,
-                         testing::Values(Simultaneous{"Games", false}, Simultaneous{"Replays", true}),
+                         testing::Values(Simultaneous{"Games", false},
+                                         Simultaneous{"Replays", true}),
                          [](const auto& info) { return info.param.name; });
 
 // ---- What stands in the player's directory under a name the start writes: never followed.
@@ -245,7 +256,8 @@ TEST_P(PlantedLinks, AreNeverWrittenThrough) {
   EXPECT_EQ(ReadFile(outside), "the player's precious file");
   EXPECT_FALSE(fs::exists(fs::symlink_status(missing)));
   EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(PlayerDir() / "hill01.pcx")));
-  EXPECT_EQ(ReadFile(PlayerDir() / "hill01.pcx"), ReadFile(fs::path(testing_paths::kAssetsDir) / "hill01.pcx"));
+  EXPECT_EQ(ReadFile(PlayerDir() / "hill01.pcx"),
+            ReadFile(fs::path(testing_paths::kAssetsDir) / "hill01.pcx"));
   fs::permissions(outside, fs::perms::owner_all);
   EXPECT_EQ(run.exitCode, 0) << run.standardError;
 }
@@ -272,7 +284,8 @@ ino_t Inode(const fs::path& path) {
 TEST_F(StartedElsewhere, OnlyFilesThatDifferAreRewritten) {
   ASSERT_EQ(Start("8\n").exitCode, 0);
   std::map<std::string, ino_t> first;
-  for (const auto& [name, bytes] : e2e::DirectoryContents(PlayerDir())) first[name] = Inode(PlayerDir() / name);
+  for (const auto& [name, bytes] : e2e::DirectoryContents(PlayerDir()))
+    first[name] = Inode(PlayerDir() / name);
   WriteFile(PlayerDir() / "hill07.pcx", "an older picture");
   const ino_t older = Inode(PlayerDir() / "hill07.pcx");
 
@@ -285,7 +298,8 @@ TEST_F(StartedElsewhere, OnlyFilesThatDifferAreRewritten) {
       EXPECT_EQ(Inode(PlayerDir() / name), inode) << name << " was rewritten";
     }
   }
-  EXPECT_EQ(ReadFile(PlayerDir() / "hill07.pcx"), ReadFile(fs::path(testing_paths::kAssetsDir) / "hill07.pcx"));
+  EXPECT_EQ(ReadFile(PlayerDir() / "hill07.pcx"),
+            ReadFile(fs::path(testing_paths::kAssetsDir) / "hill07.pcx"));
 }
 
 // ---- What the program writes never lands on one of the game's own files.
@@ -307,7 +321,8 @@ TEST_P(GameFilesRefused, InOneLineTouchingNothing) {
   const std::map<std::string, std::string> before = e2e::DirectoryContents(dir.Path());
   const e2e::GameRun run = dir.Run("4\nEddie\n\n8\n", With(GetParam().args, GetParam().env));
   EXPECT_EQ(run.exitCode, 1);
-  EXPECT_TRUE(run.standardError.starts_with(GetParam().line) && OneLine(run.standardError)) << run.standardError;
+  EXPECT_TRUE(run.standardError.starts_with(GetParam().line) && OneLine(run.standardError))
+      << run.standardError;
   EXPECT_TRUE(e2e::DirectoryContents(dir.Path()) == before) << "the game directory changed";
 }
 
@@ -318,7 +333,10 @@ const Overwrite kOverwrites[] = {
     {"RecordDriver", {"--record", "VGA256.BGI"}, {}, "skyleap: --record "},
     {"RecordThroughALink", {"--record", "link-to-config"}, {}, "skyleap: --record "},
     {"ScreenLog", {}, {{"SKYLEAP_SCREENLOG", "config.hob"}}, "skyleap: SKYLEAP_SCREENLOG "},
-    {"ReplayFilesHere", {"--replay", "config.hob"}, {{"SKYLEAP_REPLAY_FILES", "."}}, "skyleap: SKYLEAP_REPLAY_FILES "},
+    {"ReplayFilesHere",
+     {"--replay", "config.hob"},
+     {{"SKYLEAP_REPLAY_FILES", "."}},
+     "skyleap: SKYLEAP_REPLAY_FILES "},
 };
 
 INSTANTIATE_TEST_SUITE_P(Files, GameFilesRefused, testing::ValuesIn(kOverwrites),

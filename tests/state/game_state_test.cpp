@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // The game state's reset at program start: the built-in names back, everything else cleared.
-// (What the built-in tables hold the player sees on the screens: tests/competition/roster_e2e_test.cpp
-// and the hall of fame's test.)
+// (What the built-in tables hold the player sees on the screens:
+// tests/competition/roster_e2e_test.cpp and the hall of fame's test.)
 #include <gtest/gtest.h>
 
 #include <string>

@@ -8,12 +8,12 @@
 
 #include "jump/flight.h"
 #include "jump/hill_setup.h"
-#include "state/jump_state.h"
 #include "jump/landing.h"
 #include "jump/perform_jump.h"
 #include "jump/screen_geometry.h"
 #include "pc/graph.h"
 #include "pc/keyboard.h"
+#include "state/jump_state.h"
 
 namespace jump_test {
 
@@ -108,8 +108,7 @@ PlannedJump FlyPlan(const Plan& plan) {
     const jump::FrameOutcome outcome = jump::FinishFrameMotion(state, gust, player.Read(), rate);
     result.early = result.early || outcome.earlyTakeoff;
     const jump::ScreenPoint foot = jump::FootPoint(state);
-    state.probeColour =
-        pc::graph::GetPixel(static_cast<int>(foot.x), static_cast<int>(foot.y));
+    state.probeColour = pc::graph::GetPixel(static_cast<int>(foot.x), static_cast<int>(foot.y));
     result.frames = frame;
     if (jump::FlightEnds(state, 0)) {
       result.ended = true;

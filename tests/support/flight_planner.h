@@ -15,7 +15,7 @@ struct Plan {
   int landingFrames = 8;     // the landing key is typed this many frames before the touch-down
                              // the jumper's present descent would reach
   bool telemark = true;
-  int inRun = 30;  // metres before the edge: 40 after any jump on hill 1, 6 or 9
+  int inRun = 30;      // metres before the edge: 40 after any jump on hill 1, 6 or 9
   bool gusts = false;  // the wind blows as in the game, from the PC's random numbers
 };
 

@@ -2,12 +2,12 @@
 // The game's state as a run starts it, for in-process jumps.
 #include "support/fresh_game.h"
 
-#include "state/competition_state.h"
 #include "gfx/hill_picture.h"
-#include "state/jump_state.h"
 #include "pc/runtime.h"
 #include "shell/data_files.h"
+#include "state/competition_state.h"
 #include "state/game_state.h"
+#include "state/jump_state.h"
 
 namespace jump_test {
 

@@ -55,7 +55,8 @@ void ParseScreenLog(GameRun& run) {
   }
 }
 
-std::vector<std::string> GameEnvironment(unsigned seed, const fs::path& keys, const fs::path& screenLog,
+std::vector<std::string> GameEnvironment(unsigned seed, const fs::path& keys,
+                                         const fs::path& screenLog,
                                          const std::map<std::string, std::string>& extra) {
   std::map<std::string, std::string> env = {
       {"PATH", "/usr/sbin:/usr/bin:/sbin:/bin"},
@@ -122,8 +123,10 @@ bool Collect(const Child& child, std::string& out, std::string& err) {
       if (fd.fd >= 0) ::close(fd.fd);
   };
   while (open > 0) {
-    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-    if (left.count() <= 0 || (::poll(fds, 2, static_cast<int>(left.count())) < 0 && errno != EINTR)) {
+    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        deadline - std::chrono::steady_clock::now());
+    if (left.count() <= 0 ||
+        (::poll(fds, 2, static_cast<int>(left.count())) < 0 && errno != EINTR)) {
       closeAll();
       return false;
     }
@@ -204,7 +207,9 @@ fs::path GameDir::Scratch(const std::string& name) const {
   return root_ / name;
 }
 
-void GameDir::Write(const std::string& name, const std::string& bytes) const { WriteFile(path_ / name, bytes); }
+void GameDir::Write(const std::string& name, const std::string& bytes) const {
+  WriteFile(path_ / name, bytes);
+}
 std::string GameDir::Read(const std::string& name) const { return ReadFile(path_ / name); }
 bool GameDir::Exists(const std::string& name) const { return fs::exists(path_ / name); }
 void GameDir::Remove(const std::string& name) const { fs::remove(path_ / name); }
@@ -213,11 +218,12 @@ GameRun GameDir::Run(const std::string& keys, const RunOptions& options) const {
   WriteFile(root_ / "keys", keys);
   fs::remove(root_ / "screen.log");
   if (options.pngSnapshots) fs::create_directories(root_ / "snapshots");
-  std::vector<std::string> arguments{options.binary.empty() ? testing_paths::kBinary : options.binary};
+  std::vector<std::string> arguments{options.binary.empty() ? testing_paths::kBinary
+                                                            : options.binary};
   arguments.insert(arguments.end(), options.args.begin(), options.args.end());
   GameRun run;
-  Child child = Start(options.workingDirectory.empty() ? path_ : options.workingDirectory, arguments,
-                      ChildEnvironment(root_, options));
+  Child child = Start(options.workingDirectory.empty() ? path_ : options.workingDirectory,
+                      arguments, ChildEnvironment(root_, options));
   if (child.pid < 0) {
     ADD_FAILURE() << "cannot start " << arguments.front();
     return run;
@@ -239,18 +245,23 @@ GameRun GameDir::Run(const std::string& keys, const RunOptions& options) const {
 std::map<std::string, std::string> DirectoryContents(const fs::path& directory) {
   std::map<std::string, std::string> contents;
   std::error_code error;
-  for (fs::recursive_directory_iterator entry(directory, error), end; !error && entry != end; entry.increment(error)) {
+  for (fs::recursive_directory_iterator entry(directory, error), end; !error && entry != end;
+       entry.increment(error)) {
     std::string& what = contents[fs::relative(entry->path(), directory).string()];
-    if (entry->is_symlink()) what = "<link to " + fs::read_symlink(entry->path()).string() + ">";
-    else what = entry->is_directory() ? "<directory>" : ReadFile(entry->path());
+    if (entry->is_symlink())
+      what = "<link to " + fs::read_symlink(entry->path()).string() + ">";
+    else
+      what = entry->is_directory() ? "<directory>" : ReadFile(entry->path());
   }
   return contents;
 }
 
-std::string ConfigFile(const std::vector<std::string>& players, int slowingRate, const std::string& team,
-                       int trail, int beep, int testJump, int autoStats, int animation) {
+std::string ConfigFile(const std::vector<std::string>& players, int slowingRate,
+                       const std::string& team, int trail, int beep, int testJump, int autoStats,
+                       int animation) {
   std::string text;
-  for (int value : {trail, beep, testJump, autoStats, animation, slowingRate}) text += std::to_string(value) + "\r\n";
+  for (int value : {trail, beep, testJump, autoStats, animation, slowingRate})
+    text += std::to_string(value) + "\r\n";
   text += team + "\r\n" + std::to_string(players.size()) + "\r\n";
   for (const std::string& player : players) text += player + "\r\n";
   return text;
@@ -268,7 +279,8 @@ Replayed ReplayHeadless(const std::filesystem::path& recording) {
   replayed.run = dir.Run("", options);
   for (const char* name : {"topten.hob", "config.hob"})
     if (fs::exists(kept / name)) replayed.dataFiles[name] = ReadFile(kept / name);
-  replayed.playersFilesUntouched = dir.Read("topten.hob") == topTen && dir.Read("config.hob") == config;
+  replayed.playersFilesUntouched =
+      dir.Read("topten.hob") == topTen && dir.Read("config.hob") == config;
   return replayed;
 }
 

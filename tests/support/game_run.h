@@ -23,9 +23,9 @@ struct RunOptions {
   unsigned seed = 1;
   std::vector<std::string> args;
   std::map<std::string, std::string> env;  // extra environment
-  bool pngSnapshots = false;                // SKYLEAP_SNAPSHOTS into GameDir::SnapshotDir()
-  std::string binary;                       // the program to run; empty: the one just built
-  std::filesystem::path workingDirectory;   // where it starts; empty: the game directory
+  bool pngSnapshots = false;               // SKYLEAP_SNAPSHOTS into GameDir::SnapshotDir()
+  std::string binary;                      // the program to run; empty: the one just built
+  std::filesystem::path workingDirectory;  // where it starts; empty: the game directory
 };
 
 struct GameRun {
@@ -34,10 +34,10 @@ struct GameRun {
   // test fails ("the game hung").
   int exitCode = -1;
   std::string standardOutput;
-  std::string standardError;         // also echoed to the test's own standard error
-  std::string screenLog;             // the raw SKYLEAP_SCREENLOG file
-  std::vector<Snapshot> snapshots;   // parsed from it
-  std::vector<std::string> tones;    // "tone 2000 Hz 15 ms" lines, in order
+  std::string standardError;        // also echoed to the test's own standard error
+  std::string screenLog;            // the raw SKYLEAP_SCREENLOG file
+  std::vector<Snapshot> snapshots;  // parsed from it
+  std::vector<std::string> tones;   // "tone 2000 Hz 15 ms" lines, in order
   const Snapshot& Last() const;
   // The first snapshot whose screen contains `text`, or nullptr.
   const Snapshot* Find(const std::string& text) const;

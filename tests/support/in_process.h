@@ -48,7 +48,8 @@ class Fixture : public testing::Test {
     ASSERT_NE(mkdtemp(pattern.data()), nullptr);
     scratch_ = pattern;
     if constexpr (kStart == Start::kGameDirectory) {
-      std::filesystem::copy(testing_paths::kAssetsDir, scratch_, std::filesystem::copy_options::recursive);
+      std::filesystem::copy(testing_paths::kAssetsDir, scratch_,
+                            std::filesystem::copy_options::recursive);
       jump_test::StartGameState();
     } else {
       shell::ResetGameState();
@@ -102,7 +103,9 @@ inline int ColourAt(int column, int row) {
   const uint8_t attribute = pc::console::ScreenAttribute(row - 1, column - 1);
   return (attribute & 0x0F) | ((attribute & 0x80) ? 0x10 : 0);
 }
-inline int BackgroundAt(int column, int row) { return (pc::console::ScreenAttribute(row - 1, column - 1) >> 4) & 0x07; }
+inline int BackgroundAt(int column, int row) {
+  return (pc::console::ScreenAttribute(row - 1, column - 1) >> 4) & 0x07;
+}
 
 // Screen row 1..25 in UTF-8, trailing blanks dropped; and a row as it would read with these
 // texts at 1-based columns.
@@ -126,7 +129,8 @@ inline std::string ReadFile(const std::filesystem::path& path) {
 }
 inline void WriteFile(const std::filesystem::path& path, const std::vector<uint8_t>& bytes) {
   std::ofstream out(path, std::ios::binary);
-  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  out.write(reinterpret_cast<const char*>(bytes.data()),
+            static_cast<std::streamsize>(bytes.size()));
 }
 
 // The graphics driver file the game looks for, written into `directory`.
@@ -143,7 +147,8 @@ inline long PeakMemoryMiB() {
 }
 
 // A file of `size` bytes that takes no room on disk: `head`, then NULs (a hole), then `tail`.
-inline void WriteSparseFile(const std::string& path, const std::string& head, off_t size, const std::string& tail) {
+inline void WriteSparseFile(const std::string& path, const std::string& head, off_t size,
+                            const std::string& tail) {
   const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   ASSERT_GE(fd, 0) << path;
   EXPECT_EQ(::pwrite(fd, head.data(), head.size(), 0), static_cast<ssize_t>(head.size()));

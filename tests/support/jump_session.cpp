@@ -7,14 +7,14 @@
 #include <fstream>
 #include <random>
 
-#include "state/competition_state.h"
 #include "gfx/hill_picture.h"
 #include "jump/hill_setup.h"
-#include "state/jump_state.h"
+#include "state/competition_state.h"
 #include "state/game_state.h"
+#include "state/jump_state.h"
 #include "support/fresh_game.h"
-#include "support/test_paths.h"
 #include "support/synthetic_hill.h"
+#include "support/test_paths.h"
 #include "testing/test_hooks.h"
 
 namespace jump_test {

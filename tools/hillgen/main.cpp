@@ -20,15 +20,16 @@ std::vector<uint8_t> PaintHill(int index) {
   const std::unique_ptr<PaintedHill> painted = hillgen::PaintHill(index);
   const HillLayout& layout = painted->layout;
   std::printf("hill%02d %-10s  steep %4.1f deg  snow %2d rows  clipped %5zu px", index,
-              kHills[index].city, std::atan(layout.profile.steepSlope) * 57.29578,
-              layout.snowDepth, painted->canvas.ClippedPixels());
+              kHills[index].city, std::atan(layout.profile.steepSlope) * 57.29578, layout.snowDepth,
+              painted->canvas.ClippedPixels());
   return EncodePcx(painted->canvas.Pixels(), painted->canvas.Palette());
 }
 
 // False, with a line on standard error, when the file could not be written whole.
 bool WriteFile(const std::string& path, const std::vector<uint8_t>& bytes) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  out.write(reinterpret_cast<const char*>(bytes.data()),
+            static_cast<std::streamsize>(bytes.size()));
   out.close();
   if (out) return true;
   std::fprintf(stderr, "hillgen: cannot write %s\n", path.c_str());

@@ -105,7 +105,8 @@ void ShaftRow(const TowerStyle& style, int x1, int x2, int y, int depth, Canvas&
     case TowerStyle::kTimber:
     case TowerStyle::kLattice: {
       // Two legs braced crosswise; timber has stouter legs and longer bays.
-      int bay = style.kind == TowerStyle::kTimber ? 20 : 16, leg = style.kind == TowerStyle::kTimber ? 1 : 0;
+      int bay = style.kind == TowerStyle::kTimber ? 20 : 16,
+          leg = style.kind == TowerStyle::kTimber ? 1 : 0;
       int phase = depth % bay, width = x2 - x1;
       canvas.HLine(x1, x1 + leg, y, style.frame);
       canvas.HLine(x2 - leg, x2, y, style.frame);
@@ -126,7 +127,8 @@ void PaintInrunAndTower(const HillLayout& layout, const TowerStyle& style, Canva
   for (int y = deckRow + 3; y <= style.footRow; ++y) {
     int depth = y - deckRow, spread = depth / taper;
     int flare = std::max(0, 10 - (style.footRow - y)) / 2;  // a broader foot
-    ShaftRow(style, shaft - spread - flare, shaft + style.width / 2 + spread + flare, y, depth, canvas);
+    ShaftRow(style, shaft - spread - flare, shaft + style.width / 2 + spread + flare, y, depth,
+             canvas);
   }
   // A strut from the shaft carries the take-off table.
   for (int i = 0; i < style.width / 2; ++i) {

@@ -173,8 +173,8 @@ void PaintSeattle(Scene& s) {
   for (int x = s.EdgeX() + 4, i = 0; x < 210; x += 7, ++i)
     Conifer(x, s.layout.SnowBottom(x) + 34 + (i * 7) % 12, 14 + (i * 5) % 9,
             i % 2 ? s.Colour(4, 20, 10) : s.Colour(6, 26, 12), cv);
-  Skyline(60, 190, 176, 166, 146, {s.Colour(20, 28, 26), s.Colour(26, 32, 30)}, s.Colour(60, 56, 34),
-          s.random, cv);
+  Skyline(60, 190, 176, 166, 146, {s.Colour(20, 28, 26), s.Colour(26, 32, 30)},
+          s.Colour(60, 56, 34), s.random, cv);
   SpaceNeedle(s, 82, 176);
   Water(177, 186, s.Colour(4, 14, 16), s.Colour(30, 44, 36), s.random, cv);
   cv.FillRect(140, 180, 162, 182, s.Colour(56, 56, 54));  // the ferry
@@ -185,8 +185,12 @@ void PaintSeattle(Scene& s) {
                       s.Colour(40, 32, 20), TowerStyle::kTimber, 24, 199},
                      cv);
   PaintStand(s, {{s.Colour(6, 20, 44), s.Colour(10, 34, 16), s.Colour(46, 8, 8), 15},
-                 s.Colour(46, 34, 26), 7, kStripes, {15, 4, 1},
-                 {s.Colour(6, 20, 44), s.Colour(10, 34, 16)}, s.Colour(60, 60, 56)});
+                 s.Colour(46, 34, 26),
+                 7,
+                 kStripes,
+                 {15, 4, 1},
+                 {s.Colour(6, 20, 44), s.Colour(10, 34, 16)},
+                 s.Colour(60, 60, 56)});
 }
 
 }  // namespace hillgen

@@ -185,8 +185,15 @@ void PaintMonaco(Scene& s) {
                      {s.Colour(56, 54, 50), s.Colour(36, 32, 28), s.Colour(44, 40, 36),
                       s.Colour(56, 52, 46), TowerStyle::kConcrete, 16, 180},
                      cv);
-  PaintStand(s, {{s.Colour(44, 8, 10), 15, s.Colour(50, 40, 10)}, s.Colour(56, 44, 36), 7, kTwoBands,
-                 {4, 15}, {}, 0, 190, 190});
+  PaintStand(s, {{s.Colour(44, 8, 10), 15, s.Colour(50, 40, 10)},
+                 s.Colour(56, 44, 36),
+                 7,
+                 kTwoBands,
+                 {4, 15},
+                 {},
+                 0,
+                 190,
+                 190});
 }
 
 // Moscow: the Kremlin wall and the Saviour Tower, Saint Basil's and the university tower.

@@ -12,10 +12,10 @@
 
 #include "devices/png_writer.h"
 #include "gfx/jumper.h"
-#include "state/hills.h"
-#include "state/jump_state.h"
 #include "paint.h"
 #include "pc/vga.h"
+#include "state/hills.h"
+#include "state/jump_state.h"
 
 namespace icon {
 
@@ -23,8 +23,8 @@ namespace {
 
 namespace vga = pc::vga;
 
-constexpr int kHill = 0;              // Helsinki: the night sky over bright snow
-constexpr int kHeightShown = 14;   // pixels between the jumper's feet and the snow below
+constexpr int kHill = 0;          // Helsinki: the night sky over bright snow
+constexpr int kHeightShown = 14;  // pixels between the jumper's feet and the snow below
 // Each size and the square of the screen it shows, in pixels: whole multiples either way, so
 // the pixels stay sharp; the small icons come closer to the jumper.
 struct IconSize {
@@ -83,8 +83,8 @@ std::vector<uint32_t> Cut(const hillgen::PaintedHill& painted, Point hip, int cu
   std::vector<uint32_t> pixels(static_cast<size_t>(cut) * cut);
   for (int y = 0; y < cut; ++y)
     for (int x = 0; x < cut; ++x)
-      pixels[y * cut + x] =
-          Rgb(painted.canvas.Palette()[vga::FrameBuffer()[(top + y) * vga::kScreenWidth + left + x]]);
+      pixels[y * cut + x] = Rgb(
+          painted.canvas.Palette()[vga::FrameBuffer()[(top + y) * vga::kScreenWidth + left + x]]);
   return pixels;
 }
 
@@ -98,7 +98,8 @@ std::vector<uint32_t> Scaled(const std::vector<uint32_t>& cut, int cutSize, int 
       uint32_t sum[3] = {0, 0, 0};
       for (int dy = 0; dy < span; ++dy)
         for (int dx = 0; dx < span; ++dx)
-          for (int c = 0; c < 3; ++c) sum[c] += cut[(sy + dy) * cutSize + sx + dx] >> (16 - 8 * c) & 0xFF;
+          for (int c = 0; c < 3; ++c)
+            sum[c] += cut[(sy + dy) * cutSize + sx + dx] >> (16 - 8 * c) & 0xFF;
       const uint32_t n = static_cast<uint32_t>(span * span);
       icon[y * size + x] = (sum[0] / n) << 16 | (sum[1] / n) << 8 | sum[2] / n;
     }
@@ -118,11 +119,13 @@ int WriteHeader(const std::filesystem::path& path) {
     std::fprintf(stderr, "skyleap_icon: cannot write %s\n", path.c_str());
     return 1;
   }
-  std::fprintf(out, "// The window's icon, written by skyleap_icon at build time.\n#pragma once\n"
-                    "#include <cstdint>\nnamespace window_icon {\ninline constexpr int kSize = %d;\n"
-                    "inline constexpr uint32_t kPixels[] = {",
+  std::fprintf(out,
+               "// The window's icon, written by skyleap_icon at build time.\n#pragma once\n"
+               "#include <cstdint>\nnamespace window_icon {\ninline constexpr int kSize = %d;\n"
+               "inline constexpr uint32_t kPixels[] = {",
                kSize);
-  for (size_t i = 0; i < pixels.size(); ++i) std::fprintf(out, "%s0x%06X,", i % 12 == 0 ? "\n" : "", pixels[i]);
+  for (size_t i = 0; i < pixels.size(); ++i)
+    std::fprintf(out, "%s0x%06X,", i % 12 == 0 ? "\n" : "", pixels[i]);
   std::fprintf(out, "\n};\n}  // namespace window_icon\n");
   return std::fclose(out) == 0 ? 0 : 1;
 }
@@ -137,7 +140,9 @@ int Run(const std::filesystem::path& directory) {
     const std::filesystem::path folder = directory / sizeName / "apps";
     std::error_code error;
     std::filesystem::create_directories(folder, error);
-    if (error || !devices::png::WritePng(folder / "skyleap.png", Scaled(Cut(*painted, hip, cutSize), cutSize, size).data(), size, size)) {
+    if (error || !devices::png::WritePng(folder / "skyleap.png",
+                                         Scaled(Cut(*painted, hip, cutSize), cutSize, size).data(),
+                                         size, size)) {
       std::fprintf(stderr, "skyleap_icon: cannot write %s\n", (folder / "skyleap.png").c_str());
       return 1;
     }

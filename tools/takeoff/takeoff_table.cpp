@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "support/flight_planner.h"
-#include "support/jump_session.h"
 #include "state/game_state.h"
 #include "state/hills.h"
+#include "support/flight_planner.h"
+#include "support/jump_session.h"
 
 namespace {
 
@@ -60,8 +60,8 @@ std::string Seconds(int retraces) {
 }
 
 std::string Cell(const Moment& m) {
-  return Seconds(m.bestRetraces) + " s (" + Seconds(m.firstRetraces) + "-" + Seconds(m.lastRetraces) +
-         "), " + std::to_string(m.distance) + " m";
+  return Seconds(m.bestRetraces) + " s (" + Seconds(m.firstRetraces) + "-" +
+         Seconds(m.lastRetraces) + "), " + std::to_string(m.distance) + " m";
 }
 
 // The hill's name in UTF-8 (Sao Paólo's ó is code page 437's 0xA2).
@@ -82,8 +82,8 @@ int main() {
   for (int hill = 0; hill < shell::kHillCount; ++hill) {
     session.ShowHill(hill);
     const Moment shortRun = BestMoment(30), longRun = BestMoment(40);
-    std::printf("| %d %s | %d | %s | %s |\n", hill, Name(hill).c_str(), jump::kHillParameters[hill].kValue,
-                Cell(shortRun).c_str(), Cell(longRun).c_str());
+    std::printf("| %d %s | %d | %s | %s |\n", hill, Name(hill).c_str(),
+                jump::kHillParameters[hill].kValue, Cell(shortRun).c_str(), Cell(longRun).c_str());
   }
   return 0;
 }

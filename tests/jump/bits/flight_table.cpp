@@ -14,17 +14,17 @@
 #include <unordered_set>
 #include <vector>
 
-#include "state/competition_state.h"
-#include "support/flight_planner.h"
-#include "support/fresh_game.h"
 #include "gfx/hill_picture.h"
 #include "jump/flight.h"
 #include "jump/judging.h"
-#include "state/jump_state.h"
 #include "jump/screen_geometry.h"
 #include "pc/key_codes.h"
 #include "pc/real_math.h"
+#include "state/competition_state.h"
 #include "state/game_state.h"
+#include "state/jump_state.h"
+#include "support/flight_planner.h"
+#include "support/fresh_game.h"
 #include "testing/bare_machine.h"
 
 namespace {
@@ -177,11 +177,8 @@ void PrintSlopes() {
 
 // Take-off metres, body angle, landing frames, telemark: short, long, flat and steep flights.
 constexpr jump_test::Plan kPlans[] = {
-    {5, 15, 8, true, 30, true},
-    {3, 25, 6, false, 30, true},
-    {0, 10, 10, true, 30, true},
-    {7.5, 40, 3, true, 30, true},
-    {1, 2, 12, false, 30, true},
+    {5, 15, 8, true, 30, true},   {3, 25, 6, false, 30, true}, {0, 10, 10, true, 30, true},
+    {7.5, 40, 3, true, 30, true}, {1, 2, 12, false, 30, true},
 };
 
 void PrintJumps() {
@@ -196,10 +193,10 @@ void PrintJumps() {
       std::printf(
           "jump %d %zu frames %d x %s y %s speed %s push %s fall %s angle %s time %s slope %s "
           "metres %d risk %ld points %d\n",
-          hill, p, jump.frames, Bits(s.posX).c_str(), Bits(s.posY).c_str(),
-          Bits(s.speed).c_str(), Bits(s.pushSpeed).c_str(), Bits(s.gravityFactor).c_str(),
-          Bits(s.bodyAngle).c_str(), Bits(s.flightTime).c_str(), Bits(s.slopeAngle).c_str(),
-          jump.distance, jump.fallRisk, jump::JumpPoints(s, false, false));
+          hill, p, jump.frames, Bits(s.posX).c_str(), Bits(s.posY).c_str(), Bits(s.speed).c_str(),
+          Bits(s.pushSpeed).c_str(), Bits(s.gravityFactor).c_str(), Bits(s.bodyAngle).c_str(),
+          Bits(s.flightTime).c_str(), Bits(s.slopeAngle).c_str(), jump.distance, jump.fallRisk,
+          jump::JumpPoints(s, false, false));
     }
   }
 }
