@@ -55,16 +55,20 @@ bool Same(const fs::path& a, const fs::path& b) {
 }
 
 // The installed files sit at the same place relative to the program wherever the package was
-// unpacked (/usr, /usr/local, a scratch root); a program in a build tree uses its checkout's.
-// Without /proc (a chroot) the program cannot tell where it is: then the place it was built
-// to be installed in.
-std::optional<fs::path> InstalledFiles() {
+// unpacked (/usr, /usr/local, a scratch root).
+std::optional<fs::path> BesideTheProgram() {
   std::error_code error;
   const fs::path program = fs::read_symlink("/proc/self/exe", error);
-  if (!error) {
-    const fs::path beside = program.parent_path() / SKYLEAP_DATA_FROM_BINARY;
-    if (HoldsDataFile(beside)) return beside;
-  }
+  if (error) return std::nullopt;
+  const fs::path beside = program.parent_path() / SKYLEAP_DATA_FROM_BINARY;
+  if (!HoldsDataFile(beside)) return std::nullopt;
+  return beside;
+}
+
+// A program in a build tree uses its checkout's. Without /proc (a chroot) the program cannot
+// tell where it is: then the place it was built to be installed in.
+std::optional<fs::path> InstalledFiles() {
+  if (std::optional<fs::path> beside = BesideTheProgram()) return beside;
   for (const fs::path& known : {fs::path(SKYLEAP_CHECKOUT_ASSETS), fs::path(SKYLEAP_INSTALLED_DATA)})
     if (!known.empty() && HoldsDataFile(known)) return known;
   return std::nullopt;
@@ -239,6 +243,12 @@ Entered Enter(const std::optional<std::string>& given, bool locked) {
   if (!entered.failure && !whyNot.empty())
     entered.note = "skyleap: playing in " + directory->string() + ", not in " + here.string() + ": " + whyNot;
   return entered;
+}
+
+std::optional<fs::path> InstalledData() {
+  if (std::optional<fs::path> beside = BesideTheProgram()) return beside;
+  if (HoldsDataFile(SKYLEAP_INSTALLED_DATA)) return fs::path(SKYLEAP_INSTALLED_DATA);
+  return std::nullopt;
 }
 
 }  // namespace game_directory

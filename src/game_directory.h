@@ -22,6 +22,11 @@ struct Entered {
 // `locked`: the game will write there, so no other game may play there while this one lives.
 Entered Enter(const std::optional<std::string>& given, bool locked);
 
+// Where the installed files are, never a checkout's: beside the program
+// (../share/games/skyleap), or where the game was built to be installed; none when neither
+// holds them. A replay finds the pictures of its session there too.
+std::optional<std::filesystem::path> InstalledData();
+
 // The installed files laid out in `directory`: the pictures and the driver file rewritten
 // where they differ from the installed ones, a data file copied only where there is none. The
 // one line of a failure.

@@ -74,6 +74,9 @@ constexpr const char* kUsage =
     "F1 (window, terminal) shows the keys until the next key, holding the game.\n"
     "In the window: Alt+Enter full screen, F11 sound off and on, F12 screenshot (into your\n"
     "pictures folder); closing the window asks first, since only Exit to Dos (8) saves.\n"
+    "Watching a replay (the window's title or the terminal's row below the picture says\n"
+    "\"Replay, jump 3 of 12\"): Pause or P holds it (the next key goes on), F goes faster (x2,\n"
+    "x4, x8, x1), N goes on to the next jump; none of these reaches the game.\n"
     "\n"
     "Settings (environment):\n"
     "  SKYLEAP_VIDEO=sdl|terminal|headless   where to play (default: window, else terminal)\n"
@@ -290,6 +293,8 @@ int main(int argc, char** argv) {
   if (entered.failure) return Refuse(*entered.failure);
   if (entered.note) std::fprintf(stderr, "%s\n", entered.note->c_str());
   if (std::optional<std::string> wrong = RefuseGameFiles(options)) return Refuse(*wrong);
+  if (const std::optional<std::filesystem::path> installed = game_directory::InstalledData())
+    options.recording.installedData = installed->string();
   return devices::RunOnChosenDevice(static_cast<int>(options.gameArguments.size()),
                                     options.gameArguments.data(), shell::RunGame, options.recording,
                                     options.window);

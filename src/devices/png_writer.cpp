@@ -92,9 +92,9 @@ std::string FirstLineOf(const char* command) {
 
 }  // namespace
 
-std::filesystem::path ScreenshotDirectory() {
+std::filesystem::path ScreenshotDirectory(const std::filesystem::path& gameDirectory) {
   std::error_code error;
-  const std::filesystem::path here = std::filesystem::current_path(error);
+  const std::filesystem::path& here = gameDirectory;
   const std::filesystem::path pictures = FirstLineOf("xdg-user-dir PICTURES 2>/dev/null");
   const char* home = std::getenv("HOME");
   if (pictures.empty() || !pictures.is_absolute() ||

@@ -14,8 +14,8 @@ bool WritePng(const std::filesystem::path& path, const uint32_t* pixels, int wid
 // The first "skyleap-NNN.png" (NNN from 001) not yet in `directory`.
 std::filesystem::path NextScreenshotName(const std::filesystem::path& directory);
 // Where F12 puts its screenshots: a "skyleap" folder in the player's pictures folder (as
-// `xdg-user-dir PICTURES` names it), made when missing; the current directory (the game
-// directory) when there is no pictures folder apart from the home directory itself.
-std::filesystem::path ScreenshotDirectory();
+// `xdg-user-dir PICTURES` names it), made when missing; `gameDirectory` when there is no
+// pictures folder apart from the home directory itself.
+std::filesystem::path ScreenshotDirectory(const std::filesystem::path& gameDirectory);
 
 }  // namespace devices::png

@@ -130,7 +130,7 @@ struct NoRecorder {
 };
 using SessionRecorder = NoRecorder;
 int ReplayToPictures(const RecordOrReplay&, pc::GameEntry) { throw StartFailure(kNoRecorder); }
-int ReplaySession(const std::string&, pc::GameEntry) { throw StartFailure(kNoRecorder); }
+int WatchReplay(const RecordOrReplay&, pc::GameEntry, const WindowOptions&) { throw StartFailure(kNoRecorder); }
 void DescribeRecording(const std::string&) { throw StartFailure(kNoRecorder); }
 #else
 using SessionRecorder = recorder::Recorder;
@@ -139,6 +139,22 @@ using recorder::ReplaySession;
 
 std::string JumpsText(size_t jumps) { return std::to_string(jumps) + (jumps == 1 ? " jump" : " jumps"); }
 
+// --jump N of a recording that keeps its jumps and has fewer is refused before anything plays.
+void RefuseMissingJump(const recorder::Recording& session, int jump, const std::string& path) {
+  if (session.formatVersion >= 2 && static_cast<size_t>(jump) > session.jumps.size())
+    throw StartFailure(path + " holds " + JumpsText(session.jumps.size()) + ", so no jump " + std::to_string(jump));
+}
+
+// The replay watched on the chosen device (the window opened as `window` asks), from jump N.
+int WatchReplay(const RecordOrReplay& recording, pc::GameEntry entry, const WindowOptions& window) {
+  const int jump = recording.jump.value_or(1);
+  auto chosen = [&](const recorder::Recording& session) {
+    RefuseMissingJump(session, jump, *recording.replay);
+    return ChooseDevice(window);
+  };
+  return ReplaySession(*recording.replay, entry, {chosen, jump, recording.installedData});
+}
+
 // --gif and --png: the replay plays headless, at once and unseen (a picture needs no display),
 // and the capture keeps jump N. The exit code is the replay's.
 int ReplayToPictures(const RecordOrReplay& recording, pc::GameEntry entry) {
@@ -146,12 +162,11 @@ int ReplayToPictures(const RecordOrReplay& recording, pc::GameEntry entry) {
   const std::string& path = *recording.replay;
   auto report = std::make_shared<capture::JumpCaptureReport>();
   auto headless = [&](const recorder::Recording& session) {
-    if (session.formatVersion >= 2 && static_cast<size_t>(jump) > session.jumps.size())
-      throw StartFailure(path + " holds " + JumpsText(session.jumps.size()) + ", so no jump " +
-                         std::to_string(jump));
+    RefuseMissingJump(session, jump, path);
     return capture::JumpCaptureDevice(CreateHeadlessDevice(), {jump, recording.gif, recording.png}, report);
   };
-  const int exitCode = ReplaySession(path, entry, headless);
+  // The capture follows every screen of the session: nothing is left unseen before it.
+  const int exitCode = ReplaySession(path, entry, {headless, 1, recording.installedData});
   if (exitCode == recorder::kReplayDepartedExitCode || report->captured) return exitCode;
   if (report->writeFailed) {
     std::cerr << "skyleap: jump " << jump << " cannot be written to " << recording.gif.value_or("")
@@ -171,7 +186,7 @@ int RunGame(std::vector<std::string> arguments, pc::GameEntry entry, const Recor
     return 0;
   }
   if (recording.replay && (recording.gif || recording.png)) return ReplayToPictures(recording, entry);
-  if (recording.replay) return ReplaySession(*recording.replay, entry);
+  if (recording.replay) return WatchReplay(recording, entry, window);
   pc::MachineSettings settings = pc::SettingsFromEnvironment(std::move(arguments));
   std::optional<SessionRecorder> recorder;
   if (recording.record) recorder.emplace(*recording.record, settings);

@@ -40,6 +40,7 @@ struct RecordOrReplay {
   std::optional<int> jump;            // --jump N: the replay is shown from its N-th jump (1 first)
   std::optional<std::string> gif;     // --gif FILE: that jump as an animated GIF, nothing shown
   std::optional<std::string> png;     // --png DIR: that jump's frames as PNG files, likewise
+  std::optional<std::string> installedData;  // the installed files, where a replay finds pictures too
 };
 
 // Runs `entry` on the chosen device; returns the process exit code after the final text screen

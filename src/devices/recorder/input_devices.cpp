@@ -5,11 +5,14 @@
 #include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "devices/recorder/recorder.h"
 #include "devices/real_time_input.h"
+#include "devices/replay_view.h"
 #include "pc/clock.h"
 #include "pc/key_codes.h"
 
@@ -178,24 +181,62 @@ class RecordingInput final : public Passing {
   bool paused_ = false;  // the shown device typed the Pause key, and no key since
 };
 
-// What the player types while a replay plays: nothing reaches the PC; Esc three times within a
-// second, Ctrl-C or a closed window stop the replay.
-class Swallowed final : public pc::KeyBuffer {
+// The viewer's keys while a replay plays, none of which reaches the PC: Pause or P holds the
+// replay until the next key, which does nothing else; F goes faster (x2, x4, x8, then the recorded
+// pace again); N goes on to the next jump; Esc three times within a second, Ctrl-C or a closed
+// window stop the replay.
+class ViewerKeys final : public pc::KeyBuffer {
  public:
   static constexpr int64_t kStopWithin = 1000000;
   void Type(uint16_t key) override {
-    if (key != pc::keycode::kEsc) return;
+    if (key == pc::keycode::kEsc) NoteEscape();
+    if (held_) {
+      held_ = false;
+      return;
+    }
+    if (key == 'p' || key == 'P') held_ = true;
+    if (key == 'f' || key == 'F') ++faster_;
+    if (key == 'n' || key == 'N') ++skips_;
+  }
+  void Break() override { stop_ = true; }
+  void Pause() override { held_ = true; }
+  bool Stop() const { return stop_; }
+  bool Held() const { return held_ && !stop_; }
+  int TakeFaster() { return std::exchange(faster_, 0); }
+  int TakeSkips() { return std::exchange(skips_, 0); }
+
+ private:
+  void NoteEscape() {
     std::rotate(escapes_.begin(), escapes_.begin() + 1, escapes_.end());
     escapes_.back() = pc::WallClockMicros();
     if (escapes_.front() >= 0 && escapes_.back() - escapes_.front() <= kStopWithin) stop_ = true;
   }
-  void Break() override { stop_ = true; }
-  void Pause() override {}
-  bool Stop() const { return stop_; }
 
- private:
   std::array<int64_t, 3> escapes_{-1, -1, -1};
   bool stop_ = false;
+  bool held_ = false;
+  int faster_ = 0, skips_ = 0;
+};
+
+// When the recorded moments are due on the wall clock. The anchor moves whenever the pace
+// changes or a hold ends, so that the replay goes on from where it stood.
+class PaceClock {
+ public:
+  static constexpr int kFastest = 8;
+  int64_t DueAt(int64_t emulated) const { return wall_ + (emulated - emulated_) / speed_; }
+  // The emulated moment the wall clock has reached, but not past `limit`.
+  int64_t Reached(int64_t wall, int64_t limit) const { return std::min(limit, emulated_ + (wall - wall_) * speed_); }
+  void Anchor(int64_t emulated, int64_t wall) {
+    emulated_ = emulated;
+    wall_ = wall;
+  }
+  // x2, x4, x8, then x1 again.
+  void Faster() { speed_ = speed_ >= kFastest ? 1 : speed_ * 2; }
+  int Speed() const { return speed_; }
+
+ private:
+  int64_t emulated_ = 0, wall_ = 0;
+  int speed_ = 1;
 };
 
 // A key or a break ends the hold of the final screen.
@@ -209,19 +250,37 @@ class AnyKey final : public pc::KeyBuffer {
 
 class ReplayInput final : public Passing {
  public:
-  ReplayInput(std::unique_ptr<pc::Device> shown, Recording recording, std::shared_ptr<ReplayReport> report)
+  ReplayInput(std::unique_ptr<pc::Device> shown, Recording recording, std::shared_ptr<ReplayReport> report,
+              int firstShownJump)
       : Passing(std::move(shown)),
         points_(std::move(recording.points)),
         jumps_(std::move(recording.jumps)),
         jumpsChecked_(recording.formatVersion >= 2),
         whole_(recording.end.has_value()),
-        report_(std::move(report)) {}
+        report_(std::move(report)),
+        viewer_(dynamic_cast<ReplayViewer*>(shown_.get())),
+        showFrom_(std::max(firstShownJump, 1)) {
+    ShowMark();
+  }
 
   // The replay computes in virtual time; only its pace follows the wall clock.
   bool RealTime() const override { return false; }
 
+  // Before the jump the viewer sees from, the session plays unseen and unheard.
+  void Present(const pc::DisplayState& display) override {
+    last_ = display;
+    if (!Unseen()) shown_->Present(display);
+  }
+  void WaitBegins(pc::WaitKind kind, const pc::DisplayState& display) override {
+    if (!Unseen()) shown_->WaitBegins(kind, display);
+    if (std::exchange(judged_, false)) nextBeginsWithInput_ = true;
+  }
+  void Tone(int hertz, int64_t now) override {
+    if (!Unseen()) shown_->Tone(hertz, now);
+  }
+
   void PollInput(int64_t, pc::KeyBuffer& keys) override {
-    if (Paced()) shown_->PollInput(pc::WallClockMicros(), swallowed_);
+    if (Paced()) LookAtViewer();
     Deliver(counter_.Next(), keys);
   }
 
@@ -252,6 +311,7 @@ class ReplayInput final : public Passing {
   // Each jump as the session's: the first that differs ends the replay at the next question.
   void JumpJudged(const pc::JumpOutcome& outcome) override {
     shown_->JumpJudged(outcome);
+    judged_ = true;
     const size_t number = ++report_->jumpsJudged;
     if (!jumpsChecked_ || !report_->departure.empty()) return;
     const std::string jump = "jump " + std::to_string(number);
@@ -264,6 +324,10 @@ class ReplayInput final : public Passing {
   }
 
   void Finish(const pc::DisplayState& display) override {
+    if (Unseen()) {
+      showFrom_ = current_;  // the viewer asked past the last jump: the end is shown
+      shown_->Present(display);
+    }
     if (Paced() && !report_->stoppedByPlayer && !pc::SignalPending()) {
       // The final screen stays until a key is pressed.
       shown_->WaitBegins(pc::WaitKind::Key, display);
@@ -275,7 +339,11 @@ class ReplayInput final : public Passing {
   }
 
  private:
+  static constexpr int64_t kViewerLookMicros = 20000;  // how often an unseen replay reads the viewer's keys
+
   bool Paced() const { return shown_->RealTime(); }
+  bool Unseen() const { return current_ < showFrom_; }
+  bool Ending() const { return viewerKeys_.Stop() || pc::SignalPending(); }
 
   // Types what was recorded at this point; the recorded point, or nullptr when none is due here.
   const InputPoint* Deliver(const InputPoint& here, pc::KeyBuffer& keys) {
@@ -290,7 +358,22 @@ class ReplayInput final : public Passing {
     ++next_;
     for (uint16_t key : due.keys) keys.Type(key);
     if (due.ctrlBreak) keys.Break();
+    // A jump begins with the first input after the wait that follows the judging of the last.
+    if (std::exchange(nextBeginsWithInput_, false)) BeginJump();
     return &due;
+  }
+
+  void BeginJump() {
+    const bool wasUnseen = Unseen();
+    ++current_;
+    if (wasUnseen && !Unseen()) TakeOver();
+    ShowMark();
+  }
+
+  // The shown device takes over from the unseen play at the recorded pace, from here.
+  void TakeOver() {
+    pace_.Anchor(pc::EmulatedMicros(), pc::WallClockMicros());
+    if (last_) shown_->Present(*last_);
   }
 
   void Depart(const std::string& what, pc::KeyBuffer& keys) {
@@ -306,19 +389,63 @@ class ReplayInput final : public Passing {
 
   void StopIfAsked(pc::KeyBuffer& keys) {
     if (breakDue_) keys.Break();
-    if (!swallowed_.Stop() || report_->stoppedByPlayer) return;
+    if (!viewerKeys_.Stop() || report_->stoppedByPlayer) return;
     report_->stoppedByPlayer = true;
     keys.Break();
   }
 
-  // On a device that follows the wall clock, the replay waits until the recorded moment.
-  // A signal ends the wait at once: the sleeps are short enough for a device whose sleep a
-  // signal does not cut.
+  // Reads the viewer's keys, while unseen no more often than the window needs to stay alive.
+  void LookAtViewer() {
+    const int64_t now = pc::WallClockMicros();
+    if (Unseen() && now - lastLook_ < kViewerLookMicros) return;
+    lastLook_ = now;
+    shown_->PollInput(now, viewerKeys_);
+    Follow(pc::EmulatedMicros());
+  }
+
+  // What the viewer asked for since: a faster pace, the next jump, a hold (kept here until it
+  // ends). `reached` is where the replay stands.
+  void Follow(int64_t reached) {
+    for (int faster = viewerKeys_.TakeFaster(); faster > 0; --faster) {
+      pace_.Anchor(pace_.Reached(pc::WallClockMicros(), reached), pc::WallClockMicros());
+      pace_.Faster();
+    }
+    if (const int skips = viewerKeys_.TakeSkips(); skips > 0) {
+      if (!Unseen()) shown_->Tone(0, pc::EmulatedMicros());  // no note sounds on through the unseen part
+      showFrom_ = std::max(showFrom_, current_) + skips;
+    }
+    if (viewerKeys_.Held()) Hold(reached);
+    ShowMark();
+  }
+
+  void Hold(int64_t reached) {
+    const int64_t at = pace_.Reached(pc::WallClockMicros(), reached);
+    ShowMark();
+    while (viewerKeys_.Held() && !Ending())
+      shown_->WaitInput(pc::WallClockMicros(), pc::WallClockMicros() + kLongestWaitMicros, false, viewerKeys_);
+    pace_.Anchor(at, pc::WallClockMicros());
+  }
+
+  void ShowMark() {
+    if (viewer_ == nullptr) return;
+    const int jumps = static_cast<int>(jumps_.size());
+    const ReplayView view{jumps > 0 ? std::min(current_, jumps) : 0, jumps, pace_.Speed(), viewerKeys_.Held()};
+    if (shownView_ && *shownView_ == view) return;
+    shownView_ = view;
+    viewer_->ShowReplay(view);
+  }
+
+  // On a device that follows the wall clock, the replay waits until the recorded moment, at
+  // the viewer's pace. A signal ends the wait at once: the sleeps are short enough for a device
+  // whose sleep a signal does not cut.
   void Pace(int64_t until, pc::KeyBuffer& keys) {
     if (!Paced()) return;
-    while (!swallowed_.Stop() && !pc::SignalPending() && pc::WallClockMicros() < until) {
-      const int64_t now = pc::WallClockMicros();
-      shown_->WaitInput(now, std::min(until, now + kLongestWaitMicros), false, swallowed_);
+    if (Unseen()) LookAtViewer();
+    while (!Unseen() && !Ending()) {
+      Follow(until);
+      const int64_t now = pc::WallClockMicros(), due = pace_.DueAt(until);
+      if (Unseen() || now >= due) break;
+      shown_->WaitInput(now, std::min(due, now + kLongestWaitMicros), false, viewerKeys_);
     }
     if (pc::SignalPending()) keys.Break();
     StopIfAsked(keys);
@@ -332,7 +459,16 @@ class ReplayInput final : public Passing {
   bool breakDue_ = false;
   std::shared_ptr<ReplayReport> report_;
   PointCounter counter_;
-  Swallowed swallowed_;
+  ViewerKeys viewerKeys_;
+  ReplayViewer* viewer_;  // the shown device, when it shows the replay's mark
+  std::optional<ReplayView> shownView_;
+  PaceClock pace_;
+  int current_ = 1;   // the jump under way, from 1
+  int showFrom_ = 1;  // the jump the viewer sees from (--jump N; N skips on)
+  bool judged_ = false;               // a jump was judged, and no wait has begun since
+  bool nextBeginsWithInput_ = false;  // the next jump begins with the next recorded input
+  std::optional<pc::DisplayState> last_;  // what the PC showed last, for the take-over
+  int64_t lastLook_ = 0;
 };
 
 }  // namespace
@@ -342,8 +478,8 @@ std::unique_ptr<pc::Device> RecordingDevice(std::unique_ptr<pc::Device> shown, s
 }
 
 std::unique_ptr<pc::Device> ReplayDevice(std::unique_ptr<pc::Device> shown, Recording recording,
-                                         std::shared_ptr<ReplayReport> report) {
-  return std::make_unique<ReplayInput>(std::move(shown), std::move(recording), std::move(report));
+                                         std::shared_ptr<ReplayReport> report, int firstShownJump) {
+  return std::make_unique<ReplayInput>(std::move(shown), std::move(recording), std::move(report), firstShownJump);
 }
 
 std::string PointsText(int tenths) {

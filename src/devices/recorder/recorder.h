@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -42,10 +43,11 @@ struct ReplayReport {
 };
 
 // Types the recorded input at its points, in virtual time, and checks each jump against the
-// recorded one; a `shown` device that follows the wall clock is kept at the recorded pace, its
-// own keys swallowed but for the way to stop.
+// recorded one; a `shown` device that follows the wall clock is kept at the recorded pace (or
+// the viewer's: hold, faster, on to the next jump), its own keys swallowed but for the way to
+// stop. What comes before the jump numbered `firstShownJump` plays unseen, at once.
 std::unique_ptr<pc::Device> ReplayDevice(std::unique_ptr<pc::Device> shown, Recording recording,
-                                         std::shared_ptr<ReplayReport> report);
+                                         std::shared_ptr<ReplayReport> report, int firstShownJump = 1);
 // Points in tenths as the game shows them: "23.1", ".5", "-.5".
 std::string PointsText(int tenths);
 // What differs between a recorded jump and the replayed one ("" when nothing does).
@@ -71,10 +73,16 @@ inline constexpr int kReplayDepartedExitCode = 250;
 // it (having said why). It may refuse the recording with a StartFailure.
 using ShownDevice = std::function<std::unique_ptr<pc::Device>(const Recording& recording)>;
 
-// Plays the recording at `path` back on the device `shown` gives (without it, the chosen one)
-// in a scratch copy of its game directory; returns the exit code. A file that is no readable
-// recording is a StartFailure.
-int ReplaySession(const std::string& path, pc::GameEntry entry, const ShownDevice& shown = {});
+// How a replay plays besides its recording.
+struct ReplayOptions {
+  ShownDevice shown;        // the device it is shown on; empty: the chosen one
+  int firstShownJump = 1;   // what comes before this jump plays at once, unseen and unheard
+  std::optional<std::string> installedData;  // the installed files, where its pictures may be too
+};
+
+// Plays the recording at `path` back in a scratch copy of its game directory, as `options`
+// say; returns the exit code. A file that is no readable recording is a StartFailure.
+int ReplaySession(const std::string& path, pc::GameEntry entry, const ReplayOptions& options = {});
 
 // Why `recording` cannot be played ("" when it can): files that are not the game's own.
 std::string Unplayable(const Recording& recording);

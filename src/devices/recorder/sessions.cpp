@@ -97,11 +97,9 @@ unsigned SeedFromTheClock() {
 }
 
 // The game directory's pictures and driver may also come from where the game is installed.
-std::vector<fs::path> AssetDirectories() {
+std::vector<fs::path> AssetDirectories(const std::optional<std::string>& installed) {
   std::vector<fs::path> directories{fs::current_path()};
-  std::error_code error;
-  const fs::path program = fs::read_symlink("/proc/self/exe", error);
-  if (!error) directories.push_back(program.parent_path().parent_path() / "share" / "skyleap");
+  if (installed) directories.push_back(*installed);
   return directories;
 }
 
@@ -158,14 +156,14 @@ class ScratchDirectory {
   int lock_ = -1;
 };
 
-void FillScratch(const Recording& recording, const ScratchDirectory& scratch) {
+void FillScratch(const Recording& recording, const ScratchDirectory& scratch, const std::optional<std::string>& installed) {
   for (const DataFile& file : recording.dataFiles) {
     if (!file.content) continue;
     std::ofstream out(scratch.Path() / file.name, std::ios::binary);
     out << *file.content;
     if (!out) throw StartFailure("cannot write the replay's copy of " + file.name);
   }
-  const std::vector<fs::path> directories = AssetDirectories();
+  const std::vector<fs::path> directories = AssetDirectories(installed);
   for (const AssetFile& asset : recording.assets) {
     if (!asset.fingerprint) continue;
     bool found = false;
@@ -346,18 +344,18 @@ std::unique_ptr<pc::Device> Recorder::Watch(std::unique_ptr<pc::Device> shown) {
 
 void Recorder::Finish(const pc::MachineEnd& end) { file_->Write(EndLine(EndOf(end))); }
 
-int ReplaySession(const std::string& path, pc::GameEntry entry, const ShownDevice& shownFor) {
+int ReplaySession(const std::string& path, pc::GameEntry entry, const ReplayOptions& options) {
   Recording recording = ReadRecordingFile(path);
   const std::optional<fs::path> keep = KeptFilesDirectory();
   ScratchDirectory scratch;
-  FillScratch(recording, scratch);
+  FillScratch(recording, scratch, options.installedData);
   const pc::MachineSettings settings = SettingsOf(recording);
-  std::unique_ptr<pc::Device> shown = shownFor ? shownFor(recording) : ChooseDevice();
+  std::unique_ptr<pc::Device> shown = options.shown ? options.shown(recording) : ChooseDevice();
   if (!shown) return kNoDeviceExitCode;  // the chooser has said why
   auto report = std::make_shared<ReplayReport>();
   scratch.Enter();
   const pc::MachineEnd end =
-      pc::RunMachine(settings, ReplayDevice(std::move(shown), recording, report), entry);
+      pc::RunMachine(settings, ReplayDevice(std::move(shown), recording, report, options.firstShownJump), entry);
   std::string departure = report->departure;
   const bool interrupted = pc::SignalPending();  // ended at once as an interruption, as the game does
   if (departure.empty() && recording.end && !report->stoppedByPlayer && !interrupted)

@@ -12,6 +12,7 @@
 
 #include "devices/overlay.h"
 #include "devices/real_time_input.h"
+#include "devices/replay_view.h"
 #include "devices/terminal/terminal_capability.h"
 #include "devices/terminal/terminal_keys.h"
 #include "devices/terminal/terminal_painter.h"
@@ -34,7 +35,7 @@ bool SleepForInput(int64_t microseconds) {
   return !(result < 0 && errno == EINTR);
 }
 
-class TerminalDevice final : public pc::Device {
+class TerminalDevice final : public pc::Device, public ReplayViewer {
  public:
   explicit TerminalDevice(SCREEN* screen) : painter_(screen, realTime_) {}
 
@@ -75,6 +76,12 @@ class TerminalDevice final : public pc::Device {
   }
 
   void Finish(const pc::DisplayState&) override { painter_.Close(); }
+
+  // A replay's mark, and the viewer's keys, in the row below the picture.
+  void ShowReplay(const ReplayView& view) override {
+    painter_.ShowStatus(ReplayMark(view) + (view.held ? " - Paused (any key goes on)" : "") +
+                        "   P hold  F faster  N next jump  Esc Esc Esc stop");
+  }
 
  private:
   bool MarkShown() const { return toneSince_ >= 0 || realTime_.Now() < markUntil_; }

@@ -275,6 +275,17 @@ void Painter::DrawGraphics() {
                         graphicsCache_, depth_));
 }
 
+void Painter::ShowStatus(const std::string& line) {
+  if (line == status_) return;
+  const bool shorter = line.size() < status_.size();
+  status_ = line;
+  if (shorter) {
+    Resized();  // what it no longer says is painted over
+  } else {
+    DrawBesides();
+  }
+}
+
 // Written straight to the terminal after the picture, in the keys' box colours.
 void Painter::DrawBesides() {
   if (screen_ == nullptr || TooSmall()) return;
@@ -286,7 +297,10 @@ void Painter::DrawBesides() {
   const int pictureTop = graphics ? layout.row : TextTop();
   const int pictureBottom = graphics ? layout.row + layout.height / 2 : TextTop() + kTextRows;
   const int pictureRight = graphics ? layout.column + layout.width : TextLeft() + kTextColumns;
-  if (readyHint_ && graphics && pictureBottom < LINES) {
+  if (!status_.empty() && pictureBottom < LINES) {
+    const int left = graphics ? layout.column : TextLeft();
+    out += MoveTo(pictureBottom, left) + "\x1b[0m" + status_.substr(0, static_cast<size_t>(COLS - left));
+  } else if (readyHint_ && graphics && pictureBottom < LINES) {
     const std::string_view hint = overlay::kHelpHint;
     const int column = std::max(0, (COLS - static_cast<int>(hint.size())) / 2);
     out += MoveTo(pictureBottom, column) + colours + std::string(hint);

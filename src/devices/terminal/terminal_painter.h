@@ -66,6 +66,9 @@ class Painter {
   // jump waits at "Ready...", and the speaker mark beside it (or over its top right corner).
   // The keys (F1) are shown over the picture while the RealTimeInput says so.
   void ShowBesides(bool readyHint, bool speakerMark);
+  // A line in plain colours on the row below the picture, when the terminal has one, in the
+  // place of the hint ("": none).
+  void ShowStatus(const std::string& line);
   // Gives the terminal back: the normal screen, the cursor, its settings.
   void Close();
 
@@ -103,6 +106,7 @@ class Painter {
   bool readyHint_ = false;
   bool speakerMark_ = false;
   bool helpShown_ = false;
+  std::string status_;
 };
 
 }  // namespace devices::terminal

@@ -10,10 +10,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 
 #include "devices/window/window_device.h"
 #include "devices/overlay.h"
 #include "devices/real_time_input.h"
+#include "devices/replay_view.h"
 #include "devices/window/window_input.h"
 #include "devices/window/window_painter.h"
 #include "devices/window/window_settings.h"
@@ -64,7 +66,7 @@ SDL_Window* OpenWindow(const WindowOptions& options, int width, int height) {
                           full ? desktop.w : width, full ? desktop.h : height, flags);
 }
 
-class SdlDevice final : public pc::Device {
+class SdlDevice final : public pc::Device, public ReplayViewer {
  public:
   SdlDevice(SDL_Window* window, const window::WindowSettings& kept, int scale)
       : kept_(kept), scale_(scale), painter_(window, realTime_), input_(painter_, speaker_, realTime_) {
@@ -115,6 +117,12 @@ class SdlDevice final : public pc::Device {
 
   void Finish(const pc::DisplayState&) override { Close(); }
 
+  // A replay's mark in the title; a replay the viewer holds is paused as the PC is.
+  void ShowReplay(const ReplayView& view) override {
+    replay_ = view;
+    ShowState();
+  }
+
  private:
   void Close() {
     if (painter_.Window() != nullptr) KeepSettings();
@@ -140,11 +148,12 @@ class SdlDevice final : public pc::Device {
   // What the window says besides the game's picture, as things stand.
   void ShowState() {
     window::Painter::Overlays overlays;
-    overlays.paused = realTime_.Paused();
+    overlays.paused = realTime_.Paused() || (replay_ && replay_->held);
     overlays.help = realTime_.HelpShown();
     overlays.soundOff = speaker_.Muted();  // F11's state; without an audio device the mark tells
-    overlays.readyHint = readyAt_ == realTime_.TypedCount();
+    overlays.readyHint = !replay_ && readyAt_ == realTime_.TypedCount();  // F1 lists the game's keys
     overlays.speakerMark = speaker_.MarkShown();
+    if (replay_) overlays.replayMark = ReplayMark(*replay_);
     painter_.ShowState(overlays);
   }
 
@@ -154,6 +163,7 @@ class SdlDevice final : public pc::Device {
   RealTimeInput realTime_;
   window::Speaker speaker_;
   int64_t readyAt_ = -1;  // the keys typed when the jump began to wait at "Ready..."
+  std::optional<ReplayView> replay_;  // what a replay shown here says of itself
   window::Painter painter_;
   window::Input input_;
 };

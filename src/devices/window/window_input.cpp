@@ -24,6 +24,8 @@ constexpr int64_t kNoteMicros = 4000000;
 
 Input::Input(Painter& painter, Speaker& speaker, RealTimeInput& realTime)
     : painter_(painter), speaker_(speaker), realTime_(realTime) {
+  std::error_code error;
+  gameDirectory_ = std::filesystem::current_path(error);
   SDL_StartTextInput();
 }
 
@@ -137,7 +139,7 @@ bool Input::WindowKey(SDL_Keycode code, uint16_t modifiers) {
   } else if (code == kMuteKey) {
     speaker_.SetMuted(!speaker_.Muted());
   } else if (code == SDLK_F12) {
-    const std::string path = painter_.SaveScreenshot(png::ScreenshotDirectory());
+    const std::string path = painter_.SaveScreenshot(png::ScreenshotDirectory(gameDirectory_));
     const std::string name = std::filesystem::path(path).filename().string();
     painter_.Note(path.empty() ? "Screenshot not saved" : "Screenshot " + name,
                   realTime_.Now() + kNoteMicros);

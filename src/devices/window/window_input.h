@@ -7,6 +7,7 @@
 #include <SDL2/SDL.h>
 
 #include <cstdint>
+#include <filesystem>
 
 #include "devices/real_time_input.h"
 #include "devices/window/window_keys.h"
@@ -48,6 +49,8 @@ class Input {
   Painter& painter_;
   Speaker& speaker_;
   RealTimeInput& realTime_;
+  // The game directory, current when the window opened (a replay then moves to a scratch one).
+  std::filesystem::path gameDirectory_;
   KeyRepeater repeater_;
   int64_t lastPump_ = INT64_MIN / 2;
   bool lastDownRepeated_ = false;

@@ -25,6 +25,7 @@ const std::vector<std::string_view> kWindowKeys = {
 
 std::string Title(const Painter::Overlays& overlays, const std::string& note) {
   std::string title = kWindowTitle;
+  if (!overlays.replayMark.empty()) title += " - " + overlays.replayMark;
   if (overlays.paused && !overlays.help) title += " - Paused";
   if (overlays.soundOff) title += " - Sound off";
   if (overlays.readyHint) title += " - " + std::string(overlay::kHelpHint);

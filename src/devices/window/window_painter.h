@@ -54,6 +54,7 @@ class Painter {
     bool soundOff = false;   // "Sound off" in the title (F11)
     bool readyHint = false;  // "F1 shows the keys" in the title
     bool speakerMark = false;  // a tone sounds unheard: the mark beside the picture
+    std::string replayMark;    // a replay's ("Replay, jump 3 of 12") after the window's name
     bool operator==(const Overlays&) const = default;
   };
   void ShowState(const Overlays& overlays);
