@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "support/game_run.h"
+#include "support/test_paths.h"
 
 namespace {
 
@@ -485,17 +486,31 @@ TEST_F(BadRecordings, AReplayThatEndsOtherwiseThanItsSessionSaysSo) {
       << replay.run.standardError;
 }
 
-TEST_F(BadRecordings, AnotherPictureThanTheSessionsIsRefused) {
+// A game directory with another picture than the session's: the program in the build tree
+// refuses the replay; one laid out as the package has it (games/skyleap beside
+// share/games/skyleap/) takes the picture from its installed files.
+TEST_F(BadRecordings, AnotherPictureThanTheSessionsIsTakenFromTheInstalledFilesOrRefused) {
   const e2e::GameDir other;
   std::string picture = other.Read("hill00.pcx");
   picture[200] ^= 1;
   other.Write("hill00.pcx", picture);
-  e2e::RunOptions options;
-  options.args = {"--replay", recording_.string()};
-  const e2e::GameRun run = other.Run("", options);
-  EXPECT_EQ(run.exitCode, 2);
-  EXPECT_NE(run.standardError.find("the replay needs the hill00.pcx the session had"), std::string::npos)
-      << run.standardError;
+  const fs::path root = other.Scratch("root");
+  fs::create_directories(root / "games");
+  fs::copy_file(testing_paths::kBinary, root / "games/skyleap");
+  fs::permissions(root / "games/skyleap", fs::perms::owner_all);
+  fs::create_directories(root / "share/games");
+  fs::copy(testing_paths::kAssetsDir, root / "share/games/skyleap", fs::copy_options::recursive);
+  for (const bool installed : {false, true}) {
+    SCOPED_TRACE(installed ? "installed" : "in the build tree");
+    e2e::RunOptions options;
+    options.args = {"--replay", recording_.string()};
+    if (installed) options.binary = (root / "games/skyleap").string();
+    const e2e::GameRun run = other.Run("", options);
+    EXPECT_EQ(run.exitCode, installed ? 0 : 2) << run.standardError;
+    EXPECT_EQ(run.standardError.find("the replay needs the hill00.pcx the session had") != std::string::npos, !installed)
+        << run.standardError;
+    EXPECT_EQ(other.Read("hill00.pcx"), picture) << "the game directory's own picture stays";
+  }
 }
 
 }  // namespace
