@@ -149,7 +149,7 @@ void RefuseMissingJump(const recorder::Recording& session, int jump, const std::
 int WatchReplay(const RecordOrReplay& recording, pc::GameEntry entry, const WindowOptions& window) {
   const int jump = recording.jump.value_or(1);
   auto chosen = [&](const recorder::Recording& session) {
-    RefuseMissingJump(session, jump, *recording.replay);
+    if (recording.jump) RefuseMissingJump(session, jump, *recording.replay);
     return ChooseDevice(window);
   };
   return ReplaySession(*recording.replay, entry, {chosen, jump, recording.installedData});

@@ -277,13 +277,8 @@ void Painter::DrawGraphics() {
 
 void Painter::ShowStatus(const std::string& line) {
   if (line == status_) return;
-  const bool shorter = line.size() < status_.size();
   status_ = line;
-  if (shorter) {
-    Resized();  // what it no longer says is painted over
-  } else {
-    DrawBesides();
-  }
+  DrawBesides();
 }
 
 // Written straight to the terminal after the picture, in the keys' box colours.
@@ -298,8 +293,11 @@ void Painter::DrawBesides() {
   const int pictureBottom = graphics ? layout.row + layout.height / 2 : TextTop() + kTextRows;
   const int pictureRight = graphics ? layout.column + layout.width : TextLeft() + kTextColumns;
   if (!status_.empty() && pictureBottom < LINES) {
+    // The whole row, so that nothing of a longer line before stays.
     const int left = graphics ? layout.column : TextLeft();
-    out += MoveTo(pictureBottom, left) + "\x1b[0m" + status_.substr(0, static_cast<size_t>(COLS - left));
+    std::string line = status_.substr(0, static_cast<size_t>(COLS - left));
+    line.resize(static_cast<size_t>(COLS - left), ' ');
+    out += MoveTo(pictureBottom, left) + "\x1b[0m" + line;
   } else if (readyHint_ && graphics && pictureBottom < LINES) {
     const std::string_view hint = overlay::kHelpHint;
     const int column = std::max(0, (COLS - static_cast<int>(hint.size())) / 2);
