@@ -203,6 +203,10 @@ TEST(RecordAndReplay, WrongOptionsGiveOneLine) {
       {{"--record", "a.rec", "--replay", "b.rec"}, 1, "skyleap: --record and --replay cannot go together\n"},
       {{"--replay", "a.rec", "-x"}, 1, "skyleap: --replay takes no game options: the recording holds those of its session\n"},
       {{"--record", "/no/such/dir/a.rec"}, 2, "skyleap: cannot create the recording /no/such/dir/a.rec: No such file or directory\n"},
+      {{"--replay", "a.rec", "--jump", "0"}, 1, "skyleap: --jump takes a jump's number from 1, not \"0\" (see --help)\n"},
+      {{"--replay", "a.rec", "--jump", "2x"}, 1, "skyleap: --jump takes a jump's number from 1, not \"2x\" (see --help)\n"},
+      {{"--jump", "2"}, 1, "skyleap: --jump goes with --replay FILE\n"},
+      {{"--replay", "a.rec", "--info", "--jump", "2"}, 1, "skyleap: --jump and --info cannot go together\n"},
   };
   for (const auto& c : cases) {
     e2e::RunOptions options;

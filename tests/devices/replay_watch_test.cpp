@@ -104,28 +104,14 @@ TEST_F(ReplayWatch, JumpNShowsTheSessionFromItsNthJumpAndEndsAsTheSessionDid) {
   }
 }
 
-TEST_F(ReplayWatch, AJumpTheRecordingHasNotOrAJumpWithoutReplayIsRefused) {
-  struct Case {
-    std::vector<std::string> args;
-    std::string line;
-    int exitCode;
-  };
-  const std::string path = recording_.string();
-  const Case cases[] = {
-      {{"--replay", path, "--jump", "5"}, "skyleap: " + path + " holds 4 jumps, so no jump 5\n", 2},
-      {{"--replay", path, "--jump", "0"}, "skyleap: --jump takes a jump's number from 1, not \"0\" (see --help)\n", 1},
-      {{"--replay", path, "--jump", "2x"}, "skyleap: --jump takes a jump's number from 1, not \"2x\" (see --help)\n", 1},
-      {{"--jump", "2"}, "skyleap: --jump goes with --replay FILE\n", 1},
-      {{"--replay", path, "--info", "--jump", "2"}, "skyleap: --jump and --info cannot go together\n", 1},
-  };
-  for (const Case& c : cases) {
-    e2e::RunOptions options;
-    options.args = c.args;
-    const e2e::GameRun run = dir_.Run("", options);
-    EXPECT_EQ(run.exitCode, c.exitCode) << c.line;
-    EXPECT_EQ(run.standardError, c.line);
-    EXPECT_EQ(run.screenLog, "") << "nothing played";
-  }
+// (The options' own refusals are with the other options' in record_replay_test.cpp.)
+TEST_F(ReplayWatch, AJumpTheRecordingHasNotIsRefusedBeforeAnythingPlays) {
+  e2e::RunOptions options;
+  options.args = {"--replay", recording_.string(), "--jump", "5"};
+  const e2e::GameRun run = dir_.Run("", options);
+  EXPECT_EQ(run.exitCode, 2);
+  EXPECT_EQ(run.standardError, "skyleap: " + recording_.string() + " holds 4 jumps, so no jump 5\n");
+  EXPECT_EQ(run.screenLog, "") << "nothing played";
 }
 
 // The viewer's keys from a key script on the wall clock: x8 at once, then N skips jump 1, or
