@@ -157,6 +157,7 @@ class Reader {
 
   bool ReadHeader(Recording& recording) {
     bool seed = false, clock = false;
+    bool playersNamed = false;
     for (;;) {
       if (AtEnd()) return Truncated("header");
       std::string_view line = NextLine();
@@ -166,8 +167,10 @@ class Reader {
       if (f.empty()) return Fail("a header line");
       if (f[0] == "arguments") {
         if (!Texts(f, recording.arguments)) return Fail("a command line");
-      } else if (f[0] == "players" && f.size() <= 5) {
+      } else if (f[0] == "players" && f.size() <= 5 && !playersNamed) {
+        // One line names the players: a second one would add to the four the game can have.
         if (!Texts(f, recording.players)) return Fail("a line of players");
+        playersNamed = true;
       } else if (f[0] == "version" && f.size() == 2 && Unescaped(f[1])) {
         recording.gameVersion = *Unescaped(f[1]);
       } else if (f[0] == "seed" && f.size() == 2 && Number(f[1]) && *Number(f[1]) <= UINT32_MAX) {
