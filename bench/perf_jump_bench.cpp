@@ -10,7 +10,8 @@
 #include <filesystem>
 #include <string>
 
-#include "devices/recorder/recorder.h"
+#include "devices/recorder/input_devices.h"
+#include "devices/recorder/sessions.h"
 #include "gfx/hill_picture.h"
 #include "jump/flight.h"
 #include "perf_support.h"

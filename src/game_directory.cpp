@@ -40,7 +40,8 @@ bool IsPictureOrDriver(const std::string& name) {
 
 bool HoldsDataFile(const fs::path& directory) {
   std::error_code ignored;
-  return fs::exists(directory / "topten.hob", ignored) || fs::exists(directory / "config.hob", ignored);
+  return fs::exists(directory / "topten.hob", ignored) ||
+         fs::exists(directory / "config.hob", ignored);
 }
 
 std::string Failure(const std::string& what, const fs::path& path, const std::error_code& error) {
@@ -69,7 +70,8 @@ std::optional<fs::path> BesideTheProgram() {
 // tell where it is: then the place it was built to be installed in.
 std::optional<fs::path> InstalledFiles() {
   if (std::optional<fs::path> beside = BesideTheProgram()) return beside;
-  for (const fs::path& known : {fs::path(SKYLEAP_CHECKOUT_ASSETS), fs::path(SKYLEAP_INSTALLED_DATA)})
+  for (const fs::path& known :
+       {fs::path(SKYLEAP_CHECKOUT_ASSETS), fs::path(SKYLEAP_INSTALLED_DATA)})
     if (!known.empty() && HoldsDataFile(known)) return known;
   return std::nullopt;
 }
@@ -90,7 +92,8 @@ std::optional<std::string> ReadPlainFile(const fs::path& path, size_t limit) {
   if (fd < 0) return std::nullopt;
   struct stat info {};
   std::optional<std::string> bytes;
-  if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && static_cast<uintmax_t>(info.st_size) <= limit) {
+  if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) &&
+      static_cast<uintmax_t>(info.st_size) <= limit) {
     bytes.emplace(static_cast<size_t>(info.st_size), '\0');
     size_t got = 0;
     while (got < bytes->size()) {
@@ -162,13 +165,16 @@ std::optional<std::string> Lock(const fs::path& directory) {
   const std::error_code error = LastError();
   ::close(fd);
   if (error == std::errc::operation_would_block)
-    return "skyleap: another game is playing in " + directory.string() + "; one game at a time plays there";
+    return "skyleap: another game is playing in " + directory.string() +
+           "; one game at a time plays there";
   return Failure("cannot lock the game directory", directory, error);
 }
 
-std::optional<std::string> RefuseInstalled(const fs::path& directory, const std::optional<fs::path>& installed) {
+std::optional<std::string> RefuseInstalled(const fs::path& directory,
+                                           const std::optional<fs::path>& installed) {
   if (!installed || !Same(directory, *installed)) return std::nullopt;
-  return "skyleap: " + directory.string() + " holds the game's installed files, which are never a game directory";
+  return "skyleap: " + directory.string() +
+         " holds the game's installed files, which are never a game directory";
 }
 
 // Why the current directory, which holds a data file, is not played in ("" when it is).
@@ -191,7 +197,8 @@ Entered EnterPlayers(const fs::path& directory, const fs::path& installed, bool 
   std::error_code error;
   fs::create_directories(directory, error);
   if (error) return {Failure("cannot make the game directory", directory, error), {}};
-  if (std::optional<std::string> refused = RefuseInstalled(directory, installed)) return {refused, {}};
+  if (std::optional<std::string> refused = RefuseInstalled(directory, installed))
+    return {refused, {}};
   if (locked)
     if (std::optional<std::string> failure = Lock(directory)) return {failure, {}};
   if (std::optional<std::string> failure = LayOut(installed, directory)) return {failure, {}};
@@ -235,13 +242,17 @@ Entered Enter(const std::optional<std::string>& given, bool locked) {
     whyNot = WhyNotHere(installed);
     if (whyNot.empty()) return {locked ? Lock(fs::current_path(error)) : std::nullopt, {}};
   }
-  if (!installed) return {"skyleap: the game's files are not installed (no " SKYLEAP_DATA_FROM_BINARY " beside the program)", {}};
+  if (!installed)
+    return {"skyleap: the game's files are not installed (no " SKYLEAP_DATA_FROM_BINARY
+            " beside the program)",
+            {}};
   const std::optional<fs::path> directory = PlayerDirectory();
   if (!directory) return {"skyleap: no game directory: neither XDG_DATA_HOME nor HOME is set", {}};
   const fs::path here = fs::current_path(error);
   Entered entered = EnterPlayers(*directory, *installed, locked);
   if (!entered.failure && !whyNot.empty())
-    entered.note = "skyleap: playing in " + directory->string() + ", not in " + here.string() + ": " + whyNot;
+    entered.note =
+        "skyleap: playing in " + directory->string() + ", not in " + here.string() + ": " + whyNot;
   return entered;
 }
 

@@ -30,7 +30,8 @@ std::optional<std::filesystem::path> InstalledData();
 // The installed files laid out in `directory`: the pictures and the driver file rewritten
 // where they differ from the installed ones, a data file copied only where there is none. The
 // one line of a failure.
-std::optional<std::string> LayOut(const std::filesystem::path& installed, const std::filesystem::path& directory);
+std::optional<std::string> LayOut(const std::filesystem::path& installed,
+                                  const std::filesystem::path& directory);
 
 // True when `path` names one of the game's own files in the current (the game) directory,
 // through any symbolic links: a data file, a hill picture or the driver file.

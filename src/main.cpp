@@ -116,8 +116,8 @@ struct Options {
   std::optional<std::string> dir;
   devices::RecordOrReplay recording;
   devices::WindowOptions window;
-  const char* scale = nullptr;  // --scale's value, checked once the options are read
-  const char* jump = nullptr;   // --jump's value, checked with the recording's options
+  const char* scale = nullptr;       // --scale's value, checked once the options are read
+  const char* jump = nullptr;        // --jump's value, checked with the recording's options
   std::vector<char*> gameArguments;  // the program name first, as the game expects
 };
 
@@ -170,7 +170,8 @@ std::optional<std::string> ParseOptions(int argc, char** argv, Options& options)
 std::optional<int> WholeNumber(std::string_view text, int least, int most) {
   int number = 0;
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
-  if (text.empty() || error != std::errc() || end != text.data() + text.size() || number < least || number > most)
+  if (text.empty() || error != std::errc() || end != text.data() + text.size() || number < least ||
+      number > most)
     return std::nullopt;
   return number;
 }
@@ -182,15 +183,16 @@ std::optional<std::string> SettleJump(Options& options) {
   if (options.recording.info) return "skyleap: --jump and --info cannot go together";
   options.recording.jump = WholeNumber(options.jump, 1, 1000000);
   if (!options.recording.jump)
-    return "skyleap: --jump takes a jump's number from 1, not \"" + std::string(std::string_view(options.jump).substr(0, 20)) +
-           "\" (see --help)";
+    return "skyleap: --jump takes a jump's number from 1, not \"" +
+           std::string(std::string_view(options.jump).substr(0, 20)) + "\" (see --help)";
   return std::nullopt;
 }
 
 // A replay takes the game options of its recording.
 std::optional<std::string> SettleRecording(Options& options) {
   const devices::RecordOrReplay& recording = options.recording;
-  if (recording.record && recording.replay) return "skyleap: --record and --replay cannot go together";
+  if (recording.record && recording.replay)
+    return "skyleap: --record and --replay cannot go together";
   if (recording.info && !recording.replay) return "skyleap: --info goes with --replay FILE";
   if (std::optional<std::string> wrong = SettleJump(options)) return wrong;
   if (recording.replay && options.gameArguments.size() > 1)
@@ -207,7 +209,7 @@ struct PathSetting {
 };
 
 constexpr PathSetting kPathSettings[] = {
-    {"SKYLEAP_KEYS", false},    {"SKYLEAP_SCREENLOG", true},    {"SKYLEAP_SNAPSHOTS", false},
+    {"SKYLEAP_KEYS", false},    {"SKYLEAP_SCREENLOG", true},     {"SKYLEAP_SNAPSHOTS", false},
     {"SKYLEAP_FRAMELOG", true}, {"SKYLEAP_REPLAY_FILES", false},
 };
 
@@ -236,16 +238,20 @@ std::optional<std::string> RefuseGameFiles(const Options& options) {
   };
   if (options.recording.record && game_directory::IsGameFile(*options.recording.record))
     return refusal("--record", *options.recording.record);
-  for (const auto& [option, path] : {std::pair{"--gif", &options.recording.gif}, std::pair{"--png", &options.recording.png}})
+  for (const auto& [option, path] :
+       {std::pair{"--gif", &options.recording.gif}, std::pair{"--png", &options.recording.png}})
     if (*path && (game_directory::IsGameFile(**path) || game_directory::HasGameFileName(**path)))
       return refusal(option, **path);
   for (const PathSetting& setting : kPathSettings) {
     const char* value = std::getenv(setting.name);
-    if (value != nullptr && setting.written && game_directory::IsGameFile(value)) return refusal(setting.name, value);
+    if (value != nullptr && setting.written && game_directory::IsGameFile(value))
+      return refusal(setting.name, value);
   }
   const char* kept = std::getenv("SKYLEAP_REPLAY_FILES");
-  if (kept != nullptr && *kept != '\0' && game_directory::IsGameFile(std::filesystem::path(kept) / "config.hob"))
-    return "skyleap: SKYLEAP_REPLAY_FILES " + std::string(kept) + " is the game directory, whose data files a replay never touches";
+  if (kept != nullptr && *kept != '\0' &&
+      game_directory::IsGameFile(std::filesystem::path(kept) / "config.hob"))
+    return "skyleap: SKYLEAP_REPLAY_FILES " + std::string(kept) +
+           " is the game directory, whose data files a replay never touches";
   return std::nullopt;
 }
 
@@ -289,7 +295,8 @@ int main(int argc, char** argv) {
 #endif
   SettlePaths(options);
   // A replay plays in a scratch directory of its own and writes nothing in the game directory.
-  const game_directory::Entered entered = game_directory::Enter(options.dir, !options.recording.replay);
+  const game_directory::Entered entered =
+      game_directory::Enter(options.dir, !options.recording.replay);
   if (entered.failure) return Refuse(*entered.failure);
   if (entered.note) std::fprintf(stderr, "%s\n", entered.note->c_str());
   if (std::optional<std::string> wrong = RefuseGameFiles(options)) return Refuse(*wrong);

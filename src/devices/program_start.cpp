@@ -22,7 +22,7 @@
 #else
 #include "devices/capture/jump_capture.h"
 #include "devices/headless/headless_device.h"
-#include "devices/recorder/recorder.h"
+#include "devices/recorder/sessions.h"
 #include "devices/terminal/terminal_capability.h"
 #include "devices/terminal/terminal_device.h"
 #include "devices/window/window_device.h"
@@ -58,7 +58,8 @@ constexpr DeviceRow kDevices[] = {
 
 std::string DeviceNames() {
   std::string names;
-  for (const DeviceRow& row : kDevices) names += (names.empty() ? "" : ", ") + std::string(row.name);
+  for (const DeviceRow& row : kDevices)
+    names += (names.empty() ? "" : ", ") + std::string(row.name);
   return names;
 }
 
@@ -73,7 +74,9 @@ const DeviceRow* NamedRow(std::string_view video) {
   return nullptr;
 }
 
-bool IsLastResort(const DeviceRow& row) { return row.create == WithoutOptions<CreateHeadlessDevice>; }
+bool IsLastResort(const DeviceRow& row) {
+  return row.create == WithoutOptions<CreateHeadlessDevice>;
+}
 
 bool Set(const char* variable) {
   const char* value = std::getenv(variable);
@@ -112,7 +115,8 @@ std::unique_ptr<pc::Device> ChooseDevice(const WindowOptions& window) {
     std::cerr << NoDeviceMessage(!named || named->create == CreateWindowDevice) << "\n";
     return nullptr;
   }
-  if (named) std::cerr << "skyleap: the " << video << " display cannot be opened; running headless\n";
+  if (named)
+    std::cerr << "skyleap: the " << video << " display cannot be opened; running headless\n";
   return CreateHeadlessDevice();
 }
 #endif
@@ -130,19 +134,24 @@ struct NoRecorder {
 };
 using SessionRecorder = NoRecorder;
 int ReplayToPictures(const RecordOrReplay&, pc::GameEntry) { throw StartFailure(kNoRecorder); }
-int WatchReplay(const RecordOrReplay&, pc::GameEntry, const WindowOptions&) { throw StartFailure(kNoRecorder); }
+int WatchReplay(const RecordOrReplay&, pc::GameEntry, const WindowOptions&) {
+  throw StartFailure(kNoRecorder);
+}
 void DescribeRecording(const std::string&) { throw StartFailure(kNoRecorder); }
 #else
 using SessionRecorder = recorder::Recorder;
 using recorder::DescribeRecording;
 using recorder::ReplaySession;
 
-std::string JumpsText(size_t jumps) { return std::to_string(jumps) + (jumps == 1 ? " jump" : " jumps"); }
+std::string JumpsText(size_t jumps) {
+  return std::to_string(jumps) + (jumps == 1 ? " jump" : " jumps");
+}
 
 // --jump N of a recording that keeps its jumps and has fewer is refused before anything plays.
 void RefuseMissingJump(const recorder::Recording& session, int jump, const std::string& path) {
   if (session.formatVersion >= 2 && static_cast<size_t>(jump) > session.jumps.size())
-    throw StartFailure(path + " holds " + JumpsText(session.jumps.size()) + ", so no jump " + std::to_string(jump));
+    throw StartFailure(path + " holds " + JumpsText(session.jumps.size()) + ", so no jump " +
+                       std::to_string(jump));
 }
 
 // The replay watched on the chosen device (the window opened as `window` asks), from jump N.
@@ -163,29 +172,32 @@ int ReplayToPictures(const RecordOrReplay& recording, pc::GameEntry entry) {
   auto report = std::make_shared<capture::JumpCaptureReport>();
   auto headless = [&](const recorder::Recording& session) {
     RefuseMissingJump(session, jump, path);
-    return capture::JumpCaptureDevice(CreateHeadlessDevice(), {jump, recording.gif, recording.png}, report);
+    return capture::JumpCaptureDevice(CreateHeadlessDevice(), {jump, recording.gif, recording.png},
+                                      report);
   };
   // The capture follows every screen of the session: nothing is left unseen before it.
   const int exitCode = ReplaySession(path, entry, {headless, 1, recording.installedData});
   if (exitCode == recorder::kReplayDepartedExitCode || report->captured) return exitCode;
   if (report->writeFailed) {
     std::cerr << "skyleap: jump " << jump << " cannot be written to " << recording.gif.value_or("")
-              << (recording.gif && recording.png ? " and " : "") << recording.png.value_or("") << "\n";
+              << (recording.gif && recording.png ? " and " : "") << recording.png.value_or("")
+              << "\n";
     return kPicturesUnwrittenExitCode;
   }
-  std::cerr << "skyleap: the replay of " << path << " made " << JumpsText(report->jumpsSeen) << ", so no jump "
-            << jump << "\n";
+  std::cerr << "skyleap: the replay of " << path << " made " << JumpsText(report->jumpsSeen)
+            << ", so no jump " << jump << "\n";
   return kStartFailureExitCode;
 }
 #endif
 
-int RunGame(std::vector<std::string> arguments, pc::GameEntry entry, const RecordOrReplay& recording,
-            const WindowOptions& window) {
+int RunGame(std::vector<std::string> arguments, pc::GameEntry entry,
+            const RecordOrReplay& recording, const WindowOptions& window) {
   if (recording.replay && recording.info) {
     DescribeRecording(*recording.replay);
     return 0;
   }
-  if (recording.replay && (recording.gif || recording.png)) return ReplayToPictures(recording, entry);
+  if (recording.replay && (recording.gif || recording.png))
+    return ReplayToPictures(recording, entry);
   if (recording.replay) return WatchReplay(recording, entry, window);
   pc::MachineSettings settings = pc::SettingsFromEnvironment(std::move(arguments));
   std::optional<SessionRecorder> recorder;

@@ -40,13 +40,14 @@ struct RecordOrReplay {
   std::optional<int> jump;            // --jump N: the replay is shown from its N-th jump (1 first)
   std::optional<std::string> gif;     // --gif FILE: that jump as an animated GIF, nothing shown
   std::optional<std::string> png;     // --png DIR: that jump's frames as PNG files, likewise
-  std::optional<std::string> installedData;  // the installed files, where a replay finds pictures too
+  std::optional<std::string>
+      installedData;  // the installed files, where a replay finds pictures too
 };
 
 // Runs `entry` on the chosen device; returns the process exit code after the final text screen
 // has been printed on standard output, or kNoDeviceExitCode when there is no device. A key
 // script or recording that cannot be used gives one line and kStartFailureExitCode.
-int RunOnChosenDevice(int argc, char** argv, pc::GameEntry entry, const RecordOrReplay& recording = {},
-                      const WindowOptions& window = {});
+int RunOnChosenDevice(int argc, char** argv, pc::GameEntry entry,
+                      const RecordOrReplay& recording = {}, const WindowOptions& window = {});
 
 }  // namespace devices

@@ -60,9 +60,8 @@ class RealTimeInput {
     for (;;) {
       poll();
       if (Arrived()) break;
-      const int64_t left = deadline == pc::kNoDeadline
-                               ? kLongestWaitMicros - (Now() - entered)
-                               : deadline - now - (Now() - entered);
+      const int64_t left = deadline == pc::kNoDeadline ? kLongestWaitMicros - (Now() - entered)
+                                                       : deadline - now - (Now() - entered);
       if (left <= 0 || !sleep(left) || Arrived()) break;
     }
     return now + (Now() - entered);

@@ -13,8 +13,8 @@
 #include <thread>
 
 #include "devices/cp437.h"
-#include "pc/font.h"
 #include "devices/screen_picture.h"
+#include "pc/font.h"
 #include "support/test_paths.h"
 
 // Last: Xlib's macros (None, Status, Bool) would clash with the names above.
@@ -144,8 +144,8 @@ void XServer::StartOpenbox() {
     int format = 0;
     unsigned long count = 0, after = 0;
     unsigned char* data = nullptr;
-    XGetWindowProperty(x, DefaultRootWindow(x), check, 0, 1, False, AnyPropertyType, &type,
-                       &format, &count, &after, &data);
+    XGetWindowProperty(x, DefaultRootWindow(x), check, 0, 1, False, AnyPropertyType, &type, &format,
+                       &count, &after, &data);
     if (data != nullptr) XFree(data);
     if (count > 0) break;
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
@@ -183,15 +183,16 @@ Image ReadPpm(const std::filesystem::path& path) {
   if (!in) return {};
   image.pixels.resize(static_cast<size_t>(image.width) * image.height);
   for (size_t i = 0; i < image.pixels.size(); ++i) {
-    image.pixels[i] = uint32_t{bytes[3 * i]} << 16 | uint32_t{bytes[3 * i + 1]} << 8 | bytes[3 * i + 2];
+    image.pixels[i] =
+        uint32_t{bytes[3 * i]} << 16 | uint32_t{bytes[3 * i + 1]} << 8 | bytes[3 * i + 2];
   }
   return image;
 }
 
 CellLook LookAtCell(const Image& window, int row, int column, uint8_t code, bool fullScreen) {
-  const picture::Rect fit = fullScreen
-                                ? picture::FillScreen(window.width, window.height)
-                                : picture::FitScreen(window.width, window.height, picture::kTextWidth);
+  const picture::Rect fit =
+      fullScreen ? picture::FillScreen(window.width, window.height)
+                 : picture::FitScreen(window.width, window.height, picture::kTextWidth);
   std::optional<uint32_t> set, unset;
   bool uniform = true;
   for (int line = 0; line < picture::kGlyphHeight; ++line) {
@@ -234,7 +235,8 @@ std::string TitleOf(Display* x, ::Window window) {
   const Atom name = XInternAtom(x, "_NET_WM_NAME", False);
   std::string title;
   if (XGetWindowProperty(x, window, name, 0, 256, False, AnyPropertyType, &type, &format, &count,
-                         &after, &data) == Success && data != nullptr) {
+                         &after, &data) == Success &&
+      data != nullptr) {
     title.assign(reinterpret_cast<char*>(data), count);
   }
   if (data != nullptr) XFree(data);
@@ -292,7 +294,8 @@ bool PressUntilGone(const std::string& display, const std::string& window, const
   if (x == nullptr) return false;
   bool gone = false;
   for (int attempt = 0; attempt < 5 && !gone; ++attempt) {
-    Shell("DISPLAY=" + display + " xdotool windowfocus --sync " + window + " key " + key + " 2>/dev/null");
+    Shell("DISPLAY=" + display + " xdotool windowfocus --sync " + window + " key " + key +
+          " 2>/dev/null");
     for (int i = 0; i < 20 && !gone; ++i) {
       std::this_thread::sleep_for(std::chrono::milliseconds(50));
       gone = !Exists(x, window);
@@ -405,9 +408,12 @@ std::vector<std::string> GameCommand(const std::vector<std::string>& arguments) 
 
 GameWindow::GameWindow(const XServer& server, const e2e::GameDir& dir,
                        const std::vector<std::string>& arguments)
-    : display_(server.Display()), dir_(dir),
+    : display_(server.Display()),
+      dir_(dir),
       game_(GameCommand(arguments),
-            {{"DISPLAY", display_}, {"SKYLEAP_VIDEO", "sdl"}, {"SKYLEAP_SEED", "1"},
+            {{"DISPLAY", display_},
+             {"SKYLEAP_VIDEO", "sdl"},
+             {"SKYLEAP_SEED", "1"},
              {"XDG_CONFIG_HOME", (dir.Path() / "xdg").string()}},
             dir.Path(), dir.Path() / "stdout.txt", dir.Path() / "stderr.txt") {
   window_ = FirstLine(X("timeout 20 xdotool search --sync --name \"^Hobrik's Skyleap\""));

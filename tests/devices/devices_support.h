@@ -96,7 +96,8 @@ struct CellLook {
   bool matches = false;
   uint32_t foreground = 0, background = 0;
 };
-CellLook LookAtCell(const Image& window, int row, int column, uint8_t code, bool fullScreen = false);
+CellLook LookAtCell(const Image& window, int row, int column, uint8_t code,
+                    bool fullScreen = false);
 
 // The code page 437 codes of a UTF-8 screen row, padded with blanks to 80.
 std::vector<uint8_t> RowCodes(const std::string& utf8Row);

@@ -41,9 +41,10 @@ class Tmux {
        const std::string& arguments = "") {
     static std::atomic<int> counter{0};
     socket_ = "skyleap-test-" + std::to_string(getpid()) + "-" + std::to_string(counter++);
-    const std::string game = "cd '" + dir.Path().string() + "' && env LANG=C.UTF-8 LC_ALL=C.UTF-8 " +
-                             "SKYLEAP_VIDEO=terminal SKYLEAP_SEED=1 " + extraEnvironment + " '" +
-                             testing_paths::kBinary + "' " + arguments + "; echo EXIT=\\$?; stty -a; sleep 600";
+    const std::string game =
+        "cd '" + dir.Path().string() + "' && env LANG=C.UTF-8 LC_ALL=C.UTF-8 " +
+        "SKYLEAP_VIDEO=terminal SKYLEAP_SEED=1 " + extraEnvironment + " '" +
+        testing_paths::kBinary + "' " + arguments + "; echo EXIT=\\$?; stty -a; sleep 600";
     Run("-f /dev/null new-session -d -x " + std::to_string(columns) + " -y " +
         std::to_string(rows) + " \"" + game + "\"");
   }
@@ -118,7 +119,12 @@ TEST(TerminalGame, MenuTextKeysAndTheEndOfTheGame) {
 
 TEST(TerminalGame, ControlCodesInANameNeitherClearNorMoveTheScreen) {
   SKIP_WITHOUT_TMUX();
-  const std::string name = "Esc\x1b[2J\x1b[HBel\x07" "Bs\x08Tab\x09" "Csi\x9b" "2J\x1b" "c";
+  const std::string name =
+      "Esc\x1b[2J\x1b[HBel\x07"
+      "Bs\x08Tab\x09"
+      "Csi\x9b"
+      "2J\x1b"
+      "c";
   const e2e::GameDir headlessDir;
   headlessDir.Write("config.hob", e2e::ConfigFile({name}));
   const e2e::GameRun expected = headlessDir.Run("8\n");
@@ -199,7 +205,8 @@ TEST(TerminalGame, QuitAndOtherEndingSignalsRestoreTheTerminal) {
     ASSERT_TRUE(tmux.WaitFor("speed")) << tmux.CaptureText();
     EXPECT_NE(tmux.CaptureText().find(c.exit), std::string::npos) << tmux.CaptureText();
     ExpectTerminalRestored(tmux.CaptureText());
-    EXPECT_EQ(tmux.Run("display-message -p -t 0 '#{alternate_on}#{keypad_flag}#{cursor_flag}'"), "001\n")
+    EXPECT_EQ(tmux.Run("display-message -p -t 0 '#{alternate_on}#{keypad_flag}#{cursor_flag}'"),
+              "001\n")
         << "still on the game's screen, in keypad mode or without a cursor";
   }
 }
@@ -263,7 +270,8 @@ TEST(TerminalGame, F1ShowsTheKeysAndReadySaysSo) {
   StartAJump(tmux);
   ASSERT_TRUE(tmux.WaitFor("F1 shows the keys")) << tmux.CaptureText();
   EXPECT_EQ(tmux.Capture().size(), 31u);
-  EXPECT_NE(tmux.Capture().back().find("F1 shows the keys"), std::string::npos) << tmux.CaptureText();
+  EXPECT_NE(tmux.Capture().back().find("F1 shows the keys"), std::string::npos)
+      << tmux.CaptureText();
   tmux.Send("F1");
   ASSERT_TRUE(tmux.WaitFor("Any key goes back to the game.")) << tmux.CaptureText();
   EXPECT_NE(tmux.CaptureText().find("Up takes off"), std::string::npos);
@@ -382,11 +390,13 @@ TEST(TerminalGame, TheJumpsCaptionsReadOnceAtEverySize) {
     tmux.Run("resize-window -t 0 -x " + std::to_string(columns) + " -y " + std::to_string(rows));
     // Redrawn at the new size when "Press a key..." (text row 24) stands on its cell row there.
     const devices::terminal::GraphicsLayout layout = devices::terminal::FitGraphics(columns, rows);
-    const size_t promptRow = static_cast<size_t>(layout.row + (23 * 8 + 4) * (layout.height / 2) / 200);
+    const size_t promptRow =
+        static_cast<size_t>(layout.row + (23 * 8 + 4) * (layout.height / 2) / 200);
     bool redrawn = false;
     for (int attempt = 0; attempt < 100 && !redrawn; ++attempt) {
       const std::vector<std::string> lines = Lines(tmux.CaptureText());
-      redrawn = lines.size() > promptRow && lines[promptRow].find("Press a key...") != std::string::npos;
+      redrawn =
+          lines.size() > promptRow && lines[promptRow].find("Press a key...") != std::string::npos;
       std::this_thread::sleep_for(100ms);
     }
     ASSERT_TRUE(redrawn) << tmux.CaptureText();
@@ -405,7 +415,8 @@ TEST(TerminalGame, TheJumpsCaptionsReadOnceAtEverySize) {
       for (; row < static_cast<int>(coloured.size()) && start < 0; ++row) {
         const std::vector<PaneCell> cells = PaneCells(coloured[row]);
         std::string text;
-        for (const PaneCell& cell : cells) text += cell.character.size() == 1 ? cell.character : "#";
+        for (const PaneCell& cell : cells)
+          text += cell.character.size() == 1 ? cell.character : "#";
         if (const size_t at = text.find(caption); at != std::string::npos) {
           start = static_cast<int>(at);
           letters = static_cast<int>(std::min(text.find("  ", at), text.find('#', at)) - at);
@@ -425,7 +436,8 @@ TEST(TerminalGame, TheJumpsCaptionsReadOnceAtEverySize) {
 
 TEST(TerminalGame, ADirectColourTerminfoGivesThePicture24BitsAndTheTextItsBrightColours) {
   SKIP_WITHOUT_TMUX();
-  if (!devices::HaveProgram("tic")) GTEST_SKIP() << "tic is not installed: no terminfo entry can be made";
+  if (!devices::HaveProgram("tic"))
+    GTEST_SKIP() << "tic is not installed: no terminfo entry can be made";
   // tmux's own entry with terminfo's direct colour (as in xterm-direct): the RGB flag, 2^24
   // colours, and numbers from 8 up set as 0xRRGGBB. No COLORTERM says so.
   const e2e::GameDir dir;
@@ -433,11 +445,14 @@ TEST(TerminalGame, ADirectColourTerminfoGivesThePicture24BitsAndTheTextItsBright
   dir.Write("direct.src",
             "skyleap-direct|tmux-256color with direct colour,\n"
             "\tuse=tmux-256color, RGB, colors#0x1000000, pairs#0x10000,\n"
-            "\tsetab=\\E[%?%p1%{8}%<%t4%p1%d%e48:2::%p1%{65536}%/%d:%p1%{256}%/%{255}%&%d:%p1%{255}%&%d%;m,\n"
-            "\tsetaf=\\E[%?%p1%{8}%<%t3%p1%d%e38:2::%p1%{65536}%/%d:%p1%{256}%/%{255}%&%d:%p1%{255}%&%d%;m,\n");
+            "\tsetab=\\E[%?%p1%{8}%<%t4%p1%d%e48:2::%p1%{65536}%/%d:%p1%{256}%/"
+            "%{255}%&%d:%p1%{255}%&%d%;m,\n"
+            "\tsetaf=\\E[%?%p1%{8}%<%t3%p1%d%e38:2::%p1%{65536}%/%d:%p1%{256}%/"
+            "%{255}%&%d:%p1%{255}%&%d%;m,\n");
   const std::string terminfo = (dir.Path() / "terminfo").string();
   int status = 0;
-  devices::Shell("tic -x -o '" + terminfo + "' '" + (dir.Path() / "direct.src").string() + "' 2>&1", &status);
+  devices::Shell("tic -x -o '" + terminfo + "' '" + (dir.Path() / "direct.src").string() + "' 2>&1",
+                 &status);
   ASSERT_EQ(status, 0);
   Tmux tmux(dir, 80, 25, "TERMINFO='" + terminfo + "' TERM=skyleap-direct COLORTERM=");
   ASSERT_TRUE(tmux.WaitFor("Your choice:")) << tmux.CaptureText();
@@ -468,8 +483,10 @@ TEST(TerminalGame, ATerminalThatCannotBeUsedIsRefusedInOneLine) {
     ASSERT_TRUE(tmux.WaitFor("EXIT=")) << tmux.CaptureText();
     const std::vector<std::string> pane = tmux.Capture();
     ASSERT_GE(pane.size(), 2u);
-    EXPECT_EQ(pane[0], std::string("skyleap: cannot show the game: no display for the window, and ") +
-                           c.reason + "; run it in a terminal such as xterm, or with a display for the window");
+    EXPECT_EQ(pane[0],
+              std::string("skyleap: cannot show the game: no display for the window, and ") +
+                  c.reason +
+                  "; run it in a terminal such as xterm, or with a display for the window");
     EXPECT_EQ(pane[1], "EXIT=" + std::to_string(devices::kNoDeviceExitCode));
   }
 }
@@ -505,9 +522,16 @@ TEST(TerminalGame, ASessionRecordedInTheTerminalReplaysHeadlessToTheSameEnd) {
   const std::string recording = (dir.Path().parent_path() / "terminal.rec").string();
   Tmux tmux(dir, 80, 25, "", "--record '" + recording + "'");
   ASSERT_TRUE(tmux.WaitFor("Your choice:")) << tmux.CaptureText();
-  for (const auto& [keys, pause] : std::vector<std::pair<std::string, std::chrono::milliseconds>>{
-           {"3 Enter", 800ms}, {"Enter", 1500ms}, {"Space", 900ms}, {"Up", 400ms}, {"Left Left", 7000ms},
-           {"Space", 1500ms}, {"Escape", 300ms}, {"Escape", 1500ms}, {"8 Enter", 0ms}}) {
+  for (const auto& [keys, pause] :
+       std::vector<std::pair<std::string, std::chrono::milliseconds>>{{"3 Enter", 800ms},
+                                                                      {"Enter", 1500ms},
+                                                                      {"Space", 900ms},
+                                                                      {"Up", 400ms},
+                                                                      {"Left Left", 7000ms},
+                                                                      {"Space", 1500ms},
+                                                                      {"Escape", 300ms},
+                                                                      {"Escape", 1500ms},
+                                                                      {"8 Enter", 0ms}}) {
     tmux.Send(keys);
     std::this_thread::sleep_for(pause);
   }
@@ -520,8 +544,10 @@ TEST(TerminalGame, ASessionRecordedInTheTerminalReplaysHeadlessToTheSameEnd) {
   const std::string farewell = FirstLine(replay.run.standardOutput);
   ASSERT_FALSE(farewell.empty());
   EXPECT_NE(tmux.CaptureText().find(farewell), std::string::npos) << "the same farewell line";
-  EXPECT_NE(replay.run.screenLog.find("Pts: "), std::string::npos) << "the jump was replayed to its points";
-  for (const char* name : {"topten.hob", "config.hob"}) EXPECT_EQ(replay.dataFiles[name], dir.Read(name)) << name;
+  EXPECT_NE(replay.run.screenLog.find("Pts: "), std::string::npos)
+      << "the jump was replayed to its points";
+  for (const char* name : {"topten.hob", "config.hob"})
+    EXPECT_EQ(replay.dataFiles[name], dir.Read(name)) << name;
 }
 
 // A replay in the terminal: the player's keys do not reach the game, Esc three times within a
@@ -543,7 +569,8 @@ TEST(TerminalGame, AReplayIgnoresKeysStopsAtThreeEscapesAndHoldsItsEnd) {
     const std::string farewell = FirstLine(shortRun.standardOutput);
     ASSERT_TRUE(tmux.WaitFor(farewell)) << tmux.CaptureText();
     std::this_thread::sleep_for(1500ms);
-    EXPECT_EQ(tmux.CaptureText().find("EXIT="), std::string::npos) << "the final screen was not held";
+    EXPECT_EQ(tmux.CaptureText().find("EXIT="), std::string::npos)
+        << "the final screen was not held";
     tmux.Send("Space");
     ASSERT_TRUE(tmux.WaitFor("EXIT=")) << tmux.CaptureText();
     EXPECT_NE(tmux.CaptureText().find("EXIT=0"), std::string::npos) << tmux.CaptureText();
@@ -553,7 +580,8 @@ TEST(TerminalGame, AReplayIgnoresKeysStopsAtThreeEscapesAndHoldsItsEnd) {
     ASSERT_TRUE(tmux.WaitFor("Your choice:")) << tmux.CaptureText();
     tmux.Send("4");
     std::this_thread::sleep_for(700ms);
-    EXPECT_EQ(tmux.CaptureText().find("Your choice: 4"), std::string::npos) << "a key reached the replayed game";
+    EXPECT_EQ(tmux.CaptureText().find("Your choice: 4"), std::string::npos)
+        << "a key reached the replayed game";
     for (int i = 0; i < 3; ++i) {
       tmux.Send("Escape");
       std::this_thread::sleep_for(150ms);
@@ -565,7 +593,6 @@ TEST(TerminalGame, AReplayIgnoresKeysStopsAtThreeEscapesAndHoldsItsEnd) {
 
 }  // namespace
 
-
 namespace {
 
 // Cells of a pane captured with its colours whose upper or lower half shows `colour` (as
@@ -573,7 +600,8 @@ namespace {
 int CellsShowing(const std::vector<std::string>& coloured, const std::string& colour) {
   int count = 0;
   for (const std::string& line : coloured)
-    for (const PaneCell& cell : PaneCells(line)) count += cell.foreground == colour || cell.background == colour;
+    for (const PaneCell& cell : PaneCells(line))
+      count += cell.foreground == colour || cell.background == colour;
   return count;
 }
 
@@ -598,17 +626,20 @@ TEST(TerminalGame, AfterAnEarlyTakeOffEveryCaptureOfTheFlightShowsTheJumper) {
     bool pastTheEdge;  // the edge comes about 0.8 s in, the beeps before it
   };
   std::vector<Capture> captures;
-  for (const auto until = std::chrono::steady_clock::now() + 3s; std::chrono::steady_clock::now() < until;) {
+  for (const auto until = std::chrono::steady_clock::now() + 3s;
+       std::chrono::steady_clock::now() < until;) {
     const bool pastTheEdge = std::chrono::steady_clock::now() - start > 1s;
     const std::vector<std::string> coloured = Lines(tmux.Run("capture-pane -e -p -t 0"));
     // The skis (palette entry 10) and the trail (entry 12) in the PC's default colours.
-    captures.push_back({CellsShowing(coloured, "2;85;255;85;"), CellsShowing(coloured, "2;255;85;85;"), pastTheEdge});
+    captures.push_back({CellsShowing(coloured, "2;85;255;85;"),
+                        CellsShowing(coloured, "2;255;85;85;"), pastTheEdge});
   }
   int inFlight = 0;
   for (size_t i = 0; i + 1 < captures.size(); ++i) {
     if (!captures[i].pastTheEdge || captures[i + 1].trail <= captures[i].trail) continue;
     ++inFlight;
-    EXPECT_GT(captures[i].skis, 0) << "capture " << i << " of the flight (trail " << captures[i].trail << ")";
+    EXPECT_GT(captures[i].skis, 0)
+        << "capture " << i << " of the flight (trail " << captures[i].trail << ")";
   }
   EXPECT_GE(inFlight, 2) << "captures taken during the flight";
 }

@@ -176,7 +176,8 @@ std::chrono::milliseconds AnswerQuitQuestion(const std::string& display, const s
 }
 
 TEST_F(WindowDeviceTest, ClosingTheWindowAsksFirstAndTheQuestionsTimeIsNotTheGames) {
-  if (!devices::HaveProgram("xdotool")) GTEST_SKIP() << "xdotool is not installed: nobody can answer the question";
+  if (!devices::HaveProgram("xdotool"))
+    GTEST_SKIP() << "xdotool is not installed: nobody can answer the question";
   SDL_Event quit{};
   quit.type = SDL_QUIT;
   // "Back to the game" (Esc, and Enter, the default): the wait goes on and ends at its
@@ -234,7 +235,8 @@ TEST(WindowSound, TonesLastTheirLengthTheSoundKeyMutesAndSilenceClosesTheDevice)
   const auto Wait = [&](std::chrono::microseconds time) {
     const auto until = std::chrono::steady_clock::now() + time;
     while (std::chrono::steady_clock::now() < until) {
-      const auto left = std::chrono::duration_cast<std::chrono::microseconds>(until - std::chrono::steady_clock::now());
+      const auto left = std::chrono::duration_cast<std::chrono::microseconds>(
+          until - std::chrono::steady_clock::now());
       device->WaitInput(0, std::max<int64_t>(left.count(), 1), false, keys);
     }
   };
@@ -250,9 +252,11 @@ TEST(WindowSound, TonesLastTheirLengthTheSoundKeyMutesAndSilenceClosesTheDevice)
     std::ifstream in(played, std::ios::binary);
     const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     int loud = 0;
-    for (size_t i = heard & ~size_t{1}; i + 1 < bytes.size(); i += 2) loud += bytes[i] != 0 || bytes[i + 1] != 0;
+    for (size_t i = heard & ~size_t{1}; i + 1 < bytes.size(); i += 2)
+      loud += bytes[i] != 0 || bytes[i + 1] != 0;
     heard = bytes.size();
-    const int64_t expected = std::chrono::duration_cast<std::chrono::microseconds>(sounded).count() * 44100 / 1000000;
+    const int64_t expected =
+        std::chrono::duration_cast<std::chrono::microseconds>(sounded).count() * 44100 / 1000000;
     return std::pair<int64_t, int64_t>{loud, expected};
   };
   const auto PressSoundKey = [&] {
@@ -337,7 +341,8 @@ struct GraphicsScreen {
       for (int y = 0; y < 8; ++y) {
         for (int x = 0; x < 8; ++x) {
           const bool set = pc::font::kGlyphs8x8[static_cast<uint8_t>(text[i])][y] & (0x80 >> x);
-          frame[(row * 8 + y) * pc::vga::kScreenWidth + (column + static_cast<int>(i)) * 8 + x] = set ? 15 : 0;
+          frame[(row * 8 + y) * pc::vga::kScreenWidth + (column + static_cast<int>(i)) * 8 + x] =
+              set ? 15 : 0;
         }
       }
     }
@@ -470,7 +475,8 @@ devices::Image ReadPng(const fs::path& path) {
 
 TEST(WindowGame, MenuIsDrawnKeysReachItAndEightEndsTheGame) {
   for (const char* tool : {"Xvfb", "xdotool", "import"}) {
-    if (!devices::HaveProgram(tool)) GTEST_SKIP() << tool << " is not installed: the window cannot be tested here";
+    if (!devices::HaveProgram(tool))
+      GTEST_SKIP() << tool << " is not installed: the window cannot be tested here";
   }
   // What the game shows and prints with the same seed, from the headless device.
   const e2e::GameDir headlessDir;
@@ -548,7 +554,8 @@ TEST(WindowGame, MenuIsDrawnKeysReachItAndEightEndsTheGame) {
 // Typed in the window between its retraces, a session plays back headless to the same end.
 TEST(WindowGame, ASessionRecordedInTheWindowReplaysHeadlessToTheSameEnd) {
   for (const char* tool : {"Xvfb", "xdotool", "import"}) {
-    if (!devices::HaveProgram(tool)) GTEST_SKIP() << tool << " is not installed: the window cannot be tested here";
+    if (!devices::HaveProgram(tool))
+      GTEST_SKIP() << tool << " is not installed: the window cannot be tested here";
   }
   const e2e::GameRun headless = e2e::GameDir().Run("8\n");
   int promptRow = 0, promptColumn = 0;
@@ -560,11 +567,18 @@ TEST(WindowGame, ASessionRecordedInTheWindowReplaysHeadlessToTheSameEnd) {
   const fs::path recording = dir.Path().parent_path() / "window.rec";
   devices::GameWindow window(server, dir, {"--record", recording.string()});
   ASSERT_TRUE(window.Opened()) << dir.Read("stderr.txt");
-  ASSERT_TRUE(window.WaitForCell(promptRow, promptColumn, 'Y').matches) << "the menu never appeared";
+  ASSERT_TRUE(window.WaitForCell(promptRow, promptColumn, 'Y').matches)
+      << "the menu never appeared";
   // A menu walk into free practice, one jump flown and steered, then out of the game.
-  for (const auto& [keys, pause] : std::vector<std::pair<std::string, std::chrono::milliseconds>>{
-           {"3 Return", 800ms}, {"Return", 1500ms}, {"space", 900ms}, {"Up", 400ms}, {"Left Left", 7000ms},
-           {"space", 1500ms}, {"Escape Escape", 1500ms}, {"8 Return", 0ms}}) {
+  for (const auto& [keys, pause] :
+       std::vector<std::pair<std::string, std::chrono::milliseconds>>{{"3 Return", 800ms},
+                                                                      {"Return", 1500ms},
+                                                                      {"space", 900ms},
+                                                                      {"Up", 400ms},
+                                                                      {"Left Left", 7000ms},
+                                                                      {"space", 1500ms},
+                                                                      {"Escape Escape", 1500ms},
+                                                                      {"8 Return", 0ms}}) {
     window.Keys(keys);
     std::this_thread::sleep_for(pause);
   }
@@ -576,14 +590,17 @@ TEST(WindowGame, ASessionRecordedInTheWindowReplaysHeadlessToTheSameEnd) {
   EXPECT_EQ(replay.run.exitCode, *exitCode);
   EXPECT_EQ(replay.run.standardError, "");
   EXPECT_EQ(replay.run.standardOutput, dir.Read("stdout.txt"));
-  EXPECT_NE(replay.run.screenLog.find("Pts: "), std::string::npos) << "the jump was replayed to its points";
-  for (const char* name : {"topten.hob", "config.hob"}) EXPECT_EQ(replay.dataFiles[name], dir.Read(name)) << name;
+  EXPECT_NE(replay.run.screenLog.find("Pts: "), std::string::npos)
+      << "the jump was replayed to its points";
+  for (const char* name : {"topten.hob", "config.hob"})
+    EXPECT_EQ(replay.dataFiles[name], dir.Read(name)) << name;
   // Seconds spent waiting for keys write nothing: a line that holds only where a sleep ended
   // is a stall of the machine, and there are few of those.
   std::istringstream lines(e2e::ReadFile(recording));
   int sleepsOnly = 0;
   for (std::string line; std::getline(lines, line);)
-    if (std::count(line.begin(), line.end(), ' ') == 2 && line.find(" =") != std::string::npos) ++sleepsOnly;
+    if (std::count(line.begin(), line.end(), ' ') == 2 && line.find(" =") != std::string::npos)
+      ++sleepsOnly;
   EXPECT_LE(sleepsOnly, 4) << e2e::ReadFile(recording);
 }
 
@@ -603,7 +620,8 @@ int CountColour(const devices::Image& image, uint32_t colour) {
 // every screenshot taken past the edge while the trail still grows.
 TEST(WindowGame, AfterAnEarlyTakeOffEveryShotOfTheFlightShowsTheJumper) {
   for (const char* tool : {"Xvfb", "xdotool", "import"}) {
-    if (!devices::HaveProgram(tool)) GTEST_SKIP() << tool << " is not installed: the window cannot be tested here";
+    if (!devices::HaveProgram(tool))
+      GTEST_SKIP() << tool << " is not installed: the window cannot be tested here";
   }
   devices::XServer server;
   ASSERT_TRUE(server.Started());
@@ -614,7 +632,8 @@ TEST(WindowGame, AfterAnEarlyTakeOffEveryShotOfTheFlightShowsTheJumper) {
   const e2e::GameRun headless = e2e::GameDir().Run("8\n");
   int promptRow = 0, promptColumn = 0;
   ASSERT_TRUE(FindOnScreen(headless.snapshots.front(), "Your choice: ", promptRow, promptColumn));
-  ASSERT_TRUE(window.WaitForCell(promptRow, promptColumn, 'Y').matches) << "the menu never appeared";
+  ASSERT_TRUE(window.WaitForCell(promptRow, promptColumn, 'Y').matches)
+      << "the menu never appeared";
   window.Keys("3 Return");
   std::this_thread::sleep_for(800ms);
   window.Keys("Return");  // Helsinki, at "Ready..."
@@ -629,16 +648,19 @@ TEST(WindowGame, AfterAnEarlyTakeOffEveryShotOfTheFlightShowsTheJumper) {
     bool pastTheEdge;  // the edge comes about 0.8 s in, the beeps before it
   };
   std::vector<Shot> shots;
-  for (const auto until = std::chrono::steady_clock::now() + 3s; std::chrono::steady_clock::now() < until;) {
+  for (const auto until = std::chrono::steady_clock::now() + 3s;
+       std::chrono::steady_clock::now() < until;) {
     const bool pastTheEdge = std::chrono::steady_clock::now() - start > 1s;
     const devices::Image image = window.Screenshot();
-    if (image.width > 0) shots.push_back({CountColour(image, kSkiGreen), CountColour(image, kTrailRed), pastTheEdge});
+    if (image.width > 0)
+      shots.push_back({CountColour(image, kSkiGreen), CountColour(image, kTrailRed), pastTheEdge});
   }
   int inFlight = 0;
   for (size_t i = 0; i + 1 < shots.size(); ++i) {
     if (!shots[i].pastTheEdge || shots[i + 1].trail <= shots[i].trail) continue;
     ++inFlight;
-    EXPECT_GT(shots[i].skis, 0) << "shot " << i << " of the flight (trail " << shots[i].trail << ")";
+    EXPECT_GT(shots[i].skis, 0) << "shot " << i << " of the flight (trail " << shots[i].trail
+                                << ")";
   }
   EXPECT_GE(inFlight, 2) << "screenshots taken during the flight";
 }

@@ -92,8 +92,7 @@ class GifWriterTest : public ::testing::Test {
   std::vector<std::vector<uint8_t>> ReadBack() {
     const fs::path rgb = dir_ / "frames.rgb";
     int status = 0;
-    devices::Shell("convert " + gif_.string() + " -coalesce -depth 8 rgb:" + rgb.string(),
-                   &status);
+    devices::Shell("convert " + gif_.string() + " -coalesce -depth 8 rgb:" + rgb.string(), &status);
     EXPECT_EQ(status, 0);
     const std::vector<uint8_t> all = ReadAll(rgb);
     const size_t frameBytes = kWidth * kHeight * 3;
@@ -124,10 +123,13 @@ std::vector<uint8_t> InColours(const Shown& f) {
 // Pictures that stress the coder (noise fills the string table many times over), a figure
 // that moves over a picture (frames of what changed), and a new colour table.
 TEST_F(GifWriterTest, EveryFrameReadsBackAsTheGameDrewIt) {
-  const std::vector<Shown> frames = {
-      {Noise(1), Ramp(0)},        {Noise(2), Ramp(0)},        {Bands(), Ramp(0)},
-      {WithFigure(Bands(), 10), Ramp(0)}, {WithFigure(Bands(), 40), Ramp(0)},
-      {WithFigure(Bands(), 40), Ramp(9)}, {std::vector<uint8_t>(kWidth * kHeight, 0), Ramp(9)}};
+  const std::vector<Shown> frames = {{Noise(1), Ramp(0)},
+                                     {Noise(2), Ramp(0)},
+                                     {Bands(), Ramp(0)},
+                                     {WithFigure(Bands(), 10), Ramp(0)},
+                                     {WithFigure(Bands(), 40), Ramp(0)},
+                                     {WithFigure(Bands(), 40), Ramp(9)},
+                                     {std::vector<uint8_t>(kWidth * kHeight, 0), Ramp(9)}};
   // Two retraces a frame, so that no frame is too short to time.
   std::vector<Shown> paced;
   for (const Shown& f : frames) paced.insert(paced.end(), {f, f});
@@ -150,7 +152,7 @@ TEST_F(GifWriterTest, FramesAtTheRetraceRateKeepTheGamesPace) {
     EXPECT_GE(d, 2);
     total += d;
   }
-  EXPECT_NEAR(total, 200, 2);  // 140 retraces and the end's one: 2.01 s
+  EXPECT_NEAR(total, 200, 2);     // 140 retraces and the end's one: 2.01 s
   EXPECT_GE(delays.size(), 60u);  // a figure that moves every retrace is still seen moving
 }
 

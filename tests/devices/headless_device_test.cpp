@@ -8,14 +8,14 @@
 #include <fstream>
 #include <sstream>
 
-#include "pc/console.h"
-#include "pc/graph.h"
 #include "devices/headless/headless_device.h"
+#include "pc/console.h"
+#include "pc/delay.h"
+#include "pc/graph.h"
 #include "pc/keyboard.h"
+#include "pc/speaker.h"
 #include "pc/vga.h"
 #include "support/in_process.h"
-#include "pc/speaker.h"
-#include "pc/delay.h"
 
 namespace {
 
@@ -84,8 +84,8 @@ TEST_F(HeadlessLog, AGraphicsSnapshotReadsTheCellsAndWritesAPicture) {
   png.read(header, sizeof header);
   EXPECT_EQ(std::string(header + 1, 3), "PNG");
   auto bigEndian = [&](int at) {
-    return (uint8_t(header[at]) << 24) | (uint8_t(header[at + 1]) << 16) | (uint8_t(header[at + 2]) << 8) |
-           uint8_t(header[at + 3]);
+    return (uint8_t(header[at]) << 24) | (uint8_t(header[at + 1]) << 16) |
+           (uint8_t(header[at + 2]) << 8) | uint8_t(header[at + 3]);
   };
   EXPECT_EQ(bigEndian(16), 320);
   EXPECT_EQ(bigEndian(20), 200);

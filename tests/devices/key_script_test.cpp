@@ -6,12 +6,12 @@
 #include <algorithm>
 #include <optional>
 
-#include "pc/device.h"
 #include "devices/headless/key_script.h"
+#include "pc/delay.h"
+#include "pc/device.h"
 #include "pc/keyboard.h"
 #include "pc/vga.h"
 #include "support/in_process.h"
-#include "pc/delay.h"
 
 namespace {
 
@@ -32,8 +32,10 @@ TEST(KeyScript, ParsesBytesNamedKeysAndWaits) {
   } cases[] = {
       {"ab\n", {Plain('a'), Plain('b'), Plain(13)}},
       {"x\r\ny\rz", {Plain('x'), Plain(13), Plain('y'), Plain(13), Plain('z')}},
-      {"<up><down><left><right>", {Plain(Scan(72)), Plain(Scan(80)), Plain(Scan(75)), Plain(Scan(77))}},
-      {"<home><end><del><f10>", {Plain(Scan(71)), Plain(Scan(79)), Plain(Scan(83)), Plain(Scan(68))}},
+      {"<up><down><left><right>",
+       {Plain(Scan(72)), Plain(Scan(80)), Plain(Scan(75)), Plain(Scan(77))}},
+      {"<home><end><del><f10>",
+       {Plain(Scan(71)), Plain(Scan(79)), Plain(Scan(83)), Plain(Scan(68))}},
       {"<esc><enter><bs><lt>", {Plain(27), Plain(13), Plain(8), Plain('<')}},
       {"<F10><Esc>", {Plain(Scan(68)), Plain(27)}},
       {"<ctrl-break>", {{Kind::CtrlBreak, 0, false, 0}}},
@@ -42,7 +44,9 @@ TEST(KeyScript, ParsesBytesNamedKeysAndWaits) {
       {"<wait 0>x", {Held('x', 0)}},
       {"a<wait 5>", {Plain('a'), {Kind::Nothing, 0, true, 5}}},
       {"<foo>", {Plain('<'), Plain('f'), Plain('o'), Plain('o'), Plain('>')}},
-      {"<wait x>", {Plain('<'), Plain('w'), Plain('a'), Plain('i'), Plain('t'), Plain(' '), Plain('x'), Plain('>')}},
+      {"<wait x>",
+       {Plain('<'), Plain('w'), Plain('a'), Plain('i'), Plain('t'), Plain(' '), Plain('x'),
+        Plain('>')}},
       {"a<b", {Plain('a'), Plain('<'), Plain('b')}},
       {"<<up>", {Plain('<'), Plain(Scan(72))}},
       {"\xE1", {Plain(0xE1)}},
@@ -50,9 +54,11 @@ TEST(KeyScript, ParsesBytesNamedKeysAndWaits) {
       {"a\0b", {Plain('a')}},  // a NUL byte ends the script: it is no key script
       // A name is looked for in the 32 bytes after "<" only.
       {"<wait " + std::string(26, '0') + "5>x", {Held('x', 5)}},
-      {"<wait " + std::string(27, '0') + "5>", [] {
+      {"<wait " + std::string(27, '0') + "5>",
+       [] {
          std::vector<ScriptKey> literal;
-         for (char c : "<wait " + std::string(27, '0') + "5>") literal.push_back(Plain(static_cast<uint8_t>(c)));
+         for (char c : "<wait " + std::string(27, '0') + "5>")
+           literal.push_back(Plain(static_cast<uint8_t>(c)));
          return literal;
        }()},
   };
@@ -66,12 +72,13 @@ TEST(KeyScript, ReadInPiecesGivesTheSameKeys) {
   std::string script;
   while (script.size() < 3 * devices::headless::KeyScriptReader::kBufferSize) script += piece;
   for (size_t bytes : {size_t{1}, size_t{7}, size_t{65536}}) {
-    devices::headless::KeyScriptReader reader([&, at = size_t{0}](char* buffer, size_t size) mutable -> long {
-      const size_t count = std::min({size, bytes, script.size() - at});
-      std::copy_n(script.data() + at, count, buffer);
-      at += count;
-      return static_cast<long>(count);
-    });
+    devices::headless::KeyScriptReader reader(
+        [&, at = size_t{0}](char* buffer, size_t size) mutable -> long {
+          const size_t count = std::min({size, bytes, script.size() - at});
+          std::copy_n(script.data() + at, count, buffer);
+          at += count;
+          return static_cast<long>(count);
+        });
     std::vector<ScriptKey> keys;
     while (std::optional<ScriptKey> key = reader.Next()) keys.push_back(*key);
     EXPECT_EQ(keys, ParseKeyScript(script)) << bytes << " bytes a read";

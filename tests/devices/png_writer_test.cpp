@@ -17,9 +17,10 @@ using namespace devices::png;
 class ScreenshotTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    directory_ = fs::temp_directory_path() /
-                 ("skyleap-shots-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                  "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    directory_ =
+        fs::temp_directory_path() /
+        ("skyleap-shots-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+         "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::create_directories(directory_);
   }
   void TearDown() override { fs::remove_all(directory_); }
@@ -29,7 +30,8 @@ class ScreenshotTest : public ::testing::Test {
 TEST_F(ScreenshotTest, PngHoldsTheScreensPixels) {
   const int width = 320, height = 200;
   std::vector<uint32_t> pixels(width * height);
-  for (int i = 0; i < width * height; ++i) pixels[i] = static_cast<uint32_t>(i * 2654435761u) & 0xFFFFFF;
+  for (int i = 0; i < width * height; ++i)
+    pixels[i] = static_cast<uint32_t>(i * 2654435761u) & 0xFFFFFF;
   const fs::path path = directory_ / "shot.png";
   ASSERT_TRUE(WritePng(path, pixels.data(), width, height));
 
@@ -42,7 +44,8 @@ TEST_F(ScreenshotTest, PngHoldsTheScreensPixels) {
   std::vector<uint8_t> rgb(PNG_IMAGE_SIZE(image));
   ASSERT_TRUE(png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr));
   for (int i = 0; i < width * height; ++i) {
-    const uint32_t read = uint32_t{rgb[3 * i]} << 16 | uint32_t{rgb[3 * i + 1]} << 8 | rgb[3 * i + 2];
+    const uint32_t read =
+        uint32_t{rgb[3 * i]} << 16 | uint32_t{rgb[3 * i + 1]} << 8 | rgb[3 * i + 2];
     ASSERT_EQ(read, pixels[i]) << "pixel " << i;
   }
 }

@@ -28,7 +28,9 @@ std::string Repeat(const std::string& text, int times) {
 }
 
 // Taken off with Up after `frames` frames of the in-run, landed in telemark later on.
-std::string FlownJump(int frames) { return "<up><wait " + std::to_string(frames) + "><up><wait 100>t "; }
+std::string FlownJump(int frames) {
+  return "<up><wait " + std::to_string(frames) + "><up><wait 100>t ";
+}
 const std::string kGiveUp = "<esc> ";
 
 // A one-player cup: two flown jumps on the first hill, the rest given up, then leave.
@@ -42,9 +44,11 @@ std::string CupKeys() {
 std::string LowRecords() {
   std::string text;
   auto line = [&text](const std::string& value) { text += value + "\r\n"; };
-  for (int i = 1; i <= 10; ++i) line("Jumper " + std::to_string(i)), line(std::to_string(i)), line("1");
+  for (int i = 1; i <= 10; ++i)
+    line("Jumper " + std::to_string(i)), line(std::to_string(i)), line("1");
   for (int hill = 0; hill < 15; ++hill) line("Holder " + std::to_string(hill)), line("1");
-  for (int i = 1; i <= 5; ++i) line("Team " + std::to_string(i)), line(std::to_string(i)), line("1");
+  for (int i = 1; i <= 5; ++i)
+    line("Team " + std::to_string(i)), line(std::to_string(i)), line("1");
   return text;
 }
 
@@ -60,7 +64,8 @@ struct Session {
 
 // The replay of `recording` ends as the `recorded` run did in `dir`: exit code, final screen,
 // every screen and tone, both data files; and the player's own files stay as they were.
-void ExpectReplayedAs(const fs::path& recording, const e2e::GameRun& recorded, const e2e::GameDir& dir) {
+void ExpectReplayedAs(const fs::path& recording, const e2e::GameRun& recorded,
+                      const e2e::GameDir& dir) {
   const e2e::Replayed replay = e2e::ReplayHeadless(recording);
   EXPECT_EQ(replay.run.exitCode, recorded.exitCode) << replay.run.standardError;
   EXPECT_EQ(replay.run.standardError, "");
@@ -96,18 +101,48 @@ TEST(RecordAndReplay, HeadlessSessionsReplayToTheSameScreensFilesAndExitCode) {
   const std::vector<std::string> team = {"Anna", "Bert", "Carl", "Dora"};
   const Session sessions[] = {
       {"a cup with jumps", {"Anna"}, "", CupKeys(), {}},
-      {"a team competition", team, "", "2\n\n " + Repeat(Repeat(kGiveUp + " ", 8) + " ", 6) + "8\n", {}},
-      {"a practice with a record jump", {"Anna"}, LowRecords(), "3\n\n" + FlownJump(45) + FlownJump(40) + "<esc><esc>8\n",
+      {"a team competition",
+       team,
+       "",
+       "2\n\n " + Repeat(Repeat(kGiveUp + " ", 8) + " ", 6) + "8\n",
        {}},
-      {"the calibration forced and the diagnostics on", {"Anna"}, "", "\n3\n\n" + FlownJump(45) + "<esc><esc>8\n",
-       {"-x", "-l"}, false, 0},
-      {"a session ended by Ctrl-Break in a jump", {"Anna"}, "", "3\n\n<up><wait 20><ctrl-break>", {}, false, 255},
-      {"a practice following the wall clock", {"Anna"}, LowRecords(), "3\n\n" + FlownJump(45) + "<esc><esc>8\n", {},
+      {"a practice with a record jump",
+       {"Anna"},
+       LowRecords(),
+       "3\n\n" + FlownJump(45) + FlownJump(40) + "<esc><esc>8\n",
+       {}},
+      {"the calibration forced and the diagnostics on",
+       {"Anna"},
+       "",
+       "\n3\n\n" + FlownJump(45) + "<esc><esc>8\n",
+       {"-x", "-l"},
+       false,
+       0},
+      {"a session ended by Ctrl-Break in a jump",
+       {"Anna"},
+       "",
+       "3\n\n<up><wait 20><ctrl-break>",
+       {},
+       false,
+       255},
+      {"a practice following the wall clock",
+       {"Anna"},
+       LowRecords(),
+       "3\n\n" + FlownJump(45) + "<esc><esc>8\n",
+       {},
        true},
       // The Esc that ends the pause never reaches the game: the jump lands, then two more end it.
-      {"a jump paused in flight", {"Anna"}, "", "3\n\n <wait 40><pause><wait 700><esc><esc><esc>8\n", {}},
-      {"a jump paused in flight on the wall clock", {"Anna"}, "",
-       "3\n\n <wait 40><pause><wait 20><esc><esc><esc>8\n", {}, true},
+      {"a jump paused in flight",
+       {"Anna"},
+       "",
+       "3\n\n <wait 40><pause><wait 700><esc><esc><esc>8\n",
+       {}},
+      {"a jump paused in flight on the wall clock",
+       {"Anna"},
+       "",
+       "3\n\n <wait 40><pause><wait 20><esc><esc><esc>8\n",
+       {},
+       true},
   };
   for (const Session& session : sessions) ExpectReplayedAsRecorded(session);
 }
@@ -123,9 +158,14 @@ struct Sweep {
 
 const Sweep kSessions[] = {
     {"practice", {"Anna"}, "3\n\n" + FlownJump(45) + FlownJump(40) + "<esc><esc>8\n"},
-    {"cup", {"Anna"}, "1\n" + FlownJump(45) + " " + kGiveUp + "  " + Repeat(kGiveUp + " " + kGiveUp + "  ", 14) + " 8\n"},
-    {"team", {"Anna", "Bert", "Carl", "Dora"}, "2\n\n " + FlownJump(45) + Repeat(kGiveUp + " ", 7) + " " +
-                                                    Repeat(Repeat(kGiveUp + " ", 8) + " ", 5) + "8\n"},
+    {"cup",
+     {"Anna"},
+     "1\n" + FlownJump(45) + " " + kGiveUp + "  " + Repeat(kGiveUp + " " + kGiveUp + "  ", 14) +
+         " 8\n"},
+    {"team",
+     {"Anna", "Bert", "Carl", "Dora"},
+     "2\n\n " + FlownJump(45) + Repeat(kGiveUp + " ", 7) + " " +
+         Repeat(Repeat(kGiveUp + " ", 8) + " ", 5) + "8\n"},
 };
 
 struct Interruption {
@@ -165,9 +205,11 @@ TEST_P(RecordSweep, EveryInterruptedSessionReplaysExactly) {
   const size_t stride = (positions + kPositionsPerTest - 1) / kPositionsPerTest;
   for (size_t position = kind % stride; position < positions; position += stride) {
     std::string keys;
-    for (size_t i = 0; i < tokens.size(); ++i) keys += (i == position ? interruption.keys : "") + tokens[i];
+    for (size_t i = 0; i < tokens.size(); ++i)
+      keys += (i == position ? interruption.keys : "") + tokens[i];
     if (position == tokens.size()) keys += interruption.keys;
-    SCOPED_TRACE(std::string(session.what) + ", " + interruption.what + " before key " + std::to_string(position));
+    SCOPED_TRACE(std::string(session.what) + ", " + interruption.what + " before key " +
+                 std::to_string(position));
     const e2e::GameDir dir;
     dir.Write("config.hob", e2e::ConfigFile(session.players, 20, "Snow Owls"));
     const fs::path recording = dir.Path().parent_path() / "session.rec";
@@ -182,8 +224,8 @@ TEST_P(RecordSweep, EveryInterruptedSessionReplaysExactly) {
 INSTANTIATE_TEST_SUITE_P(SessionsAndInterruptions, RecordSweep,
                          ::testing::Combine(::testing::Range(0, 3), ::testing::Range(0, 3)),
                          [](const auto& info) {
-                           std::string name = std::string(kSessions[std::get<0>(info.param)].what) + "_" +
-                                              kInterruptions[std::get<1>(info.param)].what;
+                           std::string name = std::string(kSessions[std::get<0>(info.param)].what) +
+                                              "_" + kInterruptions[std::get<1>(info.param)].what;
                            for (char& c : name)
                              if (c == '-') c = '_';
                            return name;
@@ -200,13 +242,25 @@ TEST(RecordAndReplay, WrongOptionsGiveOneLine) {
   } cases[] = {
       {{"--record"}, 1, "skyleap: --record needs a value (see --help)\n"},
       {{"--replay"}, 1, "skyleap: --replay needs a value (see --help)\n"},
-      {{"--record", "a.rec", "--replay", "b.rec"}, 1, "skyleap: --record and --replay cannot go together\n"},
-      {{"--replay", "a.rec", "-x"}, 1, "skyleap: --replay takes no game options: the recording holds those of its session\n"},
-      {{"--record", "/no/such/dir/a.rec"}, 2, "skyleap: cannot create the recording /no/such/dir/a.rec: No such file or directory\n"},
-      {{"--replay", "a.rec", "--jump", "0"}, 1, "skyleap: --jump takes a jump's number from 1, not \"0\" (see --help)\n"},
-      {{"--replay", "a.rec", "--jump", "2x"}, 1, "skyleap: --jump takes a jump's number from 1, not \"2x\" (see --help)\n"},
+      {{"--record", "a.rec", "--replay", "b.rec"},
+       1,
+       "skyleap: --record and --replay cannot go together\n"},
+      {{"--replay", "a.rec", "-x"},
+       1,
+       "skyleap: --replay takes no game options: the recording holds those of its session\n"},
+      {{"--record", "/no/such/dir/a.rec"},
+       2,
+       "skyleap: cannot create the recording /no/such/dir/a.rec: No such file or directory\n"},
+      {{"--replay", "a.rec", "--jump", "0"},
+       1,
+       "skyleap: --jump takes a jump's number from 1, not \"0\" (see --help)\n"},
+      {{"--replay", "a.rec", "--jump", "2x"},
+       1,
+       "skyleap: --jump takes a jump's number from 1, not \"2x\" (see --help)\n"},
       {{"--jump", "2"}, 1, "skyleap: --jump goes with --replay FILE\n"},
-      {{"--replay", "a.rec", "--info", "--jump", "2"}, 1, "skyleap: --jump and --info cannot go together\n"},
+      {{"--replay", "a.rec", "--info", "--jump", "2"},
+       1,
+       "skyleap: --jump and --info cannot go together\n"},
   };
   for (const auto& c : cases) {
     e2e::RunOptions options;
@@ -276,24 +330,34 @@ TEST_F(BadRecordings, AreRefusedWithOneLineAndExitCodeTwo) {
       {"binary bytes", std::string("\x89PNG\r\n\x1a\n\0\0", 10), "is not a Skyleap recording"},
       {"another version", Replaced("skyleap-recording 2", "skyleap-recording 3"),
        "is a recording of format version 3; this game replays versions 1 to 2"},
-      {"cut inside its header", good_.substr(0, LineStart("seed") + 3), "is truncated: it ends inside its header"},
-      {"cut inside a data file", good_.substr(0, firstFileLine + 40), "is truncated: it ends inside its data file topten.hob"},
-      {"cut in the middle of its last line", good_.substr(0, good_.size() - 3), "is truncated: it ends inside its last line"},
+      {"cut inside its header", good_.substr(0, LineStart("seed") + 3),
+       "is truncated: it ends inside its header"},
+      {"cut inside a data file", good_.substr(0, firstFileLine + 40),
+       "is truncated: it ends inside its data file topten.hob"},
+      {"cut in the middle of its last line", good_.substr(0, good_.size() - 3),
+       "is truncated: it ends inside its last line"},
       {"a data file edited", Replaced(":1\\x0d\\x0a", ":2\\x0d\\x0a"), "is damaged"},
-      {"an unknown header line", Replaced("\nseed ", "\nsed "), "is damaged: line 5 is not a header line"},
-      {"a seed that is no number", Replaced("\nseed ", "\nseed x"), "is damaged: line 5 is not a header line"},
-      {"an input point that is text", good_.substr(0, events) + "the player jumped far\n", "is damaged"},
+      {"an unknown header line", Replaced("\nseed ", "\nsed "),
+       "is damaged: line 5 is not a header line"},
+      {"a seed that is no number", Replaced("\nseed ", "\nseed x"),
+       "is damaged: line 5 is not a header line"},
+      {"an input point that is text", good_.substr(0, events) + "the player jumped far\n",
+       "is damaged"},
       {"a key that is no key", good_.substr(0, events) + "100 0 00zz\n", "is damaged"},
-      {"input points out of order", good_.substr(0, events) + "100 0 0031\n50 0 0031\n", "is damaged"},
+      {"input points out of order", good_.substr(0, events) + "100 0 0031\n50 0 0031\n",
+       "is damaged"},
       {"a sleep ending before it began", good_.substr(0, events) + "100 0 =99\n", "is damaged"},
       {"lines after the end", good_ + "100 0 0031\n", "is damaged"},
       {"a data file named as a path", Replaced("file config.hob", "file ../elsewhere.hob"),
        "is damaged: its data files are not topten.hob and config.hob"},
       {"a picture the game has not", Replaced("asset hill03.pcx", "asset hill99.pcx"),
        "is damaged: it names a picture the game has not"},
-      {"an end without its files", good_.substr(0, lastLine) + "end 0 0123456789abcdef\n", "is damaged"},
-      {"a time the clock cannot hold", good_.substr(0, events) + "200000000000000000 0 0031\n", "is damaged"},
-      {"a sleep the clock cannot hold", good_.substr(0, events) + "100 0 =200000000000000000\n", "is damaged"},
+      {"an end without its files", good_.substr(0, lastLine) + "end 0 0123456789abcdef\n",
+       "is damaged"},
+      {"a time the clock cannot hold", good_.substr(0, events) + "200000000000000000 0 0031\n",
+       "is damaged"},
+      {"a sleep the clock cannot hold", good_.substr(0, events) + "100 0 =200000000000000000\n",
+       "is damaged"},
       {"a memory that is no number", Replaced("\nseed ", "\nmemory 18446744073709551616\nseed "),
        "is damaged: line 5 is not a header line"},
   };
@@ -303,14 +367,18 @@ TEST_F(BadRecordings, AreRefusedWithOneLineAndExitCodeTwo) {
     const e2e::Replayed replay = e2e::ReplayHeadless(path);
     EXPECT_EQ(replay.run.exitCode, 2);
     EXPECT_EQ(replay.run.standardOutput, "");
-    EXPECT_EQ(replay.run.standardError.rfind("skyleap: the recording " + path.string() + " " + c.message, 0), 0u)
+    EXPECT_EQ(replay.run.standardError.rfind(
+                  "skyleap: the recording " + path.string() + " " + c.message, 0),
+              0u)
         << replay.run.standardError;
-    EXPECT_EQ(std::count(replay.run.standardError.begin(), replay.run.standardError.end(), '\n'), 1);
+    EXPECT_EQ(std::count(replay.run.standardError.begin(), replay.run.standardError.end(), '\n'),
+              1);
   }
   for (const std::string& missing : {std::string("/no/such.rec"), dir_.Path().string()}) {
     const e2e::Replayed replay = e2e::ReplayHeadless(missing);
     EXPECT_EQ(replay.run.exitCode, 2) << missing;
-    EXPECT_EQ(replay.run.standardError.rfind("skyleap: the recording " + missing, 0), 0u) << replay.run.standardError;
+    EXPECT_EQ(replay.run.standardError.rfind("skyleap: the recording " + missing, 0), 0u)
+        << replay.run.standardError;
   }
 }
 
@@ -327,7 +395,8 @@ TEST_F(BadRecordings, WhatTheGameWritesItReadsBack) {
   std::string versionOne;
   std::istringstream lines(Replaced("skyleap-recording 2\n", "skyleap-recording 1\n"));
   for (std::string line; std::getline(lines, line);)
-    if (line.rfind("version ", 0) != 0 && line.rfind("players", 0) != 0 && line.rfind("jump ", 0) != 0)
+    if (line.rfind("version ", 0) != 0 && line.rfind("players", 0) != 0 &&
+        line.rfind("jump ", 0) != 0)
       versionOne += line + "\n";
   const e2e::Replayed old = e2e::ReplayHeadless(Write(versionOne));
   EXPECT_EQ(old.run.exitCode, 0) << old.run.standardError;
@@ -385,7 +454,8 @@ TEST_F(BadRecordings, AJumpOtherThanItsCheckpointStopsTheReplayThere) {
     fields[field] = value;
     return Replaced(jumps[0] + "\n", Joined(fields) + "\n");
   };
-  const std::string where = "jump 1 (round " + first[1] + ", hill " + std::to_string(std::stoi(first[2]) + 1) + ", ";
+  const std::string where =
+      "jump 1 (round " + first[1] + ", hill " + std::to_string(std::stoi(first[2]) + 1) + ", ";
   const struct {
     std::string what, bytes, message;
   } cases[] = {
@@ -395,21 +465,28 @@ TEST_F(BadRecordings, AJumpOtherThanItsCheckpointStopsTheReplayThere) {
       {"other points", edited(4, "999"), "points where the session had 99.9 points"},
       {"another random state", edited(5, "0123456789abcdef"),
        "differs: another state of the random numbers where the session had its own"},
-      {"another player", edited(6, ":Bert"), ") differs: another player where the session had its own"},
+      {"another player", edited(6, ":Bert"),
+       ") differs: another player where the session had its own"},
       {"a jump fewer", Replaced(jumps.back() + "\n", ""),
        "jump " + std::to_string(jumps.size()) + " was not in the session"},
       {"a jump more", Replaced(jumps.back() + "\n", jumps.back() + "\n" + jumps.back() + "\n"),
-       "it made " + std::to_string(jumps.size()) + " jumps, the session " + std::to_string(jumps.size() + 1)},
+       "it made " + std::to_string(jumps.size()) + " jumps, the session " +
+           std::to_string(jumps.size() + 1)},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     const fs::path path = Write(c.bytes);
     const e2e::Replayed replay = e2e::ReplayHeadless(path);
     EXPECT_EQ(replay.run.exitCode, 250);
-    EXPECT_EQ(replay.run.standardError.rfind("skyleap: the replay of " + path.string() + " went another way than the session: ", 0), 0u)
+    EXPECT_EQ(
+        replay.run.standardError.rfind(
+            "skyleap: the replay of " + path.string() + " went another way than the session: ", 0),
+        0u)
         << replay.run.standardError;
-    EXPECT_NE(replay.run.standardError.find(c.message), std::string::npos) << replay.run.standardError;
-    EXPECT_EQ(std::count(replay.run.standardError.begin(), replay.run.standardError.end(), '\n'), 1);
+    EXPECT_NE(replay.run.standardError.find(c.message), std::string::npos)
+        << replay.run.standardError;
+    EXPECT_EQ(std::count(replay.run.standardError.begin(), replay.run.standardError.end(), '\n'),
+              1);
   }
 }
 
@@ -431,7 +508,8 @@ TEST(RecordAndReplay, InfoListsTheJumpsAsTheScreensShowedThem) {
   const fs::path recording = dir.Path().parent_path() / "session.rec";
   e2e::RunOptions options;
   options.args = {"--record", recording.string()};
-  const e2e::GameRun session = dir.Run("3\n\n" + FlownJump(45) + FlownJump(40) + "<esc><esc>8\n", options);
+  const e2e::GameRun session =
+      dir.Run("3\n\n" + FlownJump(45) + FlownJump(40) + "<esc><esc>8\n", options);
   ASSERT_EQ(session.exitCode, 0);
   std::vector<std::pair<std::string, std::string>> shown;  // metres and points of each result panel
   for (const e2e::Snapshot& snapshot : session.snapshots) {
@@ -458,7 +536,8 @@ TEST(RecordAndReplay, InfoListsTheJumpsAsTheScreensShowedThem) {
   EXPECT_EQ(line.rfind("Recorded by Hobrik's Skyleap ", 0), 0u) << line;
   EXPECT_NE(line.find("; players: Anna, Bert"), std::string::npos) << line;
   std::getline(lines, line);
-  EXPECT_EQ(Fields(line), (std::vector<std::string>{"jump", "round", "hill", "player", "metres", "points"}));
+  EXPECT_EQ(Fields(line),
+            (std::vector<std::string>{"jump", "round", "hill", "player", "metres", "points"}));
   for (size_t jump = 0; jump < 3; ++jump) {
     ASSERT_TRUE(std::getline(lines, line)) << "jump " << jump + 1;
     const std::vector<std::string> row = Fields(line);
@@ -475,7 +554,8 @@ TEST_F(BadRecordings, ACutRecordingReplaysUpToItsEndAndStops) {
   // Whole lines up to the jump's take-off: the replay flies it, then ends as an interruption.
   const size_t upKey = good_.find(" 4800\n");
   ASSERT_NE(upKey, std::string::npos);
-  const e2e::Replayed replay = e2e::ReplayHeadless(Write(good_.substr(0, good_.find('\n', upKey) + 1)));
+  const e2e::Replayed replay =
+      e2e::ReplayHeadless(Write(good_.substr(0, good_.find('\n', upKey) + 1)));
   EXPECT_EQ(replay.run.exitCode, 255);
   EXPECT_EQ(replay.run.standardError, "");
   EXPECT_NE(replay.run.screenLog.find("=== "), std::string::npos);
@@ -483,9 +563,11 @@ TEST_F(BadRecordings, ACutRecordingReplaysUpToItsEndAndStops) {
 
 TEST_F(BadRecordings, AReplayThatEndsOtherwiseThanItsSessionSaysSo) {
   const size_t end = good_.rfind("\nend 0 ") + 1;
-  const e2e::Replayed replay = e2e::ReplayHeadless(Write(good_.substr(0, end) + "end 1" + good_.substr(end + 5)));
+  const e2e::Replayed replay =
+      e2e::ReplayHeadless(Write(good_.substr(0, end) + "end 1" + good_.substr(end + 5)));
   EXPECT_EQ(replay.run.exitCode, 250);
-  EXPECT_NE(replay.run.standardError.find("went another way than the session: it ended with exit code 0, the session with 1"),
+  EXPECT_NE(replay.run.standardError.find(
+                "went another way than the session: it ended with exit code 0, the session with 1"),
             std::string::npos)
       << replay.run.standardError;
 }
@@ -511,7 +593,9 @@ TEST_F(BadRecordings, AnotherPictureThanTheSessionsIsTakenFromTheInstalledFilesO
     if (installed) options.binary = (root / "games/skyleap").string();
     const e2e::GameRun run = other.Run("", options);
     EXPECT_EQ(run.exitCode, installed ? 0 : 2) << run.standardError;
-    EXPECT_EQ(run.standardError.find("the replay needs the hill00.pcx the session had") != std::string::npos, !installed)
+    EXPECT_EQ(run.standardError.find("the replay needs the hill00.pcx the session had") !=
+                  std::string::npos,
+              !installed)
         << run.standardError;
     EXPECT_EQ(other.Read("hill00.pcx"), picture) << "the game directory's own picture stays";
   }

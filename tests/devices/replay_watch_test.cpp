@@ -23,7 +23,9 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
-std::string FlownJump(int frames) { return "<up><wait " + std::to_string(frames) + "><up><wait 100>t "; }
+std::string FlownJump(int frames) {
+  return "<up><wait " + std::to_string(frames) + "><up><wait 100>t ";
+}
 
 // A practice of three flown jumps and a fourth given up, recorded headless in `dir`.
 fs::path RecordPractice(const e2e::GameDir& dir) {
@@ -32,7 +34,8 @@ fs::path RecordPractice(const e2e::GameDir& dir) {
   e2e::RunOptions options;
   options.seed = 7;
   options.args = {"--record", recording.string()};
-  const e2e::GameRun recorded = dir.Run("3\n\n" + FlownJump(45) + FlownJump(40) + FlownJump(50) + "<esc><esc>8\n", options);
+  const e2e::GameRun recorded =
+      dir.Run("3\n\n" + FlownJump(45) + FlownJump(40) + FlownJump(50) + "<esc><esc>8\n", options);
   EXPECT_EQ(recorded.exitCode, 0) << recorded.standardError;
   return recording;
 }
@@ -57,8 +60,9 @@ std::vector<std::string> Blocks(const std::string& screenLog) {
   return blocks;
 }
 
-e2e::GameRun Replay(const e2e::GameDir& dir, const fs::path& recording, const std::vector<std::string>& more,
-                    const std::string& viewerKeys = "", bool realTime = false) {
+e2e::GameRun Replay(const e2e::GameDir& dir, const fs::path& recording,
+                    const std::vector<std::string>& more, const std::string& viewerKeys = "",
+                    bool realTime = false) {
   e2e::RunOptions options;
   options.args = {"--replay", recording.string()};
   options.args.insert(options.args.end(), more.begin(), more.end());
@@ -70,7 +74,10 @@ e2e::GameRun Replay(const e2e::GameDir& dir, const fs::path& recording, const st
 std::vector<std::string> FromJump(const std::vector<std::string>& blocks, int jump) {
   auto from = blocks.begin();
   for (int judged = 1; judged < jump; ++judged)
-    from = std::find_if(from, blocks.end(), [](const std::string& b) { return b.find("Press a key...") != std::string::npos; }) + 1;
+    from = std::find_if(
+               from, blocks.end(),
+               [](const std::string& b) { return b.find("Press a key...") != std::string::npos; }) +
+           1;
   return {from, blocks.end()};
 }
 
@@ -100,7 +107,8 @@ TEST_F(ReplayWatch, JumpNShowsTheSessionFromItsNthJumpAndEndsAsTheSessionDid) {
     if (jump == 1) continue;  // shown from the start
     ASSERT_FALSE(shown.empty());
     EXPECT_NE(shown.front().find("Ready..."), std::string::npos) << shown.front();
-    EXPECT_NE(shown.front().find("Round: " + std::to_string(jump)), std::string::npos) << shown.front();
+    EXPECT_NE(shown.front().find("Round: " + std::to_string(jump)), std::string::npos)
+        << shown.front();
   }
 }
 
@@ -110,7 +118,8 @@ TEST_F(ReplayWatch, AJumpTheRecordingHasNotIsRefusedBeforeAnythingPlays) {
   options.args = {"--replay", recording_.string(), "--jump", "5"};
   const e2e::GameRun run = dir_.Run("", options);
   EXPECT_EQ(run.exitCode, 2);
-  EXPECT_EQ(run.standardError, "skyleap: " + recording_.string() + " holds 4 jumps, so no jump 5\n");
+  EXPECT_EQ(run.standardError,
+            "skyleap: " + recording_.string() + " holds 4 jumps, so no jump 5\n");
   EXPECT_EQ(run.screenLog, "") << "nothing played";
 }
 
@@ -140,10 +149,14 @@ TEST_F(ReplayWatch, TheViewersKeysSkipAJumpOrHoldAndNeverReachTheGame) {
     // The screens before the key came, then none until the jump the viewer went on to.
     const std::vector<std::string> from = FromJump(blocks_, c.firstShownJump);
     ASSERT_GE(shown.size(), from.size());
-    EXPECT_EQ(std::vector<std::string>(shown.end() - static_cast<long>(from.size()), shown.end()), from);
-    const std::vector<std::string> before(shown.begin(), shown.end() - static_cast<long>(from.size()));
-    EXPECT_EQ(before, std::vector<std::string>(blocks_.begin(), blocks_.begin() + static_cast<long>(before.size())));
-    for (const std::string& block : before) EXPECT_EQ(block.find("Length:"), std::string::npos) << "a skipped jump was shown";
+    EXPECT_EQ(std::vector<std::string>(shown.end() - static_cast<long>(from.size()), shown.end()),
+              from);
+    const std::vector<std::string> before(shown.begin(),
+                                          shown.end() - static_cast<long>(from.size()));
+    EXPECT_EQ(before, std::vector<std::string>(blocks_.begin(),
+                                               blocks_.begin() + static_cast<long>(before.size())));
+    for (const std::string& block : before)
+      EXPECT_EQ(block.find("Length:"), std::string::npos) << "a skipped jump was shown";
   }
 }
 
@@ -166,8 +179,10 @@ TEST_F(ReplayWatch, TheWindowSaysReplayHoldsGoesFasterAndSavesScreenshotsInTheGa
   {
     devices::GameWindow window(server, dir_, {"--replay", recording_.string(), "--scale", "1"});
     ASSERT_TRUE(window.Opened());
-    EXPECT_EQ(WaitForTitle(window, "Hobrik's Skyleap - Replay, jump 1 of 4"), "Hobrik's Skyleap - Replay, jump 1 of 4");
-    EXPECT_NE(window.X("xdotool getwindowgeometry " + window.Id()).find("640x480"), std::string::npos);
+    EXPECT_EQ(WaitForTitle(window, "Hobrik's Skyleap - Replay, jump 1 of 4"),
+              "Hobrik's Skyleap - Replay, jump 1 of 4");
+    EXPECT_NE(window.X("xdotool getwindowgeometry " + window.Id()).find("640x480"),
+              std::string::npos);
     window.Keys("f f Pause");
     const std::string held = "Hobrik's Skyleap - Replay, jump 1 of 4, x4 - Paused";
     EXPECT_EQ(WaitForTitle(window, held), held);
@@ -182,7 +197,8 @@ TEST_F(ReplayWatch, TheWindowSaysReplayHoldsGoesFasterAndSavesScreenshotsInTheGa
     EXPECT_FALSE(window.Process().Wait(0ms)) << "the final screen is held until a key";
     window.Keys("F12");
     std::this_thread::sleep_for(500ms);
-    EXPECT_TRUE(fs::exists(dir_.Path() / "skyleap-001.png")) << e2e::ReadFile(dir_.Path() / "stderr.txt");
+    EXPECT_TRUE(fs::exists(dir_.Path() / "skyleap-001.png"))
+        << e2e::ReadFile(dir_.Path() / "stderr.txt");
     window.Keys("space");
     EXPECT_EQ(window.Process().Wait(20s), 0) << e2e::ReadFile(dir_.Path() / "stderr.txt");
     EXPECT_EQ(e2e::ReadFile(dir_.Path() / "stdout.txt"), whole_.standardOutput);
@@ -190,7 +206,8 @@ TEST_F(ReplayWatch, TheWindowSaysReplayHoldsGoesFasterAndSavesScreenshotsInTheGa
   devices::GameWindow full(server, dir_, {"--replay", recording_.string(), "--fullscreen"});
   ASSERT_TRUE(full.Opened());
   std::string geometry;
-  for (int attempt = 0; attempt < 50 && geometry.find("1280x1024") == std::string::npos; ++attempt) {
+  for (int attempt = 0; attempt < 50 && geometry.find("1280x1024") == std::string::npos;
+       ++attempt) {
     geometry = full.X("xdotool getwindowgeometry " + full.Id());
     std::this_thread::sleep_for(100ms);
   }
@@ -201,11 +218,13 @@ TEST_F(ReplayWatch, TheWindowSaysReplayHoldsGoesFasterAndSavesScreenshotsInTheGa
 
 // In the terminal: the mark, the pace and the hold in the row below the picture.
 TEST_F(ReplayWatch, TheTerminalSaysReplayInTheRowBelowThePicture) {
-  if (!devices::HaveProgram("tmux")) GTEST_SKIP() << "tmux is not installed: the terminal cannot be tested here";
-  const std::string tmux = "tmux -u -f /dev/null -L skyleap-watch-" + std::to_string(::getpid()) + " ";
+  if (!devices::HaveProgram("tmux"))
+    GTEST_SKIP() << "tmux is not installed: the terminal cannot be tested here";
+  const std::string tmux =
+      "tmux -u -f /dev/null -L skyleap-watch-" + std::to_string(::getpid()) + " ";
   devices::Shell(tmux + "new-session -d -x 80 -y 40 \"cd '" + dir_.Path().string() +
-                 "' && env LANG=C.UTF-8 SKYLEAP_VIDEO=terminal '" + testing_paths::kBinary + "' --replay '" +
-                 recording_.string() + "'; echo EXIT=\\$?; sleep 600\"");
+                 "' && env LANG=C.UTF-8 SKYLEAP_VIDEO=terminal '" + testing_paths::kBinary +
+                 "' --replay '" + recording_.string() + "'; echo EXIT=\\$?; sleep 600\"");
   // The pane's line that begins with `text` once one does (within 15 s), or "".
   const auto waitForLine = [&](const std::string& text) {
     for (int attempt = 0; attempt < 150; ++attempt) {

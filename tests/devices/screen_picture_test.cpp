@@ -5,8 +5,8 @@
 
 #include <vector>
 
-#include "pc/font.h"
 #include "devices/screen_picture.h"
+#include "pc/font.h"
 
 namespace {
 
@@ -14,7 +14,8 @@ using namespace pc;
 using namespace devices::picture;
 
 struct TextScreen {
-  std::vector<TextCell> cells = std::vector<TextCell>(kTextColumns * kTextRows, TextCell{' ', 0x07});
+  std::vector<TextCell> cells =
+      std::vector<TextCell>(kTextColumns * kTextRows, TextCell{' ', 0x07});
   DisplayState display;
   std::vector<uint32_t> pixels = std::vector<uint32_t>(kTextWidth * kTextHeight);
 
@@ -66,7 +67,8 @@ TEST(TextScreenPicture, CellsShowTheGlyphInTheirColours) {
 
 TEST(TextScreenPicture, EveryCharacterCodeDrawsItsFontGlyph) {
   TextScreen screen;
-  for (int code = 0; code < 256; ++code) screen.Put(code / 80, code % 80, static_cast<uint8_t>(code), 0x2F);
+  for (int code = 0; code < 256; ++code)
+    screen.Put(code / 80, code % 80, static_cast<uint8_t>(code), 0x2F);
   screen.Draw();
   for (int code = 0; code < 256; ++code) {
     EXPECT_TRUE(screen.Shows(code / 80, code % 80, static_cast<uint8_t>(code), 0xFFFFFF, 0x00AA00))
@@ -123,13 +125,13 @@ TEST(BlinkTiming, FollowsTheRetracesAtTheVgaRate) {
 TEST(GraphicsScreenPicture, PixelsAreTheirColourTableEntries) {
   std::vector<uint8_t> frame(65536, 0);
   uint8_t palette[768] = {};
-  palette[3 * 5] = 63;                 // 5: bright red
-  palette[3 * 9 + 1] = 32;             // 9: mid green
-  palette[3 * 200 + 2] = 1;            // 200: the faintest blue
+  palette[3 * 5] = 63;       // 5: bright red
+  palette[3 * 9 + 1] = 32;   // 9: mid green
+  palette[3 * 200 + 2] = 1;  // 200: the faintest blue
   frame[0] = 5;
   frame[199 * 320 + 319] = 9;
   frame[100 * 320 + 7] = 200;
-  frame[64000] = 5;                    // beyond the visible bytes
+  frame[64000] = 5;  // beyond the visible bytes
   std::vector<uint32_t> pixels(64000, 0xDEAD);
   DrawGraphicsScreen(frame.data(), palette, pixels.data());
   EXPECT_EQ(pixels[0], 0xFF0000u);
@@ -157,14 +159,12 @@ struct FitCase {
 
 TEST(WindowLayout, PictureIsFourToThreeCentredInWholeMultiplesWhenTheyFit) {
   const FitCase cases[] = {
-      {640, 480, 640, {0, 0, 640, 480}},
-      {640, 480, 320, {0, 0, 640, 480}},
-      {1000, 750, 640, {180, 135, 640, 480}},    // 1.56x would make columns uneven
-      {1920, 1080, 640, {320, 60, 1280, 960}},
-      {1920, 1080, 320, {320, 60, 1280, 960}},
-      {1280, 480, 320, {320, 0, 640, 480}},      // wide window: bars left and right
-      {640, 1000, 320, {0, 260, 640, 480}},      // tall window: bars above and below
-      {400, 300, 640, {0, 0, 400, 300}},         // smaller than the text screen: fitted
+      {640, 480, 640, {0, 0, 640, 480}},       {640, 480, 320, {0, 0, 640, 480}},
+      {1000, 750, 640, {180, 135, 640, 480}},  // 1.56x would make columns uneven
+      {1920, 1080, 640, {320, 60, 1280, 960}}, {1920, 1080, 320, {320, 60, 1280, 960}},
+      {1280, 480, 320, {320, 0, 640, 480}},  // wide window: bars left and right
+      {640, 1000, 320, {0, 260, 640, 480}},  // tall window: bars above and below
+      {400, 300, 640, {0, 0, 400, 300}},     // smaller than the text screen: fitted
   };
   for (const FitCase& c : cases) {
     const Rect r = FitScreen(c.windowWidth, c.windowHeight, c.sourceWidth);

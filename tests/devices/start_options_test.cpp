@@ -14,9 +14,9 @@ int Lines(const std::string& text) {
 }
 
 TEST(StartOptions, AWrongWindowScaleIsOneLineAndExitCode1) {
-  const std::vector<std::vector<std::string>> wrong = {
-      {"--scale", "0"}, {"--scale", "x"}, {"--scale", "100"}, {"--scale", "2x"}, {"--scale", "-1"},
-      {"--scale"}};
+  const std::vector<std::vector<std::string>> wrong = {{"--scale", "0"},   {"--scale", "x"},
+                                                       {"--scale", "100"}, {"--scale", "2x"},
+                                                       {"--scale", "-1"},  {"--scale"}};
   for (const std::vector<std::string>& arguments : wrong) {
     SCOPED_TRACE(arguments.front() + (arguments.size() > 1 ? " " + arguments[1] : ""));
     const e2e::GameDir dir;

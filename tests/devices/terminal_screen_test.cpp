@@ -8,9 +8,9 @@
 #include <algorithm>
 #include <vector>
 
-#include "pc/font.h"
 #include "devices/terminal/terminal_keys.h"
 #include "devices/terminal/terminal_screen.h"
+#include "pc/font.h"
 
 namespace {
 
@@ -47,8 +47,8 @@ TEST(TerminalText, BrightTextColoursAreAnsiOrTheirRgbOnADirectColourTerminal) {
   const struct {
     int pc, palette, direct;
   } cases[] = {
-      {0, 0, 0},          {1, 4, 4},          {7, 7, 7},  // the terminal's own colours
-      {8, 8, 0x555555},   {9, 12, 0x5555FF},  {14, 11, 0xFFFF55}, {15, 15, 0xFFFFFF},
+      {0, 0, 0},        {1, 4, 4},         {7, 7, 7},  // the terminal's own colours
+      {8, 8, 0x555555}, {9, 12, 0x5555FF}, {14, 11, 0xFFFF55}, {15, 15, 0xFFFFFF},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(CursesColour(c.pc, false), c.palette) << c.pc;
@@ -61,12 +61,9 @@ TEST(TerminalGraphics, LayoutIsFourToThreeCentredAndRefusesTinyTerminals) {
     int columns, rows;
     GraphicsLayout expected;
   } cases[] = {
-      {80, 25, {true, 7, 0, 66, 48}},
-      {200, 60, {true, 20, 0, 160, 120}},
-      {400, 200, {true, 40, 40, 320, 240}},
-      {160, 80, {true, 0, 10, 160, 120}},
-      {40, 15, {true, 0, 0, 40, 30}},
-      {39, 25, {false, 0, 0, 0, 0}},
+      {80, 25, {true, 7, 0, 66, 48}},       {200, 60, {true, 20, 0, 160, 120}},
+      {400, 200, {true, 40, 40, 320, 240}}, {160, 80, {true, 0, 10, 160, 120}},
+      {40, 15, {true, 0, 0, 40, 30}},       {39, 25, {false, 0, 0, 0, 0}},
       {80, 14, {false, 0, 0, 0, 0}},
   };
   for (const auto& c : cases) {
@@ -152,7 +149,8 @@ void DrawText(Picture& picture, int column, int row, const std::string& text, ui
     for (int y = 0; y < 8; ++y) {
       for (int x = 0; x < 8; ++x) {
         const bool set = pc::font::kGlyphs8x8[code][y] & (0x80 >> x);
-        picture.frame[(row * 8 + y) * 320 + (column + static_cast<int>(i)) * 8 + x] = set ? colour : 0;
+        picture.frame[(row * 8 + y) * 320 + (column + static_cast<int>(i)) * 8 + x] =
+            set ? colour : 0;
       }
     }
   }
@@ -175,13 +173,15 @@ TEST(TerminalGraphics, TextOnTheGraphicsScreenStaysReadableInItsColours) {
   DrawText(picture, 14, 2, "Ready...", 15);
   DrawText(picture, 1, 24, "Press a key", 10);
   const GraphicsLayout layout = FitGraphics(80, 25);
-  const std::vector<GraphicsCell> cells = GraphicsCells(picture.frame.data(), picture.palette, layout);
+  const std::vector<GraphicsCell> cells =
+      GraphicsCells(picture.frame.data(), picture.palette, layout);
   ASSERT_EQ(cells.size(), static_cast<size_t>(layout.width * layout.height / 2));
   const int readyRow = (2 * 8 + 4) * layout.height / 200 / 2;
   EXPECT_EQ(RowText(cells, layout.width, readyRow), U"Ready...");  // letter after letter
   EXPECT_EQ(RowText(cells, layout.width, layout.height / 2 - 1), U"Press a key");
-  EXPECT_EQ(cells[static_cast<size_t>(readyRow) * layout.width + 14 * 8 * layout.width / 320].character,
-            U'R');  // where the text begins on the graphics screen
+  EXPECT_EQ(
+      cells[static_cast<size_t>(readyRow) * layout.width + 14 * 8 * layout.width / 320].character,
+      U'R');  // where the text begins on the graphics screen
   for (const GraphicsCell& cell : cells) {
     if (cell.character == U'R') {
       EXPECT_EQ(cell.foreground, 0xFFFFFFu);
@@ -207,10 +207,12 @@ TEST(TerminalGraphics, CaptionsReadOnceWithNoBlocksOfTheirGlyphsAtEverySize) {
   DrawText(picture, 10, 2, ".0", 15);
   DrawText(picture, 0, 23, "Press a key...", 15);
   const uint32_t letters = 0xFFFFFF;
-  for (const auto& [columns, rows] : {std::pair{80, 25}, {100, 31}, {172, 46}, {40, 15}, {320, 120}}) {
+  for (const auto& [columns, rows] :
+       {std::pair{80, 25}, {100, 31}, {172, 46}, {40, 15}, {320, 120}}) {
     SCOPED_TRACE(std::to_string(columns) + "x" + std::to_string(rows));
     const GraphicsLayout layout = FitGraphics(columns, rows);
-    const std::vector<GraphicsCell> cells = GraphicsCells(picture.frame.data(), picture.palette, layout);
+    const std::vector<GraphicsCell> cells =
+        GraphicsCells(picture.frame.data(), picture.palette, layout);
     std::u32string written;
     for (const GraphicsCell& cell : cells) {
       if (cell.character != U'\u2580' && cell.character != U' ') written += cell.character;
@@ -230,7 +232,8 @@ TEST(TerminalGraphics, LinesThatMatchBlockGlyphsStayPicture) {
   Picture picture;
   for (int y = 80; y < 120; ++y) picture.Line(160, y, 4, 15);
   const GraphicsLayout layout = FitGraphics(172, 46);
-  const std::vector<GraphicsCell> cells = GraphicsCells(picture.frame.data(), picture.palette, layout);
+  const std::vector<GraphicsCell> cells =
+      GraphicsCells(picture.frame.data(), picture.palette, layout);
   int poleCells = 0;
   for (const GraphicsCell& cell : cells) {
     EXPECT_EQ(cell.character, U'\u2580');
@@ -244,7 +247,7 @@ TEST(TerminalColours, Nearest256KeepsHuesAndGreys) {
     uint32_t rgb;
     int expected;
   } cases[] = {
-      {0x000000, 16},  {0xFFFFFF, 231}, {0xFF0000, 196}, {0x0000FF, 21},   // the cube's corners
+      {0x000000, 16},  {0xFFFFFF, 231}, {0xFF0000, 196}, {0x0000FF, 21},  // the cube's corners
       {0x5F87AF, 67},  {0x808080, 244}, {0x121212, 233},                  // entries themselves
       {0x0C3028, 23},  {0x285949, 23},  {0x41A282, 36},                   // hill 0's forest
       {0x10109A, 19},  {0xBAD7FB, 153}, {0xB22028, 124},                  // its sky, snow, flags
@@ -280,8 +283,9 @@ TEST(TerminalGraphics, ChangedCellsWritesOnlyWhatDiffers) {
   std::vector<GraphicsCell> cells(8, GraphicsCell{U'\u2580', 0x000000, 0x0000FF});
   std::vector<GraphicsCell> shown;
   const std::string first = ChangedCells(layout, cells, shown, ColourDepth::Colours256);
-  EXPECT_EQ(first, "\x1b[3;4H\x1b[38;5;16;48;5;21m\u2580\u2580\u2580\u2580"
-                   "\x1b[4;4H\u2580\u2580\u2580\u2580\x1b[0m");
+  EXPECT_EQ(first,
+            "\x1b[3;4H\x1b[38;5;16;48;5;21m\u2580\u2580\u2580\u2580"
+            "\x1b[4;4H\u2580\u2580\u2580\u2580\x1b[0m");
   EXPECT_EQ(ChangedCells(layout, cells, shown, ColourDepth::Colours256), "");
   cells[6] = {U'A', 0xFFFFFF, 0x000000};
   EXPECT_EQ(ChangedCells(layout, cells, shown, ColourDepth::TrueColour),
@@ -312,18 +316,28 @@ TEST(TerminalKeys, CursesKeysAndCharactersGiveThePcCodes) {
     uint32_t code;
     std::optional<uint16_t> pc;
   } cases[] = {
-      {true, KEY_UP, 72 << 8},     {true, KEY_DOWN, 80 << 8},
-      {true, KEY_LEFT, 75 << 8},   {true, KEY_RIGHT, 77 << 8},
-      {true, KEY_HOME, 71 << 8},   {true, KEY_END, 79 << 8},
-      {true, KEY_DC, 83 << 8},     {true, static_cast<uint32_t>(KEY_F(10)), 68 << 8},
-      {true, KEY_BACKSPACE, 8},    {true, KEY_ENTER, 13},
+      {true, KEY_UP, 72 << 8},
+      {true, KEY_DOWN, 80 << 8},
+      {true, KEY_LEFT, 75 << 8},
+      {true, KEY_RIGHT, 77 << 8},
+      {true, KEY_HOME, 71 << 8},
+      {true, KEY_END, 79 << 8},
+      {true, KEY_DC, 83 << 8},
+      {true, static_cast<uint32_t>(KEY_F(10)), 68 << 8},
+      {true, KEY_BACKSPACE, 8},
+      {true, KEY_ENTER, 13},
       {true, KEY_MOUSE, std::nullopt},
-      {false, '\r', 13},           {false, '\n', 13},
-      {false, 127, 8},             {false, 27, 27},
-      {false, 3, kCtrlC},          {false, 'q', 'q'},
-      {false, 0xE4, 132},          {false, 0xDF, 225},         // ä, ß
-      {false, 0x20AC, std::nullopt},                           // €
-      {false, 1, std::nullopt},    {false, 0x1A, std::nullopt},
+      {false, '\r', 13},
+      {false, '\n', 13},
+      {false, 127, 8},
+      {false, 27, 27},
+      {false, 3, kCtrlC},
+      {false, 'q', 'q'},
+      {false, 0xE4, 132},
+      {false, 0xDF, 225},             // ä, ß
+      {false, 0x20AC, std::nullopt},  // €
+      {false, 1, std::nullopt},
+      {false, 0x1A, std::nullopt},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(PcKeyOfTerminal(c.function, c.code), c.pc) << c.function << " " << c.code;

@@ -31,10 +31,11 @@ bool ToolsMissing(std::string& which) {
   return false;
 }
 
-#define SKIP_WITHOUT_TOOLS()                                                                \
-  do {                                                                                      \
-    std::string missing;                                                                    \
-    if (ToolsMissing(missing)) GTEST_SKIP() << missing << " is not installed: the window cannot be tested here"; \
+#define SKIP_WITHOUT_TOOLS()                                                            \
+  do {                                                                                  \
+    std::string missing;                                                                \
+    if (ToolsMissing(missing))                                                          \
+      GTEST_SKIP() << missing << " is not installed: the window cannot be tested here"; \
   } while (false)
 
 // Where the menu shows "HOBRIK'S SKYLEAP" (0-based row and column), from the headless device.
@@ -52,7 +53,8 @@ std::pair<int, int> MenuTitleCell() {
 
 std::map<std::string, fs::file_time_type> DataFileTimes(const e2e::GameDir& dir) {
   std::map<std::string, fs::file_time_type> times;
-  for (const char* name : {"topten.hob", "config.hob"}) times[name] = fs::last_write_time(dir.Path() / name);
+  for (const char* name : {"topten.hob", "config.hob"})
+    times[name] = fs::last_write_time(dir.Path() / name);
   return times;
 }
 
@@ -65,7 +67,8 @@ TEST(WindowGame, ClosingTheWindowAsksAndOnlyQuitEndsTheRunUnsaved) {
     int exitCode;
     bool saved;
   };
-  for (const Case& c : {Case{"Escape", 0, true}, Case{"Return", 0, true}, Case{"click", 255, false}}) {
+  for (const Case& c :
+       {Case{"Escape", 0, true}, Case{"Return", 0, true}, Case{"click", 255, false}}) {
     SCOPED_TRACE(c.answer);
     devices::XServer server;
     ASSERT_TRUE(server.Started());
@@ -75,11 +78,13 @@ TEST(WindowGame, ClosingTheWindowAsksAndOnlyQuitEndsTheRunUnsaved) {
     std::this_thread::sleep_for(20ms);  // a save afterwards has a later time
     devices::GameWindow window(server, dir);
     ASSERT_TRUE(window.Opened()) << dir.Read("stderr.txt");
-    ASSERT_TRUE(window.WaitForCell(titleRow, titleColumn, 'H').matches) << "the menu never appeared";
+    ASSERT_TRUE(window.WaitForCell(titleRow, titleColumn, 'H').matches)
+        << "the menu never appeared";
     EXPECT_EQ(devices::IconSizeOf(server.Display(), window.Id()), (std::pair<long, long>{64, 64}))
         << "the window has no icon of its own";
     ASSERT_TRUE(devices::RequestClose(server.Display(), window.Id()));
-    const std::string dialog = devices::WaitForWindowTitled(server.Display(), "Quit Hobrik's Skyleap", 10s);
+    const std::string dialog =
+        devices::WaitForWindowTitled(server.Display(), "Quit Hobrik's Skyleap", 10s);
     ASSERT_FALSE(dialog.empty()) << "closing the window asked nothing";
     EXPECT_FALSE(window.Process().Wait(300ms).has_value()) << "the game ended before the answer";
     const bool answered = std::string(c.answer) == "click"
@@ -125,7 +130,8 @@ TEST(WindowGame, ThePauseKeyHoldsAJumpMidFlightUntilTheNextKey) {
   const devices::Image paused = window.Screenshot();
   EXPECT_EQ(window.Title(), "Hobrik's Skyleap - Paused");
   ASSERT_GT(paused.width, 0);
-  EXPECT_EQ(paused.At(paused.width / 2, paused.height / 2), 0x0000AAu) << "no label over the picture";
+  EXPECT_EQ(paused.At(paused.width / 2, paused.height / 2), 0x0000AAu)
+      << "no label over the picture";
   std::this_thread::sleep_for(500ms);
   EXPECT_TRUE(Same(paused, window.Screenshot())) << "the jump went on while paused";
   window.Keys("Escape");  // swallowed: Esc would give the jump up
@@ -190,13 +196,16 @@ TEST(WindowGame, ScaleAndFullScreenSizeTheWindow) {
     }
     if (!c.fullScreen) {
       // "Position: X,Y (screen: 0)": the window's top-left corner, which is on the screen.
-      std::istringstream place(window.X("xdotool getwindowgeometry " + window.Id() + " | sed -n 's/.*Position: \\([0-9-]*\\),\\([0-9-]*\\).*/\\1 \\2/p'"));
+      std::istringstream place(
+          window.X("xdotool getwindowgeometry " + window.Id() +
+                   " | sed -n 's/.*Position: \\([0-9-]*\\),\\([0-9-]*\\).*/\\1 \\2/p'"));
       int x = -1, y = -1;
       place >> x >> y;
       EXPECT_GE(x, 0);
       EXPECT_GE(y, 0);
     }
-    EXPECT_EQ(dir.Read("stderr.txt").find("does not fit the desktop") != std::string::npos, c.clamped)
+    EXPECT_EQ(dir.Read("stderr.txt").find("does not fit the desktop") != std::string::npos,
+              c.clamped)
         << dir.Read("stderr.txt");
     window.Keys("8 Return");
     EXPECT_EQ(window.Process().Wait(20s), std::optional<int>(0));
@@ -239,7 +248,8 @@ TEST(WindowGame, TheQuitQuestionEndsWithTheGame) {
     ASSERT_TRUE(window.Opened()) << dir.Read("stderr.txt");
     ASSERT_TRUE(window.WaitForCell(titleRow, titleColumn, 'H').matches);
     ASSERT_TRUE(devices::RequestClose(server.Display(), window.Id()));
-    const std::string dialog = devices::WaitForWindowTitled(server.Display(), "Quit Hobrik's Skyleap", 10s);
+    const std::string dialog =
+        devices::WaitForWindowTitled(server.Display(), "Quit Hobrik's Skyleap", 10s);
     ASSERT_FALSE(dialog.empty()) << "closing the window asked nothing";
     const std::vector<std::string> children = ChildrenOf(window.Process().Pid());
     ASSERT_EQ(children.size(), 1u) << "no process of the dialog";
@@ -325,7 +335,8 @@ TEST(WindowGame, TheWindowsChoicesLastUntilTheNextRun) {
   {
     devices::GameWindow window(server, dir);
     ASSERT_TRUE(window.Opened()) << dir.Read("stderr.txt");
-    EXPECT_TRUE(window.WaitForCell(titleRow, titleColumn, 'H', true).matches) << "not in full screen";
+    EXPECT_TRUE(window.WaitForCell(titleRow, titleColumn, 'H', true).matches)
+        << "not in full screen";
     EXPECT_EQ(window.Screenshot().width, 1920);
     EXPECT_NE(window.Title().find("Sound off"), std::string::npos) << window.Title();
     window.Keys("alt+Return");  // out of full screen at the remembered scale

@@ -55,14 +55,16 @@ TEST(WindowKeys, TypedLettersBecomeCodePage437) {
     const char* utf8;
     std::vector<uint16_t> pc;
   } cases[] = {
-      {"a", {97}},       {"8", {56}},          {" ", {32}},
-      {"\xC3\xA4", {132}},   // ä
-      {"\xC3\xB6", {148}},   // ö
-      {"\xC3\xA5", {134}},   // å
-      {"\xC3\xA9", {130}},   // é
-      {"\xC3\xBC", {129}},   // ü
-      {"\xC3\x9F", {225}},   // ß
-      {"\xC3\x84", {142}},   // Ä
+      {"a", {97}},
+      {"8", {56}},
+      {" ", {32}},
+      {"\xC3\xA4", {132}},  // ä
+      {"\xC3\xB6", {148}},  // ö
+      {"\xC3\xA5", {134}},  // å
+      {"\xC3\xA9", {130}},  // é
+      {"\xC3\xBC", {129}},  // ü
+      {"\xC3\x9F", {225}},  // ß
+      {"\xC3\x84", {142}},  // Ä
       {"a\xC3\xA4Z", {97, 132, 90}},
       {"\xE2\x82\xAC", {}},  // € has no code page 437 code
       {"\xC3", {}},          // a broken sequence types nothing

@@ -32,8 +32,9 @@ TEST(WindowSettingsFile, LinesGiveTheirSettingsAndTheRestIsPassedOver) {
     EXPECT_EQ(ParseWindowSettings(c.text), c.settings);
   }
   // Past the bound nothing is read.
-  EXPECT_EQ(ParseWindowSettings(std::string(devices::window::kLongestSettingsFile, '#') + "\nscale=2\n"),
-            WindowSettings{});
+  EXPECT_EQ(
+      ParseWindowSettings(std::string(devices::window::kLongestSettingsFile, '#') + "\nscale=2\n"),
+      WindowSettings{});
 }
 
 TEST(WindowSettingsFile, SavedSettingsLoadAgainFromTheConfigDirectory) {

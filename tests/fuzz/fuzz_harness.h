@@ -21,8 +21,9 @@
 
 #include "devices/headless/headless_device.h"
 #include "devices/headless/key_script.h"
-#include "devices/recorder/recorder.h"
+#include "devices/recorder/input_devices.h"
 #include "devices/recorder/recording.h"
+#include "devices/recorder/sessions.h"
 #include "devices/window/window_device.h"
 #include "devices/window/window_settings.h"
 #include "game_directory.h"

@@ -98,7 +98,8 @@ class JumpCapture final : public pc::Device {
                                       display.frameBuffer + pc::vga::kVisibleBytes);
     const gif::Palette palette = EightBitPalette(display.palette);
     if (options_.gif) gif_.AddFrame(pixels, palette, now);
-    if (options_.pngDir && (pixels != lastPixels_ || palette != lastPalette_)) WritePng(display, now);
+    if (options_.pngDir && (pixels != lastPixels_ || palette != lastPalette_))
+      WritePng(display, now);
     lastPixels_ = pixels;
     lastPalette_ = palette;
   }

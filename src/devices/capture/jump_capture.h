@@ -19,7 +19,7 @@ struct JumpCaptureOptions {
 
 // What the capture found when the session ended.
 struct JumpCaptureReport {
-  int jumpsSeen = 0;       // jumps judged
+  int jumpsSeen = 0;      // jumps judged
   bool captured = false;  // the chosen jump was reached and written whole
   bool writeFailed = false;
 };

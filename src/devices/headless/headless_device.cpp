@@ -11,21 +11,21 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
-#include <ctime>
 #include <iterator>
 #include <memory>
 #include <thread>
 
 #include "devices/headless/headless_device.h"
+#include "devices/png_writer.h"
+#include "devices/screen_picture.h"
+#include "devices/screen_text.h"
 #include "devices/start_failure.h"
 #include "pc/clock.h"
 #include "pc/program_end.h"
-#include "devices/screen_text.h"
-#include "devices/screen_picture.h"
-#include "devices/png_writer.h"
 #include "pc/vga.h"
 
 namespace devices::headless {
@@ -54,7 +54,8 @@ class HeadlessDevice final : public pc::Device {
 
   // In virtual time a program blocked on the keyboard skips straight to the next held key's
   // retrace: nothing happens on the screen meanwhile, so a wait costs the same for any length.
-  int64_t WaitInput(int64_t now, int64_t deadline, bool programWaitsForKey, pc::KeyBuffer& keys) override {
+  int64_t WaitInput(int64_t now, int64_t deadline, bool programWaitsForKey,
+                    pc::KeyBuffer& keys) override {
     if (TypeDueKeys(now, keys)) return now;
     int64_t until = deadline;
     if (programWaitsForKey) {
@@ -83,7 +84,9 @@ class HeadlessDevice final : public pc::Device {
   void Finish(const pc::DisplayState& display) override { Snapshot(display); }
 
  private:
-  int64_t DueTime(const ScriptKey& key) const { return pc::RetraceStart(lastKeyRetrace_ + key.retraces); }
+  int64_t DueTime(const ScriptKey& key) const {
+    return pc::RetraceStart(lastKeyRetrace_ + key.retraces);
+  }
 
   // The key the script types next, read from it when first wanted; nullptr once it is used up.
   const ScriptKey* Upcoming() {
@@ -91,7 +94,8 @@ class HeadlessDevice final : public pc::Device {
       upcoming_ = reader_.Next();
       usedUp_ = !upcoming_;
       if (usedUp_ && !reader_.Problem().empty()) {
-        std::cerr << "skyleap: the key script " << options_.keySourceName << " " << reader_.Problem() << "\n";
+        std::cerr << "skyleap: the key script " << options_.keySourceName << " "
+                  << reader_.Problem() << "\n";
         throw pc::ProgramEnd{kBadKeyScript, false};
       }
     }
@@ -122,7 +126,8 @@ class HeadlessDevice final : public pc::Device {
   static int64_t SleepUntilWall(int64_t micros) {
     const int64_t left = micros - pc::WallClockMicros();
     if (left <= 0) return micros;
-    const timespec span{static_cast<time_t>(left / 1000000), static_cast<long>(left % 1000000) * 1000};
+    const timespec span{static_cast<time_t>(left / 1000000),
+                        static_cast<long>(left % 1000000) * 1000};
     if (nanosleep(&span, nullptr) == 0) return micros;
     return std::min(micros, pc::WallClockMicros());
   }
@@ -140,7 +145,7 @@ class HeadlessDevice final : public pc::Device {
     char name[32];
     std::snprintf(name, sizeof name, "snapshot-%03d.png", snapshots_);
     png::WritePng(std::filesystem::path(options_.snapshotDir) / name, pixels.data(),
-                         pc::vga::kScreenWidth, pc::vga::kScreenHeight);
+                  pc::vga::kScreenWidth, pc::vga::kScreenHeight);
   }
 
   void LogTone(const std::string& line) {

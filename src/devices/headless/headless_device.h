@@ -7,19 +7,19 @@
 #include <string>
 #include <vector>
 
-#include "pc/device.h"
 #include "devices/headless/key_script.h"
+#include "pc/device.h"
 
 namespace devices::headless {
 
 struct HeadlessOptions {
-  std::string keyScript;    // the script's text, when it is held in memory
-  ScriptBytes keySource;    // otherwise the script is read from here as its keys are wanted
-  std::string keySourceName = "in memory";  // its file name, or "on standard input"
-  std::string screenLog;    // empty = no log
-  std::string snapshotDir;  // empty = no PNG snapshots
-  bool realTime = false;    // follow the wall clock instead of virtual time
-  int64_t startRetrace = 0; // the first <wait N> counts from this retrace
+  std::string keyScript;  // the script's text, when it is held in memory
+  ScriptBytes keySource;  // otherwise the script is read from here as its keys are wanted
+  std::string keySourceName = "in memory";      // its file name, or "on standard input"
+  std::string screenLog;                        // empty = no log
+  std::string snapshotDir;                      // empty = no PNG snapshots
+  bool realTime = false;                        // follow the wall clock instead of virtual time
+  int64_t startRetrace = 0;                     // the first <wait N> counts from this retrace
   std::vector<std::string>* toneLog = nullptr;  // also receives every tone line, for tests
   // For in-process tests: sees every frame the display shows, and types as the program polls.
   std::function<void(const pc::DisplayState&)> onPresent;

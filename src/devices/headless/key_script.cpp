@@ -94,7 +94,8 @@ std::optional<ScriptKey> KeyScriptReader::Next() {
       if (bracket == Bracket::Wait) continue;  // on to the key it holds
     }
     if (c == '\0') {
-      problem_ = "holds a NUL byte (byte " + std::to_string(consumed_ + at_ + 1) + "): not a key script";
+      problem_ =
+          "holds a NUL byte (byte " + std::to_string(consumed_ + at_ + 1) + "): not a key script";
       return std::nullopt;
     }
     ++at_;
@@ -115,7 +116,8 @@ KeyScriptReader::Bracket KeyScriptReader::Bracketed(ScriptKey& named) {
   const size_t limit = std::min(end_ - at_, kLongestName + 2);
   const void* found = limit > 1 ? std::memchr(buffer_.data() + at_ + 1, '>', limit - 1) : nullptr;
   if (!found) return Bracket::Literal;
-  const size_t close = static_cast<size_t>(static_cast<const char*>(found) - (buffer_.data() + at_));
+  const size_t close =
+      static_cast<size_t>(static_cast<const char*>(found) - (buffer_.data() + at_));
   std::string name(buffer_.data() + at_ + 1, close - 1);
   std::transform(name.begin(), name.end(), name.begin(),
                  [](unsigned char c) { return static_cast<char>(std::tolower(c)); });

@@ -2,6 +2,8 @@
 // The recording and the replay devices. Both number the points where the emulated PC asks for
 // input by the emulated time and their order at that time: a session given the same input
 // asks at the same points, so the replay types each recorded key where it came.
+#include "devices/recorder/input_devices.h"
+
 #include <algorithm>
 #include <array>
 #include <cstdlib>
@@ -10,8 +12,8 @@
 #include <utility>
 #include <vector>
 
-#include "devices/recorder/recorder.h"
 #include "devices/real_time_input.h"
+#include "devices/recorder/sessions.h"
 #include "devices/replay_view.h"
 #include "pc/clock.h"
 #include "pc/key_codes.h"
@@ -72,7 +74,9 @@ class Passing : public pc::Device {
  public:
   explicit Passing(std::unique_ptr<pc::Device> shown) : shown_(std::move(shown)) {}
   void Present(const pc::DisplayState& display) override { shown_->Present(display); }
-  void WaitBegins(pc::WaitKind kind, const pc::DisplayState& display) override { shown_->WaitBegins(kind, display); }
+  void WaitBegins(pc::WaitKind kind, const pc::DisplayState& display) override {
+    shown_->WaitBegins(kind, display);
+  }
   void Tone(int hertz, int64_t now) override { shown_->Tone(hertz, now); }
   void JumpJudged(const pc::JumpOutcome& outcome) override { shown_->JumpJudged(outcome); }
 
@@ -85,10 +89,13 @@ std::string JumpName(const pc::JumpOutcome& jump) {
   std::string player = jump.player;
   for (char& c : player)
     if (static_cast<unsigned char>(c) < ' ' || c == 0x7F) c = '?';  // the message stays one line
-  return "round " + std::to_string(jump.round) + ", hill " + std::to_string(jump.hill + 1) + ", " + player;
+  return "round " + std::to_string(jump.round) + ", hill " + std::to_string(jump.hill + 1) + ", " +
+         player;
 }
 
-bool Noted(const InputPoint& point) { return point.sleepEnd || point.ctrlBreak || !point.keys.empty(); }
+bool Noted(const InputPoint& point) {
+  return point.sleepEnd || point.ctrlBreak || !point.keys.empty();
+}
 
 class RecordingInput final : public Passing {
  public:
@@ -104,15 +111,16 @@ class RecordingInput final : public Passing {
     Close();
   }
 
-  int64_t WaitInput(int64_t now, int64_t deadline, bool programWaitsForKey, pc::KeyBuffer& keys) override {
+  int64_t WaitInput(int64_t now, int64_t deadline, bool programWaitsForKey,
+                    pc::KeyBuffer& keys) override {
     if (paused_) return WaitInPause(now, deadline, programWaitsForKey, keys);
     Begin();
     NotedKeys noted(keys, point_, paused_);
     int64_t reached = shown_->WaitInput(now, deadline, programWaitsForKey, noted);
     // On the wall clock a key wait wakes now and then only to look for a signal: such wakes
     // are no input, so the whole wait stays one point, however long the player takes.
-    while (programWaitsForKey && deadline == pc::kNoDeadline && shown_->RealTime() && !Noted(point_) && !paused_ &&
-           !pc::SignalPending())
+    while (programWaitsForKey && deadline == pc::kNoDeadline && shown_->RealTime() &&
+           !Noted(point_) && !paused_ && !pc::SignalPending())
       reached = shown_->WaitInput(pc::WallClockMicros(), deadline, true, noted);
     waiting_ = true;
     return reached;
@@ -225,7 +233,9 @@ class PaceClock {
   static constexpr int kFastest = 8;
   int64_t DueAt(int64_t emulated) const { return wall_ + (emulated - emulated_) / speed_; }
   // The emulated moment the wall clock has reached, but not past `limit`.
-  int64_t Reached(int64_t wall, int64_t limit) const { return std::min(limit, emulated_ + (wall - wall_) * speed_); }
+  int64_t Reached(int64_t wall, int64_t limit) const {
+    return std::min(limit, emulated_ + (wall - wall_) * speed_);
+  }
   void Anchor(int64_t emulated, int64_t wall) {
     emulated_ = emulated;
     wall_ = wall;
@@ -250,8 +260,8 @@ class AnyKey final : public pc::KeyBuffer {
 
 class ReplayInput final : public Passing {
  public:
-  ReplayInput(std::unique_ptr<pc::Device> shown, Recording recording, std::shared_ptr<ReplayReport> report,
-              int firstShownJump)
+  ReplayInput(std::unique_ptr<pc::Device> shown, Recording recording,
+              std::shared_ptr<ReplayReport> report, int firstShownJump)
       : Passing(std::move(shown)),
         points_(std::move(recording.points)),
         jumps_(std::move(recording.jumps)),
@@ -284,7 +294,8 @@ class ReplayInput final : public Passing {
     Deliver(counter_.Next(), keys);
   }
 
-  int64_t WaitInput(int64_t now, int64_t deadline, bool programWaitsForKey, pc::KeyBuffer& keys) override {
+  int64_t WaitInput(int64_t now, int64_t deadline, bool programWaitsForKey,
+                    pc::KeyBuffer& keys) override {
     const InputPoint here = counter_.Next();
     int64_t end = deadline;
     if (const InputPoint* recorded = Deliver(here, keys)) {
@@ -339,7 +350,8 @@ class ReplayInput final : public Passing {
   }
 
  private:
-  static constexpr int64_t kViewerLookMicros = 20000;  // how often an unseen replay reads the viewer's keys
+  static constexpr int64_t kViewerLookMicros =
+      20000;  // how often an unseen replay reads the viewer's keys
 
   bool Paced() const { return shown_->RealTime(); }
   bool Unseen() const { return current_ < showFrom_; }
@@ -351,7 +363,9 @@ class ReplayInput final : public Passing {
     if (next_ >= points_.size()) return nullptr;
     const InputPoint& due = points_[next_];
     if (here.time > due.time || (here.time == due.time && here.ordinal > due.ordinal)) {
-      Depart("the recorded input at emulated time " + std::to_string(due.time) + " was never asked for", keys);
+      Depart("the recorded input at emulated time " + std::to_string(due.time) +
+                 " was never asked for",
+             keys);
       return nullptr;
     }
     if (here.time != due.time || here.ordinal != due.ordinal) return nullptr;
@@ -411,7 +425,8 @@ class ReplayInput final : public Passing {
       pace_.Faster();
     }
     if (const int skips = viewerKeys_.TakeSkips(); skips > 0) {
-      if (!Unseen()) shown_->Tone(0, pc::EmulatedMicros());  // no note sounds on through the unseen part
+      if (!Unseen())
+        shown_->Tone(0, pc::EmulatedMicros());  // no note sounds on through the unseen part
       showFrom_ = std::max(showFrom_, current_) + skips;
     }
     if (viewerKeys_.Held()) Hold(reached);
@@ -422,14 +437,16 @@ class ReplayInput final : public Passing {
     const int64_t at = pace_.Reached(pc::WallClockMicros(), reached);
     ShowMark();
     while (viewerKeys_.Held() && !Ending())
-      shown_->WaitInput(pc::WallClockMicros(), pc::WallClockMicros() + kLongestWaitMicros, false, viewerKeys_);
+      shown_->WaitInput(pc::WallClockMicros(), pc::WallClockMicros() + kLongestWaitMicros, false,
+                        viewerKeys_);
     pace_.Anchor(at, pc::WallClockMicros());
   }
 
   void ShowMark() {
     if (viewer_ == nullptr) return;
     const int jumps = static_cast<int>(jumps_.size());
-    const ReplayView view{jumps > 0 ? std::min(current_, jumps) : 0, jumps, pace_.Speed(), viewerKeys_.Held()};
+    const ReplayView view{jumps > 0 ? std::min(current_, jumps) : 0, jumps, pace_.Speed(),
+                          viewerKeys_.Held()};
     if (shownView_ && *shownView_ == view) return;
     shownView_ = view;
     viewer_->ShowReplay(view);
@@ -463,23 +480,25 @@ class ReplayInput final : public Passing {
   ReplayViewer* viewer_;  // the shown device, when it shows the replay's mark
   std::optional<ReplayView> shownView_;
   PaceClock pace_;
-  int current_ = 1;   // the jump under way, from 1
-  int showFrom_ = 1;  // the jump the viewer sees from (--jump N; N skips on)
-  bool judged_ = false;               // a jump was judged, and no wait has begun since
-  bool nextBeginsWithInput_ = false;  // the next jump begins with the next recorded input
+  int current_ = 1;                       // the jump under way, from 1
+  int showFrom_ = 1;                      // the jump the viewer sees from (--jump N; N skips on)
+  bool judged_ = false;                   // a jump was judged, and no wait has begun since
+  bool nextBeginsWithInput_ = false;      // the next jump begins with the next recorded input
   std::optional<pc::DisplayState> last_;  // what the PC showed last, for the take-over
   int64_t lastLook_ = 0;
 };
 
 }  // namespace
 
-std::unique_ptr<pc::Device> RecordingDevice(std::unique_ptr<pc::Device> shown, std::shared_ptr<RecordingFile> file) {
+std::unique_ptr<pc::Device> RecordingDevice(std::unique_ptr<pc::Device> shown,
+                                            std::shared_ptr<RecordingFile> file) {
   return std::make_unique<RecordingInput>(std::move(shown), std::move(file));
 }
 
 std::unique_ptr<pc::Device> ReplayDevice(std::unique_ptr<pc::Device> shown, Recording recording,
                                          std::shared_ptr<ReplayReport> report, int firstShownJump) {
-  return std::make_unique<ReplayInput>(std::move(shown), std::move(recording), std::move(report), firstShownJump);
+  return std::make_unique<ReplayInput>(std::move(shown), std::move(recording), std::move(report),
+                                       firstShownJump);
 }
 
 std::string PointsText(int tenths) {
@@ -490,17 +509,22 @@ std::string PointsText(int tenths) {
 
 std::string JumpDifference(const pc::JumpOutcome& recorded, const pc::JumpOutcome& replayed) {
   std::string text;
-  auto differs = [&text](bool differ, const std::string& replayedText, const std::string& recordedText) {
-    if (differ) text += (text.empty() ? "" : "; ") + replayedText + " where the session had " + recordedText;
+  auto differs = [&text](bool differ, const std::string& replayedText,
+                         const std::string& recordedText) {
+    if (differ)
+      text += (text.empty() ? "" : "; ") + replayedText + " where the session had " + recordedText;
   };
   differs(replayed.round != recorded.round, "round " + std::to_string(replayed.round),
           "round " + std::to_string(recorded.round));
   differs(replayed.hill != recorded.hill, "hill " + std::to_string(replayed.hill + 1),
           "hill " + std::to_string(recorded.hill + 1));
   differs(replayed.player != recorded.player, "another player", "its own");
-  differs(replayed.metres != recorded.metres, std::to_string(replayed.metres) + " m", std::to_string(recorded.metres) + " m");
-  differs(replayed.points != recorded.points, PointsText(replayed.points) + " points", PointsText(recorded.points) + " points");
-  differs(replayed.randomState != recorded.randomState, "another state of the random numbers", "its own");
+  differs(replayed.metres != recorded.metres, std::to_string(replayed.metres) + " m",
+          std::to_string(recorded.metres) + " m");
+  differs(replayed.points != recorded.points, PointsText(replayed.points) + " points",
+          PointsText(recorded.points) + " points");
+  differs(replayed.randomState != recorded.randomState, "another state of the random numbers",
+          "its own");
   return text;
 }
 

@@ -67,8 +67,9 @@ class Reader {
     if (magic.size() != 2 || magic[0] != kMagic) return std::string("is not a Skyleap recording");
     std::optional<int64_t> version = Number(magic[1]);
     if (!version || *version < kOldestFormatVersion || *version > kFormatVersion)
-      return "is a recording of format version " + Escaped(magic[1]) + "; this game replays versions " +
-             std::to_string(kOldestFormatVersion) + " to " + std::to_string(kFormatVersion);
+      return "is a recording of format version " + Escaped(magic[1]) +
+             "; this game replays versions " + std::to_string(kOldestFormatVersion) + " to " +
+             std::to_string(kFormatVersion);
     Recording recording;
     recording.formatVersion = static_cast<int>(*version);
     if (!ReadHeader(recording)) return problem_;
@@ -109,21 +110,24 @@ class Reader {
   static std::optional<int64_t> Number(std::string_view text, int base = 10) {
     int64_t value = 0;
     auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value, base);
-    if (text.empty() || text[0] == '-' || error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    if (text.empty() || text[0] == '-' || error != std::errc() || end != text.data() + text.size())
+      return std::nullopt;
     return value;
   }
 
   static std::optional<uint64_t> Unsigned(std::string_view text) {
     uint64_t value = 0;
     auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (text.empty() || error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    if (text.empty() || error != std::errc() || end != text.data() + text.size())
+      return std::nullopt;
     return value;
   }
 
   static std::optional<uint64_t> Fingerprint16(std::string_view text) {
     uint64_t value = 0;
     auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value, 16);
-    if (text.size() != 16 || text[0] == '-' || error != std::errc() || end != text.data() + text.size())
+    if (text.size() != 16 || text[0] == '-' || error != std::errc() ||
+        end != text.data() + text.size())
       return std::nullopt;
     return value;
   }
@@ -176,9 +180,11 @@ class Reader {
       } else if (f[0] == "seed" && f.size() == 2 && Number(f[1]) && *Number(f[1]) <= UINT32_MAX) {
         recording.seed = static_cast<unsigned>(*Number(f[1]));
         seed = true;
-      } else if (f[0] == "memory" && f.size() == 2 && Unsigned(f[1]) && *Unsigned(f[1]) <= SIZE_MAX) {
+      } else if (f[0] == "memory" && f.size() == 2 && Unsigned(f[1]) &&
+                 *Unsigned(f[1]) <= SIZE_MAX) {
         recording.memoryLimit = static_cast<size_t>(*Unsigned(f[1]));
-      } else if (f[0] == "time-of-day" && f.size() == 2 && Number(f[1]) && *Number(f[1]) < int64_t{86400} * 1000000) {
+      } else if (f[0] == "time-of-day" && f.size() == 2 && Number(f[1]) &&
+                 *Number(f[1]) < int64_t{86400} * 1000000) {
         recording.timeOfDayMicros = *Number(f[1]);
         clock = true;
       } else if (f[0] == "file" && (f.size() == 3 || f.size() == 4)) {
@@ -189,7 +195,8 @@ class Reader {
         return Fail("a header line");
       }
     }
-    if (recording.arguments.empty() || !seed || !clock) return Fail("the end of a header with a command line, seed and clock");
+    if (recording.arguments.empty() || !seed || !clock)
+      return Fail("the end of a header with a command line, seed and clock");
     return true;
   }
 
@@ -214,15 +221,16 @@ class Reader {
   // jump ROUND HILL METRES POINTS RANDOM :PLAYER
   static bool ReadJump(const std::vector<std::string_view>& f, pc::JumpOutcome& jump) {
     if (f.size() != 7 || f[6][0] != ':') return false;
-    std::optional<int64_t> round = Signed(f[1]), hill = Number(f[2]), metres = Signed(f[3]), points = Signed(f[4]);
+    std::optional<int64_t> round = Signed(f[1]), hill = Number(f[2]), metres = Signed(f[3]),
+                           points = Signed(f[4]);
     std::optional<uint64_t> random = Fingerprint16(f[5]);
     std::optional<std::string> player = Unescaped(f[6].substr(1));
     constexpr int64_t kLargest = 32767;  // the game keeps each as a 16-bit number
     for (const std::optional<int64_t>& value : {round, hill, metres, points})
       if (!value || *value < -kLargest - 1 || *value > kLargest) return false;
     if (!random || !player) return false;
-    jump = {static_cast<int>(*round), static_cast<int>(*hill), *player, static_cast<int>(*metres),
-            static_cast<int>(*points), *random};
+    jump = {static_cast<int>(*round),  static_cast<int>(*hill),   *player,
+            static_cast<int>(*metres), static_cast<int>(*points), *random};
     return true;
   }
 
@@ -238,18 +246,21 @@ class Reader {
     }
     std::optional<int64_t> size = Number(f[2]);
     std::optional<uint64_t> fingerprint = Fingerprint16(f[3]);
-    if (!size || *size > static_cast<int64_t>(kLargestDataFile) || !fingerprint) return Fail("a data file line");
+    if (!size || *size > static_cast<int64_t>(kLargestDataFile) || !fingerprint)
+      return Fail("a data file line");
     std::string content;
     while (content.size() < static_cast<size_t>(*size)) {
       if (AtEnd()) return Truncated("data file " + shown);
       std::string_view line = NextLine();
       if (incomplete_) return Truncated("data file " + shown);
-      std::optional<std::string> bytes = line.empty() || line[0] != ':' ? std::nullopt : Unescaped(line.substr(1));
+      std::optional<std::string> bytes =
+          line.empty() || line[0] != ':' ? std::nullopt : Unescaped(line.substr(1));
       if (!bytes || content.size() + bytes->size() > static_cast<size_t>(*size))
         return Fail("a line of data file " + shown);
       content += *bytes;
     }
-    if (Fingerprint(content) != *fingerprint) return Fail("data file " + shown + " as its fingerprint says");
+    if (Fingerprint(content) != *fingerprint)
+      return Fail("data file " + shown + " as its fingerprint says");
     file.content = std::move(content);
     recording.dataFiles.push_back(std::move(file));
     return true;
@@ -257,7 +268,8 @@ class Reader {
 
   bool ReadAsset(const std::vector<std::string_view>& f, Recording& recording) {
     std::optional<std::string> name = Unescaped(f[1]);
-    if (!name || name->empty() || name->find('/') != std::string::npos) return Fail("an asset line");
+    if (!name || name->empty() || name->find('/') != std::string::npos)
+      return Fail("an asset line");
     AssetFile asset{*name, std::nullopt, std::nullopt};
     if (f.size() == 3) {
       if (f[2] != "absent") return Fail("an asset line");
@@ -361,14 +373,17 @@ std::string HeaderText(const Recording& recording) {
   out += "players";
   for (const std::string& player : recording.players) out += " :" + Escaped(player);
   out += "\narguments";
-  for (const std::string& argument : recording.arguments) out += " :" + Escaped(argument);  // ":" for ""
+  for (const std::string& argument : recording.arguments)
+    out += " :" + Escaped(argument);  // ":" for ""
   out += "\nseed " + std::to_string(recording.seed) + "\n";
   if (recording.memoryLimit) out += "memory " + std::to_string(*recording.memoryLimit) + "\n";
   out += "time-of-day " + std::to_string(recording.timeOfDayMicros) + "\n";
   for (const DataFile& file : recording.dataFiles) out += DataFileText(file);
   for (const AssetFile& asset : recording.assets) {
     out += "asset " + Escaped(asset.name) + " " +
-           (asset.size ? std::to_string(*asset.size) + " " + FingerprintText(asset.fingerprint) : "absent") + "\n";
+           (asset.size ? std::to_string(*asset.size) + " " + FingerprintText(asset.fingerprint)
+                       : "absent") +
+           "\n";
   }
   return out + std::string(kEventsLine) + "\n";
 }
@@ -397,10 +412,13 @@ std::string EndLine(const SessionEnd& end) {
 }
 
 std::string JumpLine(const pc::JumpOutcome& jump) {
-  return "jump " + std::to_string(jump.round) + " " + std::to_string(jump.hill) + " " + std::to_string(jump.metres) +
-         " " + std::to_string(jump.points) + " " + Hex(jump.randomState, 16) + " :" + Escaped(jump.player) + "\n";
+  return "jump " + std::to_string(jump.round) + " " + std::to_string(jump.hill) + " " +
+         std::to_string(jump.metres) + " " + std::to_string(jump.points) + " " +
+         Hex(jump.randomState, 16) + " :" + Escaped(jump.player) + "\n";
 }
 
-std::variant<Recording, std::string> ReadRecording(std::string_view text) { return Reader(text).Read(); }
+std::variant<Recording, std::string> ReadRecording(std::string_view text) {
+  return Reader(text).Read();
+}
 
 }  // namespace devices::recorder

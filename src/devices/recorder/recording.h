@@ -66,15 +66,15 @@ struct InputPoint {
 
 struct SessionEnd {
   int exitCode = 0;
-  uint64_t finalScreen = 0;                  // Fingerprint of the final text screen's cells
+  uint64_t finalScreen = 0;                        // Fingerprint of the final text screen's cells
   std::vector<std::optional<uint64_t>> dataFiles;  // Fingerprint per data file, none: missing
   bool operator==(const SessionEnd&) const = default;
 };
 
 struct Recording {
   int formatVersion = kFormatVersion;
-  std::string gameVersion;                // "" in version 1
-  std::vector<std::string> players;       // the names config.hob held at the start
+  std::string gameVersion;             // "" in version 1
+  std::vector<std::string> players;    // the names config.hob held at the start
   std::vector<std::string> arguments;  // the game's command line, [0] the program's name
   unsigned seed = 0;
   std::optional<size_t> memoryLimit;
@@ -83,7 +83,7 @@ struct Recording {
   std::vector<AssetFile> assets;
   std::vector<InputPoint> points;
   std::vector<pc::JumpOutcome> jumps;  // in the order judged
-  std::optional<SessionEnd> end;  // none: the session was cut short
+  std::optional<SessionEnd> end;       // none: the session was cut short
 };
 
 // The lines of a recording up to its first input point.

@@ -2,6 +2,8 @@
 // The recording session (the header taken before the game starts, the closing line after it
 // ends) and the replay session (a scratch game directory made from the recording, the game
 // run there on the chosen device, its end compared with the recorded one).
+#include "devices/recorder/sessions.h"
+
 #include <fcntl.h>
 #include <stdlib.h>
 #include <sys/file.h>
@@ -19,7 +21,8 @@
 #include <system_error>
 
 #include "devices/program_start.h"
-#include "devices/recorder/recorder.h"
+
+#include "devices/recorder/input_devices.h"
 #include "devices/screen_text.h"
 #include "pc/clock.h"
 #include "pc/graph.h"
@@ -33,7 +36,8 @@ namespace {
 // Reads a whole file of at most `limit` bytes; none when it is missing, larger or unreadable.
 std::optional<std::string> ReadWhole(const fs::path& path, size_t limit) {
   std::error_code error;
-  if (!fs::is_regular_file(path, error) || fs::file_size(path, error) > limit || error) return std::nullopt;
+  if (!fs::is_regular_file(path, error) || fs::file_size(path, error) > limit || error)
+    return std::nullopt;
   std::ifstream in(path, std::ios::binary);
   std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   if (!in.eof() && in.fail()) return std::nullopt;
@@ -87,12 +91,14 @@ std::vector<std::string> PlayersIn(const std::string& config) {
     return {};
   const size_t count = static_cast<size_t>(lines[kCountLine][0] - '0');
   if (lines.size() < kCountLine + 1 + count) return {};
-  return {lines.begin() + kCountLine + 1, lines.begin() + static_cast<long>(kCountLine + 1 + count)};
+  return {lines.begin() + kCountLine + 1,
+          lines.begin() + static_cast<long>(kCountLine + 1 + count)};
 }
 
 unsigned SeedFromTheClock() {
   const auto micros = std::chrono::duration_cast<std::chrono::microseconds>(
-                          std::chrono::system_clock::now().time_since_epoch()).count();
+                          std::chrono::system_clock::now().time_since_epoch())
+                          .count();
   return static_cast<unsigned>(micros ^ (micros >> 32));
 }
 
@@ -113,15 +119,18 @@ void RemoveLeftScratchDirectories(const fs::path& temporary) {
   std::error_code error;
   for (const fs::directory_entry& entry : fs::directory_iterator(temporary, error)) {
     const fs::path path = entry.path();
-    if (path.filename().string().rfind(kScratchPrefix, 0) != 0 || !entry.is_directory(error) || entry.is_symlink(error))
+    if (path.filename().string().rfind(kScratchPrefix, 0) != 0 || !entry.is_directory(error) ||
+        entry.is_symlink(error))
       continue;
     const int descriptor = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     if (descriptor < 0) continue;
     struct stat status {};
     const bool ours = ::fstat(descriptor, &status) == 0 && status.st_uid == ::geteuid();
     const bool abandoned = ours && ::flock(descriptor, LOCK_EX | LOCK_NB) == 0;
-    const bool old = fs::last_write_time(path, error) < fs::file_time_type::clock::now() - std::chrono::minutes(1);
-    if (abandoned && (fs::exists(path / kLiveMark, error) || (!error && old))) fs::remove_all(path, error);
+    const bool old = fs::last_write_time(path, error) <
+                     fs::file_time_type::clock::now() - std::chrono::minutes(1);
+    if (abandoned && (fs::exists(path / kLiveMark, error) || (!error && old)))
+      fs::remove_all(path, error);
     ::close(descriptor);
   }
 }
@@ -135,7 +144,8 @@ class ScratchDirectory {
     RemoveLeftScratchDirectories(temporary);
     std::string pattern = (temporary / (std::string(kScratchPrefix) + "XXXXXX")).string();
     if (::mkdtemp(pattern.data()) == nullptr)
-      throw StartFailure(std::string("cannot make a scratch directory for the replay: ") + std::strerror(errno));
+      throw StartFailure(std::string("cannot make a scratch directory for the replay: ") +
+                         std::strerror(errno));
     path_ = pattern;
     lock_ = ::open(path_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (lock_ >= 0 && ::flock(lock_, LOCK_EX) == 0) std::ofstream(path_ / kLiveMark).put('\n');
@@ -156,7 +166,8 @@ class ScratchDirectory {
   int lock_ = -1;
 };
 
-void FillScratch(const Recording& recording, const ScratchDirectory& scratch, const std::optional<std::string>& installed) {
+void FillScratch(const Recording& recording, const ScratchDirectory& scratch,
+                 const std::optional<std::string>& installed) {
   for (const DataFile& file : recording.dataFiles) {
     if (!file.content) continue;
     std::ofstream out(scratch.Path() / file.name, std::ios::binary);
@@ -169,28 +180,34 @@ void FillScratch(const Recording& recording, const ScratchDirectory& scratch, co
     bool found = false;
     for (const fs::path& directory : directories) {
       std::error_code error;
-      if (found || FileSummary(directory / asset.name) != Summary{*asset.size, *asset.fingerprint}) continue;
+      if (found || FileSummary(directory / asset.name) != Summary{*asset.size, *asset.fingerprint})
+        continue;
       found = fs::copy_file(directory / asset.name, scratch.Path() / asset.name, error) && !error;
     }
     if (!found)
-      throw StartFailure("the replay needs the " + asset.name + " the session had, and this game directory has another");
+      throw StartFailure("the replay needs the " + asset.name +
+                         " the session had, and this game directory has another");
   }
 }
 
 Recording ReadRecordingFile(const std::string& path) {
   std::error_code error;
-  if (fs::is_directory(path, error)) throw StartFailure("the recording " + path + " is a directory");
+  if (fs::is_directory(path, error))
+    throw StartFailure("the recording " + path + " is a directory");
   std::ifstream in(path, std::ios::binary);
-  if (!in) throw StartFailure("the recording " + path + " cannot be opened: " + std::strerror(errno));
+  if (!in)
+    throw StartFailure("the recording " + path + " cannot be opened: " + std::strerror(errno));
   // Read a piece at a time into memory of the recording's own size, a byte past the largest.
   std::string text;
   std::string piece(64 * 1024, '\0');
   while (text.size() <= kLongestRecording &&
          (in.read(piece.data(), static_cast<std::streamsize>(piece.size())) || in.gcount() > 0))
-    text.append(piece, 0, std::min(static_cast<size_t>(in.gcount()), kLongestRecording + 1 - text.size()));
+    text.append(piece, 0,
+                std::min(static_cast<size_t>(in.gcount()), kLongestRecording + 1 - text.size()));
   if (in.bad()) throw StartFailure("the recording " + path + " cannot be read");
   std::variant<Recording, std::string> read = ReadRecording(text);
-  if (const std::string* problem = std::get_if<std::string>(&read)) throw StartFailure("the recording " + path + " " + *problem);
+  if (const std::string* problem = std::get_if<std::string>(&read))
+    throw StartFailure("the recording " + path + " " + *problem);
   Recording recording = std::get<Recording>(std::move(read));
   if (const std::string problem = Unplayable(recording); !problem.empty())
     throw StartFailure("the recording " + path + " is damaged: " + problem);
@@ -210,7 +227,9 @@ void KeepDataFiles(const std::optional<fs::path>& keep) {
     std::error_code error;
     fs::remove(*keep / name, error);
     if (fs::exists(name)) fs::copy_file(name, *keep / name, error);
-    if (error) std::cerr << "skyleap: cannot keep the replay's " << name << " in " << keep->string() << ": " << error.message() << "\n";
+    if (error)
+      std::cerr << "skyleap: cannot keep the replay's " << name << " in " << keep->string() << ": "
+                << error.message() << "\n";
   }
 }
 
@@ -256,9 +275,11 @@ std::string Description(const Recording& recording) {
     return text;
   };
   std::string players;
-  for (const std::string& player : recording.players) players += (players.empty() ? "" : ", ") + shown(player);
+  for (const std::string& player : recording.players)
+    players += (players.empty() ? "" : ", ") + shown(player);
   std::string out = "Recorded by Hobrik's Skyleap " +
-                    (recording.gameVersion.empty() ? std::string("(version not kept)") : shown(recording.gameVersion)) +
+                    (recording.gameVersion.empty() ? std::string("(version not kept)")
+                                                   : shown(recording.gameVersion)) +
                     "; players: " + (players.empty() ? "none kept" : players) + "\n";
   if (recording.formatVersion < 2) return out + "A recording of format version 1 keeps no jumps.\n";
   if (recording.jumps.empty()) return out + "No jump.\n";
@@ -268,19 +289,23 @@ std::string Description(const Recording& recording) {
     char line[160];
     std::snprintf(line, sizeof line, "%4zu  %5s  %4d  %-22s %6d  %s\n", i + 1,
                   jump.round == -1 ? "test" : std::to_string(jump.round).c_str(), jump.hill + 1,
-                  shown(jump.player).substr(0, 22).c_str(), jump.metres, PointsText(jump.points).c_str());
+                  shown(jump.player).substr(0, 22).c_str(), jump.metres,
+                  PointsText(jump.points).c_str());
     out += line;
   }
   return out;
 }
 
-void DescribeRecording(const std::string& path) { std::cout << Description(ReadRecordingFile(path)) << std::flush; }
+void DescribeRecording(const std::string& path) {
+  std::cout << Description(ReadRecordingFile(path)) << std::flush;
+}
 
 std::vector<std::string> DataFileNames() { return {"topten.hob", "config.hob"}; }
 
 std::vector<std::string> AssetNames() {
   std::vector<std::string> names;
-  for (int hill = 0; hill < 15; ++hill) names.push_back((hill < 10 ? "hill0" : "hill") + std::to_string(hill) + ".pcx");
+  for (int hill = 0; hill < 15; ++hill)
+    names.push_back((hill < 10 ? "hill0" : "hill") + std::to_string(hill) + ".pcx");
   names.push_back(pc::graph::kDriverFileName);
   return names;
 }
@@ -294,12 +319,15 @@ SessionEnd EndOf(const pc::MachineEnd& end) {
     cells.push_back(static_cast<char>(cell.attribute));
   }
   session.finalScreen = Fingerprint(cells);
-  for (const std::string& name : DataFileNames()) session.dataFiles.push_back(FileFingerprint(name));
+  for (const std::string& name : DataFileNames())
+    session.dataFiles.push_back(FileFingerprint(name));
   return session;
 }
 
-RecordingFile::RecordingFile(const std::string& path) : path_(path), file_(std::fopen(path.c_str(), "wb")) {
-  if (!file_) throw StartFailure("cannot create the recording " + path + ": " + std::strerror(errno));
+RecordingFile::RecordingFile(const std::string& path)
+    : path_(path), file_(std::fopen(path.c_str(), "wb")) {
+  if (!file_)
+    throw StartFailure("cannot create the recording " + path + ": " + std::strerror(errno));
 }
 
 RecordingFile::~RecordingFile() { std::fclose(file_); }
@@ -308,7 +336,8 @@ void RecordingFile::Write(const std::string& lines) {
   if (failed_) return;
   if (std::fputs(lines.c_str(), file_) < 0 || std::fflush(file_) != 0) {
     failed_ = true;
-    std::cerr << "skyleap: the recording " << path_ << " cannot be written on: " << std::strerror(errno) << "\n";
+    std::cerr << "skyleap: the recording " << path_
+              << " cannot be written on: " << std::strerror(errno) << "\n";
   }
 }
 
@@ -319,19 +348,23 @@ Recorder::Recorder(const std::string& path, pc::MachineSettings& settings) {
   header.gameVersion = SKYLEAP_VERSION;
   // The program's name without the directory it was started from: a recording is shared.
   header.arguments = settings.arguments;
-  if (!header.arguments.empty()) header.arguments[0] = fs::path(header.arguments[0]).filename().string();
+  if (!header.arguments.empty())
+    header.arguments[0] = fs::path(header.arguments[0]).filename().string();
   header.seed = *settings.seed;
   header.memoryLimit = settings.memoryLimit;
   header.timeOfDayMicros = *settings.timeOfDayMicros;
   for (const std::string& name : DataFileNames()) {
     std::optional<std::string> content = ReadWhole(name, kLargestDataFile);
-    if (!content && fs::exists(name)) throw StartFailure(name + " is too large or unreadable to be recorded");
+    if (!content && fs::exists(name))
+      throw StartFailure(name + " is too large or unreadable to be recorded");
     header.dataFiles.push_back({name, content});
   }
-  if (const std::optional<std::string>& config = header.dataFiles.back().content) header.players = PlayersIn(*config);
+  if (const std::optional<std::string>& config = header.dataFiles.back().content)
+    header.players = PlayersIn(*config);
   for (const std::string& name : AssetNames()) {
     AssetFile asset{name, std::nullopt, std::nullopt};
-    if (std::optional<Summary> summary = FileSummary(name)) asset = {name, summary->size, summary->fingerprint};
+    if (std::optional<Summary> summary = FileSummary(name))
+      asset = {name, summary->size, summary->fingerprint};
     header.assets.push_back(asset);
   }
   file_ = std::make_shared<RecordingFile>(path);
@@ -354,20 +387,22 @@ int ReplaySession(const std::string& path, pc::GameEntry entry, const ReplayOpti
   if (!shown) return kNoDeviceExitCode;  // the chooser has said why
   auto report = std::make_shared<ReplayReport>();
   scratch.Enter();
-  const pc::MachineEnd end =
-      pc::RunMachine(settings, ReplayDevice(std::move(shown), recording, report, options.firstShownJump), entry);
+  const pc::MachineEnd end = pc::RunMachine(
+      settings, ReplayDevice(std::move(shown), recording, report, options.firstShownJump), entry);
   std::string departure = report->departure;
-  const bool interrupted = pc::SignalPending();  // ended at once as an interruption, as the game does
+  const bool interrupted =
+      pc::SignalPending();  // ended at once as an interruption, as the game does
   if (departure.empty() && recording.end && !report->stoppedByPlayer && !interrupted)
     departure = Difference(*recording.end, EndOf(end));
-  if (departure.empty() && recording.end && recording.formatVersion >= 2 && !report->stoppedByPlayer && !interrupted &&
-      report->jumpsJudged < recording.jumps.size())
+  if (departure.empty() && recording.end && recording.formatVersion >= 2 &&
+      !report->stoppedByPlayer && !interrupted && report->jumpsJudged < recording.jumps.size())
     departure = "it made " + std::to_string(report->jumpsJudged) + " jumps, the session " +
                 std::to_string(recording.jumps.size());
   KeepDataFiles(keep);
   std::cout << text::FinalTextScreen(end.finalText.data()) << std::flush;
   if (departure.empty()) return end.exitCode;
-  std::cerr << "skyleap: the replay of " << path << " went another way than the session: " << departure << "\n";
+  std::cerr << "skyleap: the replay of " << path
+            << " went another way than the session: " << departure << "\n";
   return kReplayDepartedExitCode;
 }
 

@@ -56,8 +56,7 @@ constexpr int kFirstFixedColour = 16, kFirstGrey = 232;
 constexpr int kCubeLevels[6] = {0, 95, 135, 175, 215, 255};
 
 uint32_t Rgb(int r, int g, int b) {
-  return static_cast<uint32_t>(r) << 16 | static_cast<uint32_t>(g) << 8 |
-         static_cast<uint32_t>(b);
+  return static_cast<uint32_t>(r) << 16 | static_cast<uint32_t>(g) << 8 | static_cast<uint32_t>(b);
 }
 
 uint32_t Xterm256Colour(int index) {
@@ -120,7 +119,8 @@ int Nearest256(uint32_t rgb) {
 
 int CursesColour(int pcColour, bool directColour) {
   if (pcColour < 8) return AnsiColour(pcColour);
-  return directColour ? static_cast<int>(picture::kPcColours[pcColour & 15]) : AnsiColour(pcColour) + 8;
+  return directColour ? static_cast<int>(picture::kPcColours[pcColour & 15])
+                      : AnsiColour(pcColour) + 8;
 }
 
 ColourDepth ChooseColourDepth(const char* colourTerm, bool terminfoTrueColour) {

@@ -55,7 +55,9 @@ class TerminalDevice final : public pc::Device, public ReplayViewer {
         now, deadline, [&] { PollInput(now, keys); },
         // Text that changed is drawn when its frame is due, even while the wait goes on.
         // False after a signal: the machine looks at it.
-        [&](int64_t left) { return SleepForInput(painter_.UntilDrawDue(std::min(left, UntilMarkEnds()))); });
+        [&](int64_t left) {
+          return SleepForInput(painter_.UntilDrawDue(std::min(left, UntilMarkEnds())));
+        });
   }
 
   void WaitBegins(pc::WaitKind, const pc::DisplayState& display) override {
@@ -68,7 +70,8 @@ class TerminalDevice final : public pc::Device, public ReplayViewer {
   void Tone(int hertz, int64_t) override {
     if (hertz > 0 && toneSince_ < 0) toneSince_ = realTime_.Now();
     if (hertz <= 0) toneSince_ = -1;
-    if (hertz > 0) markUntil_ = std::max(markUntil_, realTime_.Now() + overlay::kShortestMarkMicros);
+    if (hertz > 0)
+      markUntil_ = std::max(markUntil_, realTime_.Now() + overlay::kShortestMarkMicros);
     ShowBesides();
     if (hertz <= 0 || realTime_.Now() - lastBell_ < kBellGapMicros) return;
     lastBell_ = realTime_.Now();
@@ -132,7 +135,7 @@ class TerminalDevice final : public pc::Device, public ReplayViewer {
   int64_t lastBell_ = -kBellGapMicros;
   int64_t toneSince_ = -1;  // when the tone sounding began; -1 in silence
   int64_t markUntil_ = 0;
-  int64_t readyAt_ = -1;    // the keys typed when the jump began to wait at "Ready..."
+  int64_t readyAt_ = -1;  // the keys typed when the jump began to wait at "Ready..."
   bool heldForSize_ = false;
 };
 

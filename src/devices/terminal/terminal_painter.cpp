@@ -129,7 +129,8 @@ bool Painter::TooSmall() const {
 void Painter::ShowBesides(bool readyHint, bool speakerMark) {
   const bool help = time_.HelpShown();
   if (readyHint == readyHint_ && speakerMark == speakerMark_ && help == helpShown_) return;
-  const bool gone = (readyHint_ && !readyHint) || (speakerMark_ && !speakerMark) || (helpShown_ && !help);
+  const bool gone =
+      (readyHint_ && !readyHint) || (speakerMark_ && !speakerMark) || (helpShown_ && !help);
   // Only what lay over the picture (the help, a mark with no room beside it) makes the picture
   // be written again; the rest is blanked where it was.
   const bool overPicture = (helpShown_ && !help) || (speakerMark_ && !speakerMark && !RoomBeside());

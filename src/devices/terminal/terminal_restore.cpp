@@ -25,8 +25,8 @@ size_t resetLength = 0;
 // into an interruption (SIGINT, SIGTERM, SIGHUP), SIGXFSZ which it ignores and SIGKILL which
 // no one can catch: the terminal is restored, then the signal does what it always does.
 constexpr int kEndingSignals[] = {
-    SIGSEGV, SIGBUS,  SIGFPE,  SIGILL,  SIGABRT, SIGQUIT,   SIGTRAP, SIGSYS,
-    SIGPIPE, SIGALRM, SIGUSR1, SIGUSR2, SIGXCPU, SIGVTALRM, SIGPROF,
+    SIGSEGV,   SIGBUS,  SIGFPE,  SIGILL,  SIGABRT, SIGQUIT,   SIGTRAP, SIGSYS,
+    SIGPIPE,   SIGALRM, SIGUSR1, SIGUSR2, SIGXCPU, SIGVTALRM, SIGPROF,
 #ifdef SIGPOLL
     SIGPOLL,
 #endif
@@ -50,11 +50,11 @@ void InstallHandlersOnce() {
   installed = true;
   std::atexit(RestoreNow);
   for (int signal : kEndingSignals) {
-    struct sigaction current{};
+    struct sigaction current {};
     sigaction(signal, nullptr, &current);
     // A handler already there (a sanitizer's, say) keeps its place.
     if (current.sa_handler != SIG_DFL) continue;
-    struct sigaction action{};
+    struct sigaction action {};
     action.sa_handler = RestoreAndReraise;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESETHAND;

@@ -8,9 +8,9 @@
 #include <cstdlib>
 
 #include "devices/cp437.h"
-#include "pc/font.h"
-#include "devices/screen_text.h"
 #include "devices/screen_picture.h"
+#include "devices/screen_text.h"
+#include "pc/font.h"
 #include "pc/vga.h"
 
 namespace devices::terminal {
@@ -18,8 +18,7 @@ namespace devices::terminal {
 namespace {
 
 int Distance(uint32_t a, uint32_t b) {
-  return std::abs(Red(a) - Red(b)) + std::abs(Green(a) - Green(b)) +
-         std::abs(Blue(a) - Blue(b));
+  return std::abs(Red(a) - Red(b)) + std::abs(Green(a) - Green(b)) + std::abs(Blue(a) - Blue(b));
 }
 
 // A detail must stand out this much from the block's mean, and cover at most a quarter of it.
@@ -170,8 +169,9 @@ std::vector<Caption> FindCaptions(const uint8_t* frameBuffer, std::vector<uint8_
         continue;
       }
       int end = column + 1;
-      while (end < pc::console::kGraphicsColumns &&
-             (line[end] != ' ' || (end + 1 < pc::console::kGraphicsColumns && line[end + 1] != ' '))) {
+      while (
+          end < pc::console::kGraphicsColumns &&
+          (line[end] != ' ' || (end + 1 < pc::console::kGraphicsColumns && line[end + 1] != ' '))) {
         ++end;
       }
       if (HasLetterOrDigit(line + column, line + end)) {
@@ -192,7 +192,8 @@ int LetterRow(int textRow, const GraphicsLayout& layout) {
 
 // The screen with every character of the captions painted over in its background colour, so
 // that no block of a glyph shows in the picture beside the caption's letters.
-std::vector<uint8_t> WithoutCaptions(const uint8_t* frameBuffer, const std::vector<uint8_t>& codes) {
+std::vector<uint8_t> WithoutCaptions(const uint8_t* frameBuffer,
+                                     const std::vector<uint8_t>& codes) {
   std::vector<uint8_t> erased(frameBuffer, frameBuffer + pc::vga::kVisibleBytes);
   for (int row = 0; row < pc::console::kGraphicsRows; ++row) {
     for (int column = 0; column < pc::console::kGraphicsColumns; ++column) {
@@ -214,11 +215,13 @@ void WriteCaption(const Caption& caption, const std::vector<uint8_t>& codes,
                   const GraphicsLayout& layout, std::vector<GraphicsCell>& cells) {
   const int start = caption.first * kCellPixels * layout.width / pc::vga::kScreenWidth;
   const size_t rowStart = static_cast<size_t>(LetterRow(caption.row, layout)) * layout.width;
-  for (int at = caption.first; at < caption.end && start + at - caption.first < layout.width; ++at) {
-    const uint8_t code = codes[static_cast<size_t>(caption.row) * pc::console::kGraphicsColumns + at];
+  for (int at = caption.first; at < caption.end && start + at - caption.first < layout.width;
+       ++at) {
+    const uint8_t code =
+        codes[static_cast<size_t>(caption.row) * pc::console::kGraphicsColumns + at];
     const GlyphIndices indices = IndicesOf(frameBuffer + CellOffset(at, caption.row), code);
-    cells[rowStart + start + at - caption.first] = {CellCharacter(code), colours[indices.foreground],
-                                                    colours[indices.background]};
+    cells[rowStart + start + at - caption.first] = {
+        CellCharacter(code), colours[indices.foreground], colours[indices.background]};
   }
 }
 
@@ -278,15 +281,14 @@ std::string ChangedCells(const GraphicsLayout& layout, const std::vector<Graphic
   return out;
 }
 
-std::vector<std::string> TooSmallMessage(int columns, int rows, int neededColumns,
-                                         int neededRows) {
+std::vector<std::string> TooSmallMessage(int columns, int rows, int neededColumns, int neededRows) {
   char size[80];
   std::snprintf(size, sizeof size, "needs %dx%d, this one is %dx%d.", neededColumns, neededRows,
                 columns, rows);
-  std::vector<std::string> lines = {"The terminal is too small:", size,
-                                    "Please make it larger."};
+  std::vector<std::string> lines = {"The terminal is too small:", size, "Please make it larger."};
   for (std::string& line : lines) {
-    if (static_cast<int>(line.size()) > columns) line.resize(static_cast<size_t>(std::max(columns, 0)));
+    if (static_cast<int>(line.size()) > columns)
+      line.resize(static_cast<size_t>(std::max(columns, 0)));
   }
   return lines;
 }

@@ -29,16 +29,16 @@ std::string Utf8(char32_t character);
 // half-block pixel rows (two per character row), 4:3 as the monitor showed it, centred.
 struct GraphicsLayout {
   bool fits = false;
-  int column = 0, row = 0;   // top-left character cell, 0-based
-  int width = 0, height = 0; // in pixels; height is even
+  int column = 0, row = 0;    // top-left character cell, 0-based
+  int width = 0, height = 0;  // in pixels; height is even
 };
 GraphicsLayout FitGraphics(int terminalColumns, int terminalRows);
 
 // The 320x200 screen shrunk to `width` x `height` pixels (0xRRGGBB). Each pixel is the mean of
 // the block it covers, unless a thin detail of strong contrast (the jumper, a line, a letter)
 // crosses the block: then the detail is shown, so that it does not vanish in the average.
-std::vector<uint32_t> ShrinkScreen(const uint8_t* frameBuffer, const uint8_t* palette,
-                                   int width, int height);
+std::vector<uint32_t> ShrinkScreen(const uint8_t* frameBuffer, const uint8_t* palette, int width,
+                                   int height);
 
 // One character cell of the terminal's graphics screen: normally the upper half block with the
 // upper pixel as foreground and the lower as background. Where the graphics screen shows text
@@ -66,7 +66,6 @@ std::string ChangedCells(const GraphicsLayout& layout, const std::vector<Graphic
                          std::vector<GraphicsCell>& shown, ColourDepth depth);
 
 // The lines that tell the player the terminal is too small (each at most `columns` wide).
-std::vector<std::string> TooSmallMessage(int columns, int rows, int neededColumns,
-                                         int neededRows);
+std::vector<std::string> TooSmallMessage(int columns, int rows, int neededColumns, int neededRows);
 
 }  // namespace devices::terminal

@@ -12,10 +12,10 @@
 #include <cstring>
 #include <optional>
 
-#include "devices/window/window_device.h"
 #include "devices/overlay.h"
 #include "devices/real_time_input.h"
 #include "devices/replay_view.h"
+#include "devices/window/window_device.h"
 #include "devices/window/window_input.h"
 #include "devices/window/window_painter.h"
 #include "devices/window/window_settings.h"
@@ -43,12 +43,15 @@ void WindowSize(int askedScale, int& width, int& height) {
         ++scale;
       }
     }
-    while (scale > 1 && (640 * scale + kFrameWidth > usable.w || 480 * scale + kFrameHeight > usable.h)) {
+    while (scale > 1 &&
+           (640 * scale + kFrameWidth > usable.w || 480 * scale + kFrameHeight > usable.h)) {
       --scale;
     }
     if (askedScale != 0 && scale != askedScale) {
-      std::fprintf(stderr, "skyleap: scale %d does not fit the desktop (%dx%d): the window opens at scale %d\n",
-                   askedScale, usable.w, usable.h, scale);
+      std::fprintf(
+          stderr,
+          "skyleap: scale %d does not fit the desktop (%dx%d): the window opens at scale %d\n",
+          askedScale, usable.w, usable.h, scale);
     }
   }
   width = 640 * scale;
@@ -60,8 +63,8 @@ void WindowSize(int askedScale, int& width, int& height) {
 SDL_Window* OpenWindow(const WindowOptions& options, int width, int height) {
   SDL_DisplayMode desktop{};
   const bool full = options.fullScreen && SDL_GetDesktopDisplayMode(0, &desktop) == 0;
-  const Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
-                       (full ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+  const Uint32 flags =
+      SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | (full ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
   return SDL_CreateWindow(window::kWindowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                           full ? desktop.w : width, full ? desktop.h : height, flags);
 }
@@ -69,7 +72,10 @@ SDL_Window* OpenWindow(const WindowOptions& options, int width, int height) {
 class SdlDevice final : public pc::Device, public ReplayViewer {
  public:
   SdlDevice(SDL_Window* window, const window::WindowSettings& kept, int scale)
-      : kept_(kept), scale_(scale), painter_(window, realTime_), input_(painter_, speaker_, realTime_) {
+      : kept_(kept),
+        scale_(scale),
+        painter_(window, realTime_),
+        input_(painter_, speaker_, realTime_) {
     if (kept.soundOn == false) speaker_.SetMuted(true);
   }
 
@@ -151,7 +157,8 @@ class SdlDevice final : public pc::Device, public ReplayViewer {
     overlays.paused = realTime_.Paused() || (replay_ && replay_->held);
     overlays.help = realTime_.HelpShown();
     overlays.soundOff = speaker_.Muted();  // F11's state; without an audio device the mark tells
-    overlays.readyHint = !replay_ && readyAt_ == realTime_.TypedCount();  // F1 lists the game's keys
+    overlays.readyHint =
+        !replay_ && readyAt_ == realTime_.TypedCount();  // F1 lists the game's keys
     overlays.speakerMark = speaker_.MarkShown();
     if (replay_) overlays.replayMark = ReplayMark(*replay_);
     painter_.ShowState(overlays);
@@ -162,7 +169,7 @@ class SdlDevice final : public pc::Device, public ReplayViewer {
   int openedWidth_ = 0;
   RealTimeInput realTime_;
   window::Speaker speaker_;
-  int64_t readyAt_ = -1;  // the keys typed when the jump began to wait at "Ready..."
+  int64_t readyAt_ = -1;              // the keys typed when the jump began to wait at "Ready..."
   std::optional<ReplayView> replay_;  // what a replay shown here says of itself
   window::Painter painter_;
   window::Input input_;
@@ -191,9 +198,9 @@ void EndAtOnceWhenTheDisplayGoes() {
 // Window managers that do not read the desktop entry show this one.
 void SetIcon(SDL_Window* window, const WindowOptions& options) {
   if (options.icon == nullptr || options.iconSize <= 0) return;
-  SDL_Surface* icon = SDL_CreateRGBSurfaceFrom(const_cast<uint32_t*>(options.icon), options.iconSize,
-                                               options.iconSize, 32, options.iconSize * 4, 0xFF0000,
-                                               0x00FF00, 0x0000FF, 0);
+  SDL_Surface* icon = SDL_CreateRGBSurfaceFrom(
+      const_cast<uint32_t*>(options.icon), options.iconSize, options.iconSize, 32,
+      options.iconSize * 4, 0xFF0000, 0x00FF00, 0x0000FF, 0);
   if (icon == nullptr) return;
   SDL_SetWindowIcon(window, icon);
   SDL_FreeSurface(icon);
@@ -206,9 +213,7 @@ bool Set(const char* variable) {
 
 // A display to open the window on, or an SDL video driver chosen by hand (the dummy one of
 // measurements, say).
-bool DisplayPresent() {
-  return Set("DISPLAY") || Set("WAYLAND_DISPLAY") || Set("SDL_VIDEODRIVER");
-}
+bool DisplayPresent() { return Set("DISPLAY") || Set("WAYLAND_DISPLAY") || Set("SDL_VIDEODRIVER"); }
 
 }  // namespace
 

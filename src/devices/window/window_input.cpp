@@ -76,25 +76,16 @@ bool Input::Handle(const SDL_Event& event, pc::KeyBuffer& keys) {
       if (!ConfirmQuit()) return true;
       realTime_.Break(keys);
       return false;
-    case SDL_WINDOWEVENT:
-      WindowEvent(event.window.event);
-      return true;
+    case SDL_WINDOWEVENT: WindowEvent(event.window.event); return true;
     case SDL_KEYDOWN:
       // In full screen the pointer would stand over the picture: keys hide it, the mouse
       // brings it back.
       if (painter_.FullScreen()) SDL_ShowCursor(SDL_DISABLE);
       return KeyDown(event.key, keys);
-    case SDL_MOUSEMOTION:
-      SDL_ShowCursor(SDL_ENABLE);
-      return true;
-    case SDL_KEYUP:
-      repeater_.Release(event.key.keysym.scancode);
-      return true;
-    case SDL_TEXTINPUT:
-      TextInput(event.text.text, keys);
-      return true;
-    default:
-      return true;
+    case SDL_MOUSEMOTION: SDL_ShowCursor(SDL_ENABLE); return true;
+    case SDL_KEYUP: repeater_.Release(event.key.keysym.scancode); return true;
+    case SDL_TEXTINPUT: TextInput(event.text.text, keys); return true;
+    default: return true;
   }
 }
 

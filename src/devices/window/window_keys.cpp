@@ -11,30 +11,47 @@ namespace devices::window {
 
 namespace {
 
-
 struct KeyCode {
   SDL_Keycode key;
   uint16_t pc;
 };
 
 constexpr KeyCode kPlainKeys[] = {
-    {SDLK_ESCAPE, pc::keycode::kEsc},        {SDLK_RETURN, pc::keycode::kEnter},      {SDLK_KP_ENTER, pc::keycode::kEnter},
-    {SDLK_RETURN2, pc::keycode::kEnter},     {SDLK_BACKSPACE, pc::keycode::kBackspace}, {SDLK_TAB, 9},
-    {SDLK_UP, pc::bufferword::kUp},             {SDLK_DOWN, pc::bufferword::kDown},         {SDLK_LEFT, pc::bufferword::kLeft},
-    {SDLK_RIGHT, pc::bufferword::kRight},       {SDLK_HOME, pc::bufferword::kHome},         {SDLK_END, pc::bufferword::kEnd},
-    {SDLK_DELETE, pc::bufferword::kDelete},     {SDLK_INSERT, pc::bufferword::kInsert},     {SDLK_PAGEUP, pc::bufferword::kPageUp},
-    {SDLK_PAGEDOWN, pc::bufferword::kPageDown}, {SDLK_F1, pc::bufferword::F(1)},            {SDLK_F2, pc::bufferword::F(2)},
-    {SDLK_F3, pc::bufferword::F(3)},            {SDLK_F4, pc::bufferword::F(4)},            {SDLK_F5, pc::bufferword::F(5)},
-    {SDLK_F6, pc::bufferword::F(6)},            {SDLK_F7, pc::bufferword::F(7)},            {SDLK_F8, pc::bufferword::F(8)},
-    {SDLK_F9, pc::bufferword::F(9)},            {SDLK_F10, pc::bufferword::F(10)},
+    {SDLK_ESCAPE, pc::keycode::kEsc},
+    {SDLK_RETURN, pc::keycode::kEnter},
+    {SDLK_KP_ENTER, pc::keycode::kEnter},
+    {SDLK_RETURN2, pc::keycode::kEnter},
+    {SDLK_BACKSPACE, pc::keycode::kBackspace},
+    {SDLK_TAB, 9},
+    {SDLK_UP, pc::bufferword::kUp},
+    {SDLK_DOWN, pc::bufferword::kDown},
+    {SDLK_LEFT, pc::bufferword::kLeft},
+    {SDLK_RIGHT, pc::bufferword::kRight},
+    {SDLK_HOME, pc::bufferword::kHome},
+    {SDLK_END, pc::bufferword::kEnd},
+    {SDLK_DELETE, pc::bufferword::kDelete},
+    {SDLK_INSERT, pc::bufferword::kInsert},
+    {SDLK_PAGEUP, pc::bufferword::kPageUp},
+    {SDLK_PAGEDOWN, pc::bufferword::kPageDown},
+    {SDLK_F1, pc::bufferword::F(1)},
+    {SDLK_F2, pc::bufferword::F(2)},
+    {SDLK_F3, pc::bufferword::F(3)},
+    {SDLK_F4, pc::bufferword::F(4)},
+    {SDLK_F5, pc::bufferword::F(5)},
+    {SDLK_F6, pc::bufferword::F(6)},
+    {SDLK_F7, pc::bufferword::F(7)},
+    {SDLK_F8, pc::bufferword::F(8)},
+    {SDLK_F9, pc::bufferword::F(9)},
+    {SDLK_F10, pc::bufferword::F(10)},
 };
 
 // The keypad without Num Lock moves the cursor, as on the PC.
 constexpr KeyCode kKeypadKeys[] = {
-    {SDLK_KP_8, pc::bufferword::kUp},          {SDLK_KP_2, pc::bufferword::kDown},   {SDLK_KP_4, pc::bufferword::kLeft},
-    {SDLK_KP_6, pc::bufferword::kRight},       {SDLK_KP_7, pc::bufferword::kHome},   {SDLK_KP_1, pc::bufferword::kEnd},
-    {SDLK_KP_PERIOD, pc::bufferword::kDelete}, {SDLK_KP_0, pc::bufferword::kInsert}, {SDLK_KP_9, pc::bufferword::kPageUp},
-    {SDLK_KP_3, pc::bufferword::kPageDown},
+    {SDLK_KP_8, pc::bufferword::kUp},          {SDLK_KP_2, pc::bufferword::kDown},
+    {SDLK_KP_4, pc::bufferword::kLeft},        {SDLK_KP_6, pc::bufferword::kRight},
+    {SDLK_KP_7, pc::bufferword::kHome},        {SDLK_KP_1, pc::bufferword::kEnd},
+    {SDLK_KP_PERIOD, pc::bufferword::kDelete}, {SDLK_KP_0, pc::bufferword::kInsert},
+    {SDLK_KP_9, pc::bufferword::kPageUp},      {SDLK_KP_3, pc::bufferword::kPageDown},
 };
 
 template <size_t N>

@@ -75,7 +75,8 @@ void Painter::Repaint() {
 
 void Painter::ShowState(const Overlays& overlays) {
   if (overlays == overlays_) return;
-  const bool pictureTurned = overlays.paused != overlays_.paused || overlays.help != overlays_.help ||
+  const bool pictureTurned = overlays.paused != overlays_.paused ||
+                             overlays.help != overlays_.help ||
                              overlays.speakerMark != overlays_.speakerMark;
   overlays_ = overlays;
   UpdateTitle();
@@ -101,7 +102,8 @@ int64_t Painter::UntilBlinkTurn() const {
 }
 
 bool Painter::FullScreen() const {
-  return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
+  return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) ==
+         SDL_WINDOW_FULLSCREEN_DESKTOP;
 }
 
 int Painter::WindowedWidth() const {
@@ -167,9 +169,9 @@ void Painter::Show() {
   const bool graphics = screen_.graphicsMode;
   const int sourceWidth = graphics ? pc::vga::kScreenWidth : picture::kTextWidth;
   const int sourceHeight = graphics ? pc::vga::kScreenHeight : picture::kTextHeight;
-  const picture::Rect target = FullScreen()
-                                   ? picture::FillScreen(surface.target->w, surface.target->h)
-                                   : picture::FitScreen(surface.target->w, surface.target->h, sourceWidth);
+  const picture::Rect target =
+      FullScreen() ? picture::FillScreen(surface.target->w, surface.target->h)
+                   : picture::FitScreen(surface.target->w, surface.target->h, sourceWidth);
   const bool layoutChanged = scaler_.SourceWidth() != sourceWidth ||
                              scaler_.Target().width != target.width ||
                              scaler_.Target().height != target.height ||
@@ -278,8 +280,8 @@ std::vector<SDL_Rect> Painter::PaintChanges(bool all, const std::vector<picture:
     return updated;
   }
   for (const picture::Rect& region : changed) {
-    const picture::Rect cover = scaler_.Covering(region.x, region.y, region.x + region.width,
-                                                region.y + region.height);
+    const picture::Rect cover =
+        scaler_.Covering(region.x, region.y, region.x + region.width, region.y + region.height);
     scaler_.Paint(source, cover, surface.pixels, surface.pitch);
     updated.push_back({cover.x, cover.y, cover.width, cover.height});
   }
@@ -293,7 +295,8 @@ void Painter::DrawOverlays(const WindowPixels& surface, std::vector<SDL_Rect>& u
   const picture::Rect& picture = scaler_.Target();
   const overlay::Canvas canvas{surface.pixels, surface.target->w, surface.target->h, surface.pitch};
   const auto draw = [&](const std::vector<std::string>& lines, int scale, overlay::Box box) {
-    if (overlay::DrawBox(canvas, box, lines, scale)) updated.push_back({box.x, box.y, box.width, box.height});
+    if (overlay::DrawBox(canvas, box, lines, scale))
+      updated.push_back({box.x, box.y, box.width, box.height});
   };
   const int centreX = picture.x + picture.width / 2, centreY = picture.y + picture.height / 2;
   if (overlays_.help) {
@@ -306,7 +309,8 @@ void Painter::DrawOverlays(const WindowPixels& surface, std::vector<SDL_Rect>& u
     draw(lines, scale, overlay::BoxAround(lines, scale, centreX, centreY));
   }
   if (overlays_.speakerMark) {
-    const std::vector<std::string> lines = {std::string(1, static_cast<char>(overlay::kSpeakerMarkCode))};
+    const std::vector<std::string> lines = {
+        std::string(1, static_cast<char>(overlay::kSpeakerMarkCode))};
     const int scale = std::max(1, picture.height / 400);
     overlay::Box box = overlay::BoxAround(lines, scale, 0, 0);
     const bool roomBeside = surface.target->w - (picture.x + picture.width) >= box.width;

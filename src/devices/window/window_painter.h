@@ -49,10 +49,10 @@ class Painter {
   void Repaint();
   // What the window shows besides the game's picture.
   struct Overlays {
-    bool paused = false;     // "Paused" in the title and over the picture
-    bool help = false;       // the keys over the picture (F1)
-    bool soundOff = false;   // "Sound off" in the title (F11)
-    bool readyHint = false;  // "F1 shows the keys" in the title
+    bool paused = false;       // "Paused" in the title and over the picture
+    bool help = false;         // the keys over the picture (F1)
+    bool soundOff = false;     // "Sound off" in the title (F11)
+    bool readyHint = false;    // "F1 shows the keys" in the title
     bool speakerMark = false;  // a tone sounds unheard: the mark beside the picture
     std::string replayMark;    // a replay's ("Replay, jump 3 of 12") after the window's name
     bool operator==(const Overlays&) const = default;

@@ -44,7 +44,8 @@ void EndTheDialog(int signal, siginfo_t* info, void* context) {
     const struct sigaction& before = previousActions[i];
     if ((before.sa_flags & SA_SIGINFO) != 0 && before.sa_sigaction != nullptr) {
       before.sa_sigaction(signal, info, context);
-    } else if (before.sa_handler != SIG_DFL && before.sa_handler != SIG_IGN && before.sa_handler != nullptr) {
+    } else if (before.sa_handler != SIG_DFL && before.sa_handler != SIG_IGN &&
+               before.sa_handler != nullptr) {
       before.sa_handler(signal);
     }
   }
@@ -52,7 +53,8 @@ void EndTheDialog(int signal, siginfo_t* info, void* context) {
 
 bool PrepareOnce() {
   static const bool ready = [] {
-    void* page = mmap(nullptr, sizeof(pid_t), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+    void* page =
+        mmap(nullptr, sizeof(pid_t), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
     if (page == MAP_FAILED) return false;
     dialogPid = static_cast<pid_t*>(page);
     return pthread_atfork(nullptr, nullptr, &InTheDialogsProcess) == 0;
@@ -69,15 +71,17 @@ class DialogEndsWithTheGame {
     *dialogPid = 0;
     signalled = 0;
     asking = true;
-    struct sigaction action{};
+    struct sigaction action {};
     action.sa_sigaction = &EndTheDialog;
     action.sa_flags = SA_SIGINFO | SA_RESTART;
     sigemptyset(&action.sa_mask);
-    for (size_t i = 0; i < std::size(kEndingSignals); ++i) sigaction(kEndingSignals[i], &action, &previousActions[i]);
+    for (size_t i = 0; i < std::size(kEndingSignals); ++i)
+      sigaction(kEndingSignals[i], &action, &previousActions[i]);
   }
   ~DialogEndsWithTheGame() {
     if (!armed_) return;
-    for (size_t i = 0; i < std::size(kEndingSignals); ++i) sigaction(kEndingSignals[i], &previousActions[i], nullptr);
+    for (size_t i = 0; i < std::size(kEndingSignals); ++i)
+      sigaction(kEndingSignals[i], &previousActions[i], nullptr);
     asking = false;
     *dialogPid = 0;
   }
@@ -111,10 +115,12 @@ bool PlayerConfirmsQuit(SDL_Window* parent) {
   }
   if (signalled) return true;  // the game ends: the machine has seen the signal too
   if (shown != 0) {
-    std::fprintf(stderr, "skyleap: the quit question cannot be shown (%s): quitting\n", SDL_GetError());
+    std::fprintf(stderr, "skyleap: the quit question cannot be shown (%s): quitting\n",
+                 SDL_GetError());
     return true;
   }
-  return answer == kQuit;  // closing the dialog itself (-1) dismisses the question, as Enter and Esc do
+  return answer ==
+         kQuit;  // closing the dialog itself (-1) dismisses the question, as Enter and Esc do
 }
 
 }  // namespace devices::window

@@ -33,7 +33,8 @@ void ApplyLine(std::string_view line, WindowSettings& settings) {
   if (equals == std::string_view::npos) return;
   const std::string_view name = Trim(line.substr(0, equals));
   const std::string_view value = Trim(line.substr(equals + 1));
-  if (name == "scale" && value.size() == 1 && value[0] >= '1' && value[0] <= '0' + kLargestWindowScale) {
+  if (name == "scale" && value.size() == 1 && value[0] >= '1' &&
+      value[0] <= '0' + kLargestWindowScale) {
     settings.scale = value[0] - '0';
   } else if (name == "fullscreen") {
     if (auto on = YesOrNo(value, "yes", "no")) settings.fullScreen = on;
@@ -67,9 +68,11 @@ WindowSettings ParseWindowSettings(std::string_view text) {
 }
 
 std::string WindowSettingsText(const WindowSettings& settings) {
-  std::string text = "# Hobrik's Skyleap: the window's own settings (the game's are in config.hob)\n";
+  std::string text =
+      "# Hobrik's Skyleap: the window's own settings (the game's are in config.hob)\n";
   if (settings.scale) text += "scale=" + std::to_string(*settings.scale) + "\n";
-  if (settings.fullScreen) text += std::string("fullscreen=") + (*settings.fullScreen ? "yes" : "no") + "\n";
+  if (settings.fullScreen)
+    text += std::string("fullscreen=") + (*settings.fullScreen ? "yes" : "no") + "\n";
   if (settings.soundOn) text += std::string("sound=") + (*settings.soundOn ? "on" : "off") + "\n";
   return text;
 }

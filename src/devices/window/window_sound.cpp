@@ -97,8 +97,8 @@ void Speaker::Queue(int64_t until) {
   const int64_t wanted = (until - started_) * sampleRate_ / 1000000;
   if (wanted <= queuedSamples_) return;
   std::vector<int16_t> samples(static_cast<size_t>(wanted - queuedSamples_));
-  FillSquareWave(samples.data(), static_cast<int>(samples.size()), muted_ ? 0 : hertz_,
-                 sampleRate_, phase_);
+  FillSquareWave(samples.data(), static_cast<int>(samples.size()), muted_ ? 0 : hertz_, sampleRate_,
+                 phase_);
   SDL_QueueAudio(device_, samples.data(), static_cast<Uint32>(samples.size() * sizeof(int16_t)));
   queuedSamples_ = wanted;
 }

@@ -60,9 +60,9 @@ class Speaker {
   int hertz_ = 0;
   double phase_ = 0;
   bool muted_ = false;
-  int64_t started_ = 0;       // wall clock of the queue's first sample, less the lead
+  int64_t started_ = 0;  // wall clock of the queue's first sample, less the lead
   int64_t queuedSamples_ = 0;
-  int64_t lastSound_ = 0;     // when the speaker last fell silent or sounded
+  int64_t lastSound_ = 0;             // when the speaker last fell silent or sounded
   int64_t unheardSince_ = INT64_MIN;  // when an unheard tone began
 };
 
