@@ -97,7 +97,8 @@ class BrowserDevice final : public pc::Device {
     shownHelp_ = help;
     shownHint_ = hint;
     static const std::string helpText = HelpText();
-    page::Overlays(help ? helpText : std::string(), hint ? std::string(overlay::kHelpHint) : std::string());
+    page::Overlays(help ? helpText : std::string(),
+                   hint ? std::string(overlay::kHelpHint) : std::string());
   }
 
   // How long the page may be left alone: until blinking cells turn or a key repeats.

@@ -20,8 +20,8 @@ EM_JS(void, skyleap_cursor, (int visible, int column, int row, uint32_t colour),
 EM_JS(void, skyleap_screen_text, (const char* utf8, int length), {
   Module.page.screenText(UTF8ToString(utf8, length));
 });
-EM_JS(void, skyleap_overlays, (const char* help, int helpLength, const char* hint, int hintLength), {
-  Module.page.overlays(UTF8ToString(help, helpLength), UTF8ToString(hint, hintLength));
+EM_JS(void, skyleap_overlays, (const char* help, int helpSize, const char* hint, int hintSize), {
+  Module.page.overlays(UTF8ToString(help, helpSize), UTF8ToString(hint, hintSize));
 });
 EM_JS(void, skyleap_tone, (int hertz), { Module.page.tone(hertz); });
 EM_ASYNC_JS(void, skyleap_finished, (), { await Module.page.finished(Module.FS); });
