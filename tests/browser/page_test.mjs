@@ -143,6 +143,79 @@ test('after an early take-off every frame of the flight shows the jumper', async
   await page.close({ runBeforeUnload: false });
 });
 
+// F1 holds the game and shows the keys over the picture; the next key only takes them away.
+test('F1 shows the keys until the next key, which the game does not see; at Ready... the status line says so', async () => {
+  const page = await openPage();
+  const helpShown = () => page.locator('#help').isVisible();
+  const statusLine = () => page.locator('#status').textContent();
+  await page.keyboard.press('F1');
+  await page.locator('#help').waitFor({ state: 'visible' });
+  assert.match(await page.locator('#help').textContent(), /The keys[^]*Up takes off[^]*Ctrl-Break/);
+  assert.match(await statusLine(), /Paused/);
+  await page.keyboard.press('7');
+  await page.locator('#help').waitFor({ state: 'hidden' });
+  await sleep(200);
+  assert.match(await screenText(page), /Your choice: {2}/, 'the key that took the keys away was not typed');
+  assert.doesNotMatch(await statusLine(), /Paused|F1/);
+
+  await startPractice(page);
+  await page.waitForFunction(() => /F1 shows the keys/.test(document.getElementById('status').textContent));
+  await page.keyboard.press('F1');
+  await page.locator('#help').waitFor({ state: 'visible' });
+  await sleep(100);
+  mkdirSync(join(repository, 'build/screens'), { recursive: true });
+  await page.screenshot({ path: join(repository, 'build/screens/page-help-over-jump.png') });
+  // Over the jump the keys stand inside the picture.
+  const [box, picture] = await Promise.all(['#help', '#display'].map((id) => page.locator(id).boundingBox()));
+  assert.ok(box.x >= picture.x && box.x + box.width <= picture.x + picture.width &&
+            box.y >= picture.y && box.y + box.height <= picture.y + picture.height,
+            `the keys fit the picture (${JSON.stringify(box)} in ${JSON.stringify(picture)})`);
+  await page.keyboard.press('ArrowUp');  // takes the keys away, and does not start the in-run
+  await page.locator('#help').waitFor({ state: 'hidden' });
+  await sleep(300);
+  assert.match(await screenText(page), /Ready\.\.\./, 'the jump still waits');
+  assert.match(await statusLine(), /F1 shows the keys/);
+  // The page's own button does what F1 does.
+  await page.locator('#show-help').click();
+  await page.locator('#help').waitFor({ state: 'visible' });
+  await page.keyboard.press('Escape');
+  await page.locator('#help').waitFor({ state: 'hidden' });
+  assert.equal(await helpShown(), false);
+  await page.keyboard.press('ArrowUp');  // the in-run starts: no more hint
+  await page.waitForFunction(() => !/F1/.test(document.getElementById('status').textContent));
+  assert.deepEqual(page.errors, []);
+  await page.close({ runBeforeUnload: false });
+});
+
+// With the page's sound off, the early take-off's 15 ms beep is seen beside the picture.
+test('a tone not heard shows the speaker mark beside the picture, for 0.3 s at least', async () => {
+  const page = await openPage();
+  await page.locator('#sound').click();
+  assert.equal(await page.locator('#sound').textContent(), 'Sound off');
+  await startPractice(page);
+  await page.evaluate(() => {
+    const mark = document.getElementById('speaker-mark');
+    window.markChanges = [];
+    new MutationObserver(() => window.markChanges.push([performance.now(), mark.hidden]))
+      .observe(mark, { attributes: true, attributeFilter: ['hidden'] });
+  });
+  await page.keyboard.press('ArrowUp');
+  await sleep(27 * RETRACE_MS);
+  await page.keyboard.press('ArrowUp');  // early: the game beeps
+  await page.locator('#speaker-mark').waitFor({ state: 'visible', timeout: 3000 });
+  const [mark, picture] = await Promise.all(['#speaker-mark', '#display'].map((id) => page.locator(id).boundingBox()));
+  const apart = mark.x >= picture.x + picture.width || mark.x + mark.width <= picture.x ||
+                mark.y >= picture.y + picture.height || mark.y + mark.height <= picture.y;
+  assert.ok(apart, `the mark is beside the picture (${JSON.stringify(mark)}, ${JSON.stringify(picture)})`);
+  await page.locator('#speaker-mark').waitFor({ state: 'hidden', timeout: 3000 });
+  const changes = await page.evaluate(() => window.markChanges);
+  assert.deepEqual(changes.map(([, hidden]) => hidden).slice(0, 2), [false, true]);
+  assert.ok(changes[1][0] - changes[0][0] >= 290, `shown ${changes[1][0] - changes[0][0]} ms`);
+  assert.ok(await page.evaluate(() => window.skyleap.tones.includes(0)), 'the beep ended');
+  assert.deepEqual(page.errors, []);
+  await page.close({ runBeforeUnload: false });
+});
+
 test('a setting and a player entered, left with choice 8, are there after a reload', async () => {
   const page = await openPage();
   await answer(page, '5');
@@ -237,6 +310,7 @@ test('the speaker beeps, letters of code page 437 reach the game, and a held key
   await page.keyboard.press('Enter');
   await page.waitForFunction(() => window.skyleap.tones.join() === '2000,0,2000,0');
   assert.equal(await page.evaluate(() => window.skyleap.speaker.audio.state), 'running');
+  assert.equal(await page.evaluate(() => window.skyleap.speakerMarks), 0, 'a tone heard is not marked');
   // As a Finnish or German keyboard types them: keys whose DOM key is the letter itself.
   const input = await page.context().newCDPSession(page);
   for (const [letter, code] of [['J', 'KeyJ'], ['ä', 'Quote'], ['r', 'KeyR'], ['ö', 'Semicolon']]) {

@@ -5,10 +5,13 @@
 #include "devices/browser/browser_device.h"
 
 #include <algorithm>
+#include <string>
 
 #include "devices/browser/browser_keys.h"
 #include "devices/browser/browser_painter.h"
 #include "devices/browser/page_bridge.h"
+#include "devices/cp437.h"
+#include "devices/overlay.h"
 #include "devices/real_time_input.h"
 
 namespace devices {
@@ -24,13 +27,29 @@ constexpr int64_t kLongestSleepMicros = 1000000;
 // again for the rest would cost another wake-up of the page, and the picture would be no better.
 constexpr int64_t kSleepPrecisionMicros = 500;
 
+// The page's own keys, as the keys' help lists them.
+const std::vector<std::string_view> kPageKeys = {
+    "Ctrl-Break  interrupts the game, saving nothing (Ctrl+Pause)",
+};
+
+std::string HelpText() {
+  std::string text;
+  for (const std::string& line : overlay::HelpLines(kPageKeys)) {
+    text += cp437::ToUtf8(line);
+    text += '\n';
+  }
+  return text;
+}
+
 class BrowserDevice final : public pc::Device {
  public:
   bool RealTime() const override { return true; }
   void Present(const DisplayState& display) override { painter_.Present(display); }
 
   void PollInput(int64_t, KeyBuffer& keys) override {
-    if (keys_.Take(keys)) painter_.Refresh();
+    if (!keys_.Take(keys)) return;
+    ShowState();
+    painter_.Refresh();
   }
 
   int64_t WaitInput(int64_t now, int64_t deadline, bool, KeyBuffer& keys) override {
@@ -56,6 +75,8 @@ class BrowserDevice final : public pc::Device {
   }
 
   void WaitBegins(pc::WaitKind, const DisplayState& display) override {
+    readyAt_ = overlay::WaitsAtReady(display) ? realTime_.TypedCount() : -1;
+    ShowState();
     painter_.ShowStill(display);
   }
 
@@ -67,6 +88,19 @@ class BrowserDevice final : public pc::Device {
   }
 
  private:
+  // What the page shows besides the game's picture, as things stand: handed over when it
+  // changed.
+  void ShowState() {
+    const bool help = realTime_.HelpShown();
+    const bool hint = readyAt_ == realTime_.TypedCount();
+    if (help == shownHelp_ && hint == shownHint_) return;
+    shownHelp_ = help;
+    shownHint_ = hint;
+    static const std::string helpText = HelpText();
+    page::Overlays(help ? helpText : std::string(),
+                   hint ? std::string(overlay::kHelpHint) : std::string());
+  }
+
   // How long the page may be left alone: until blinking cells turn or a key repeats.
   int64_t WakeForDisplay() const {
     const int64_t t = realTime_.Now();
@@ -76,6 +110,8 @@ class BrowserDevice final : public pc::Device {
   RealTimeInput realTime_;
   browser::Keys keys_{realTime_};
   browser::Painter painter_{realTime_};
+  int64_t readyAt_ = -1;  // the keys typed when the jump began to wait at "Ready..."
+  bool shownHelp_ = false, shownHint_ = false;
 };
 
 }  // namespace

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // The page's key events as the PC's buffer words: PC keys as the page named them, typed
-// characters through code page 437, releases ending the repeat, the Pause key and Ctrl-Break.
+// characters through code page 437, releases ending the repeat, the Pause key, F1 and
+// Ctrl-Break.
 #include "devices/browser/browser_keys.h"
 
 #include "devices/cp437.h"
@@ -42,6 +43,10 @@ bool Keys::Handle(const page::KeyEvent& event, pc::KeyBuffer& keys) {
     case Kind::Pause:
       repeater_.ReleaseAll();
       realTime_.Pause(keys);
+      return true;
+    case Kind::Help:
+      repeater_.ReleaseAll();
+      realTime_.Help(keys);
       return true;
     case Kind::Break:
       realTime_.Break(keys);

@@ -20,6 +20,9 @@ EM_JS(void, skyleap_cursor, (int visible, int column, int row, uint32_t colour),
 EM_JS(void, skyleap_screen_text, (const char* utf8, int length), {
   Module.page.screenText(UTF8ToString(utf8, length));
 });
+EM_JS(void, skyleap_overlays, (const char* help, int helpSize, const char* hint, int hintSize), {
+  Module.page.overlays(UTF8ToString(help, helpSize), UTF8ToString(hint, hintSize));
+});
 EM_JS(void, skyleap_tone, (int hertz), { Module.page.tone(hertz); });
 EM_ASYNC_JS(void, skyleap_finished, (), { await Module.page.finished(Module.FS); });
 
@@ -37,6 +40,10 @@ void Cursor(bool visible, int column, int row, uint32_t colour) {
 }
 void ScreenText(const std::string& utf8) {
   skyleap_screen_text(utf8.data(), static_cast<int>(utf8.size()));
+}
+void Overlays(const std::string& helpUtf8, const std::string& hint) {
+  skyleap_overlays(helpUtf8.data(), static_cast<int>(helpUtf8.size()), hint.data(),
+                   static_cast<int>(hint.size()));
 }
 void Tone(int hertz) { skyleap_tone(hertz); }
 void Finished() { skyleap_finished(); }

@@ -9,7 +9,7 @@ namespace devices::page {
 
 // What the page saw of the keyboard, in order.
 struct KeyEvent {
-  enum Kind : int32_t { None, PcKey, Character, Release, ReleaseAll, Break, Pause };
+  enum Kind : int32_t { None, PcKey, Character, Release, ReleaseAll, Break, Pause, Help };
   int32_t kind = None;
   int32_t value = 0;        // PcKey: the PC's code; Character: a Unicode character
   int32_t physicalKey = 0;  // PcKey, Character, Release: the page's number for the key
@@ -28,6 +28,9 @@ void Picture(const uint32_t* pixels, int width, int height, int firstRow, int en
 void Cursor(bool visible, int column, int row, uint32_t colour);
 // The screen's 25 rows in UTF-8, one line each.
 void ScreenText(const std::string& utf8);
+// What the page shows outside the game's own screen: the keys over the picture (`helpUtf8`,
+// a line each; empty: none) and `hint` in its status line (empty: none).
+void Overlays(const std::string& helpUtf8, const std::string& hint);
 // Speaker: hertz > 0 sounds, 0 is silence.
 void Tone(int hertz);
 // The program ends: returns once the page has kept the records the game saved.

@@ -9,7 +9,7 @@
   const RECORD_FILES = ['topten.hob', 'config.hob'];
   const GAME_DIR = '/game';
   const ASSETS_DIR = '/assets';  // the supplied files, embedded in the program
-  const KEY = { PcKey: 1, Character: 2, Release: 3, ReleaseAll: 4, Break: 5, Pause: 6 };
+  const KEY = { PcKey: 1, Character: 2, Release: 3, ReleaseAll: 4, Break: 5, Pause: 6, Help: 7 };
 
   const buildInfo = document.querySelector('meta[name="skyleap-build"]');
   const BUILD = buildInfo.content;
@@ -24,12 +24,15 @@
   const status = element('status');
   const notice = element('notice');
   const askBreak = element('ask-break');
+  const help = element('help');
+  const speakerMark = element('speaker-mark');
 
   // What tests and the benchmark read: the state of the run, the times of the pictures, the
-  // speaker's tones in order, the speaker itself and the files offered for download.
+  // speaker's tones in order, the speaker itself, the files offered for download, and how
+  // often the speaker mark came up.
   const watch = window.skyleap = {
     state: 'loading', exitCode: null, pictureTimes: [], tones: [], downloads: new Map(),
-    screen: 'text', paused: false,
+    screen: 'text', paused: false, help: false, hint: '', speakerMarks: 0,
   };
 
   function showNotice(text) {
@@ -225,7 +228,7 @@
     if (!physicalKeys.has(code)) physicalKeys.set(code, physicalKeys.size + 1);
     keyQueue.push([kind, value, physicalKeys.get(code)]);
     if (kind === KEY.PcKey || kind === KEY.Character) run.typed = true;
-    if (kind !== KEY.Release && kind !== KEY.ReleaseAll) showPaused(kind === KEY.Pause);
+    if (kind !== KEY.Release && kind !== KEY.ReleaseAll) showPaused(kind === KEY.Pause || kind === KEY.Help);
     if (wake) wake();
   }
 
@@ -256,6 +259,12 @@
       if (!event.repeat) queueKey(KEY.Pause);
       return;
     }
+    // F1, the browser's own help elsewhere, shows the game's keys: the device holds the game.
+    if (event.key === 'F1' && !event.ctrlKey && !event.altKey && !event.metaKey) {
+      event.preventDefault();
+      if (!event.repeat) queueKey(KEY.Help);
+      return;
+    }
     const pc = event.ctrlKey || event.altKey || event.metaKey ? undefined : SKYLEAP_PC_CODES[event.key];
     const character = pc === undefined ? typedCharacter(event) : null;
     if (pc === undefined && character === null) return;
@@ -282,8 +291,47 @@
   function showPaused(paused) {
     if (paused === watch.paused) return;
     watch.paused = paused;
-    status.textContent = paused ? 'Paused: a key or a tap goes on' : "Hobrik's Skyleap";
+    showStatus();
   }
+
+  // The status line while the game runs: paused, or the device's hint (F1 at "Ready...").
+  function showStatus() {
+    if (watch.state !== 'running') return;
+    if (watch.paused) status.textContent = 'Paused: a key or a tap goes on';
+    else status.textContent = watch.hint ? `Hobrik's Skyleap \u2014 ${watch.hint}` : "Hobrik's Skyleap";
+  }
+
+  // ---- What the device shows outside the game's own screen: the keys over the picture (F1)
+  // and its hint in the status line.
+  function showOverlays(helpText, hint) {
+    watch.help = helpText !== '';
+    watch.hint = hint;
+    help.hidden = !watch.help;
+    if (watch.help) help.textContent = helpText;
+    showStatus();
+  }
+  element('show-help').addEventListener('click', (event) => {
+    event.currentTarget.blur();
+    if (playing() && !watch.help) queueKey(KEY.Help);
+  });
+
+  // A tone that is not heard (no audio yet, the page's sound off) is shown by a mark beside the
+  // picture for the tone's length, and long enough to be seen.
+  const SHORTEST_MARK_MS = 300;
+  const mark = {
+    since: 0, timer: 0,
+    tone(hertz, heard) {
+      clearTimeout(this.timer);
+      if (hertz > 0 && !heard) {
+        if (speakerMark.hidden) ++watch.speakerMarks;
+        speakerMark.hidden = false;
+        this.since = performance.now();
+      } else if (!speakerMark.hidden) {
+        const left = this.since + SHORTEST_MARK_MS - performance.now();
+        this.timer = setTimeout(() => { speakerMark.hidden = true; }, Math.max(0, left));
+      }
+    },
+  };
 
   // The on-screen keys of a touch screen (skyleap-touch.js).
   const touch = createTouchKeys({
@@ -302,7 +350,14 @@
   // A second of silence suspends it, so that no audio is rendered while nothing sounds.
   const SILENCE_BEFORE_SUSPENDING_MS = 1000;
   const speaker = {
-    audio: null, oscillator: null, gain: null, hertz: 0, allowed: false, quiet: 0,
+    audio: null, oscillator: null, gain: null, hertz: 0, allowed: false, quiet: 0, muted: false,
+    heard() {
+      return !this.muted && this.allowed;
+    },
+    setMuted(muted) {
+      this.muted = muted;
+      this.tone(this.hertz);
+    },
     start() {
       if (this.audio) {
         if (!this.allowed) this.wake();
@@ -341,7 +396,7 @@
       }
       const now = this.audio.currentTime;
       if (hertz > 0) this.oscillator.frequency.setValueAtTime(hertz, now);
-      this.gain.gain.setValueAtTime(hertz > 0 ? 0.06 : 0, now);
+      this.gain.gain.setValueAtTime(hertz > 0 && !this.muted ? 0.06 : 0, now);
       if (hertz === 0 && !this.quiet && this.audio.state === 'running') {
         this.quiet = setTimeout(() => {
           this.quiet = 0;
@@ -351,6 +406,12 @@
     },
   };
   watch.speaker = speaker;
+  element('sound').addEventListener('click', (event) => {
+    event.currentTarget.blur();
+    speaker.setMuted(!speaker.muted);
+    event.currentTarget.textContent = speaker.muted ? 'Sound off' : 'Sound on';
+    event.currentTarget.setAttribute('aria-pressed', String(speaker.muted));
+  });
   // A tap allows sound where it ends (browsers count a touch as the player's only then).
   for (const type of ['pointerdown', 'pointerup', 'touchend']) {
     window.addEventListener(type, () => speaker.start(), true);
@@ -406,6 +467,29 @@
       left: `${area.left + (room.width - width) / 2 / ratio}px`,
       top: `${area.top + (portrait ? 0 : (room.height - height) / 2 / ratio)}px`,
     });
+    placeSpeakerMark(area, display.getBoundingClientRect());
+  }
+
+  // The speaker mark beside the picture, never over it: to its right, or below it, where the
+  // room beside the keys leaves space; else in the line of controls.
+  const MARK_ROOM = 32;
+  function placeSpeakerMark(area, picture) {
+    const place = (left, top) => {
+      stage.append(speakerMark);
+      speakerMark.classList.remove('in-controls');
+      Object.assign(speakerMark.style, { left: `${left}px`, top: `${top}px` });
+    };
+    const stageBox = stage.getBoundingClientRect();
+    const right = picture.right - stageBox.left, bottom = picture.bottom - stageBox.top;
+    if (area.left + area.width - right >= MARK_ROOM) {
+      place(right + 4, picture.top - stageBox.top);
+    } else if (area.top + area.height - bottom >= MARK_ROOM) {
+      place(right - MARK_ROOM + 4, bottom + 4);
+    } else {
+      speakerMark.classList.add('in-controls');
+      speakerMark.style.left = speakerMark.style.top = '';
+      element('controls').insertBefore(speakerMark, status);
+    }
   }
   window.addEventListener('resize', fitCanvas);
   element('touch-keys').addEventListener('click', (event) => {
@@ -499,10 +583,12 @@
     screenText(text) {
       screenText.textContent = text;
     },
+    overlays: showOverlays,
     tone(hertz) {
       watch.tones.push(hertz);
       if (watch.tones.length > 1000) watch.tones.splice(0, 500);
       speaker.tone(hertz);
+      mark.tone(hertz, speaker.heard());
     },
     // The program ends: the records it saved (at "Exit to Dos" only) are kept; once it has
     // printed its final screen and returned, the page shows that.
@@ -593,7 +679,9 @@
     watch.state = 'ended';
     watch.exitCode = code;
     speaker.tone(0);
+    mark.tone(0, true);
     showPaused(false);
+    showOverlays('', '');
     element('final-text').textContent = finalText.join('\n');
     screenText.textContent = finalText.join('\n');
     display.style.display = 'none';
@@ -628,6 +716,8 @@
     if (watch.state === 'failed') return;
     watch.state = 'failed';
     speaker.tone(0);
+    mark.tone(0, true);
+    help.hidden = true;
     status.textContent = `The game stopped: ${error}`;
     element('final-text').textContent = `The game stopped: ${error}`;
     problem(null);
