@@ -74,7 +74,8 @@ bool DrawBox(const Canvas& canvas, const Box& box, const std::vector<std::string
     return false;
   }
   for (int y = box.y; y < box.y + box.height; ++y) {
-    std::fill_n(canvas.pixels + static_cast<size_t>(y) * canvas.pitch + box.x, box.width, kBoxColour);
+    std::fill_n(canvas.pixels + static_cast<size_t>(y) * canvas.pitch + box.x, box.width,
+                kBoxColour);
   }
   for (size_t n = 0; n < lines.size(); ++n) {
     const int top = box.y + (8 + static_cast<int>(n) * 16) * scale;

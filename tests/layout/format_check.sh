@@ -1,19 +1,14 @@
 #!/bin/bash
 # SPDX-License-Identifier: GPL-2.0-or-later
 # Every C++ file of ours laid out as .clang-format says: prints the files clang-format would
-# change and fails. With --write it formats them instead (make format). While the file
-# tests/layout/format_pending is there, the tree awaits its formatting sweep and the check only
-# says so. Skipped (exit code 77) where clang-format is missing.
+# change and fails. With --write it formats them instead (make format). Skipped (exit code 77)
+# where clang-format is missing.
 # usage: format_check.sh SOURCE_DIR [--write]
 set -euo pipefail
 source_dir=$(cd "${1:?usage: format_check.sh SOURCE_DIR [--write]}" && pwd)
 mode=${2:-}
 cd "$source_dir"
 
-if [ "$mode" != "--write" ] && [ -e tests/layout/format_pending ]; then
-  echo "formatting sweep pending (make format, then remove tests/layout/format_pending)"
-  exit 0
-fi
 # Debian 12's version, the one CI has: another clang-format may lay out some lines otherwise.
 formatter=$(command -v clang-format-14 || command -v clang-format || true)
 if [ -z "$formatter" ]; then

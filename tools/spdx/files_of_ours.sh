@@ -15,7 +15,7 @@ root=${1:-$(dirname "$0")/../..}
 not_ours() {
   case $1 in
     COPYING | debian/copyright | debian/changelog | debian/source/*) return 0 ;;
-    *.md | *.png | *.gif | *.pcx | *.BGI | *.hob | *.gz | *.rec | tests/layout/format_pending) return 0 ;;
+    *.md | *.png | *.gif | *.pcx | *.BGI | *.hob | *.gz | *.rec) return 0 ;;
     tests/fuzz/seeds/* | tests/fuzz/regressions/* | tests/fixtures/*) return 0 ;;
     tests/jump/bits/flight_table.txt) return 0 ;;
   esac

@@ -62,8 +62,8 @@ class BrowserDevice final : public pc::Device {
           // clock catches up with the wall clock after the wait). A deadline is kept also while
           // the program is blocked on the keyboard: its first step ends at the next retrace,
           // which shows the echo of the key just typed.
-          const int64_t left = bounded ? leftBeforeCloseEnough + kSleepPrecisionMicros
-                                       : leftBeforeCloseEnough;
+          const int64_t left =
+              bounded ? leftBeforeCloseEnough + kSleepPrecisionMicros : leftBeforeCloseEnough;
           const int64_t wait = bounded ? std::min(left, WakeForDisplay()) : WakeForDisplay();
           const double held =
               page::Sleep(static_cast<double>(std::min(wait, kLongestSleepMicros)) / 1000.0);

@@ -34,12 +34,8 @@ bool Keys::Handle(const page::KeyEvent& event, pc::KeyBuffer& keys) {
         Press(event.physicalKey, static_cast<uint16_t>(code), keys);
       }
       return true;
-    case Kind::Release:
-      repeater_.Release(event.physicalKey);
-      return true;
-    case Kind::ReleaseAll:
-      repeater_.ReleaseAll();
-      return true;
+    case Kind::Release: repeater_.Release(event.physicalKey); return true;
+    case Kind::ReleaseAll: repeater_.ReleaseAll(); return true;
     case Kind::Pause:
       repeater_.ReleaseAll();
       realTime_.Pause(keys);
@@ -48,11 +44,8 @@ bool Keys::Handle(const page::KeyEvent& event, pc::KeyBuffer& keys) {
       repeater_.ReleaseAll();
       realTime_.Help(keys);
       return true;
-    case Kind::Break:
-      realTime_.Break(keys);
-      return false;
-    default:
-      return true;
+    case Kind::Break: realTime_.Break(keys); return false;
+    default: return true;
   }
 }
 

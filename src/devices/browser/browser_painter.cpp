@@ -31,8 +31,7 @@ void Painter::Present(const DisplayState& display) {
   const bool modeChanged = display.graphicsMode != screen_.graphicsMode;
   screen_.Take(display);
   dirty_ = true;
-  if (display.graphicsMode || modeChanged ||
-      realTime_.Now() - lastShown_ >= pc::kFrameMicros) {
+  if (display.graphicsMode || modeChanged || realTime_.Now() - lastShown_ >= pc::kFrameMicros) {
     Show();
   }
 }

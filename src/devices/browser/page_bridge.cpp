@@ -7,22 +7,18 @@
 
 namespace {
 
-EM_JS(int, skyleap_next_key, (int32_t* event), { return Module.page.nextKey(HEAP32, event >> 2); });
-EM_ASYNC_JS(double, skyleap_sleep, (double milliseconds), {
-  return await Module.page.sleep(milliseconds);
-});
-EM_JS(void, skyleap_picture, (const void* pixels, int width, int height, int first, int end), {
-  Module.page.picture(HEAPU8, pixels, width, height, first, end);
-});
-EM_JS(void, skyleap_cursor, (int visible, int column, int row, uint32_t colour), {
-  Module.page.cursor(visible != 0, column, row, colour >>> 0);
-});
-EM_JS(void, skyleap_screen_text, (const char* utf8, int length), {
-  Module.page.screenText(UTF8ToString(utf8, length));
-});
-EM_JS(void, skyleap_overlays, (const char* help, int helpSize, const char* hint, int hintSize), {
-  Module.page.overlays(UTF8ToString(help, helpSize), UTF8ToString(hint, hintSize));
-});
+EM_JS(int, skyleap_next_key, (int32_t * event),
+      { return Module.page.nextKey(HEAP32, event >> 2); });
+EM_ASYNC_JS(double, skyleap_sleep, (double milliseconds),
+            { return await Module.page.sleep(milliseconds); });
+EM_JS(void, skyleap_picture, (const void* pixels, int width, int height, int first, int end),
+      { Module.page.picture(HEAPU8, pixels, width, height, first, end); });
+EM_JS(void, skyleap_cursor, (int visible, int column, int row, uint32_t colour),
+      { Module.page.cursor(visible != 0, column, row, colour >>> 0); });
+EM_JS(void, skyleap_screen_text, (const char* utf8, int length),
+      { Module.page.screenText(UTF8ToString(utf8, length)); });
+EM_JS(void, skyleap_overlays, (const char* help, int helpSize, const char* hint, int hintSize),
+      { Module.page.overlays(UTF8ToString(help, helpSize), UTF8ToString(hint, hintSize)); });
 EM_JS(void, skyleap_tone, (int hertz), { Module.page.tone(hertz); });
 EM_ASYNC_JS(void, skyleap_finished, (), { await Module.page.finished(Module.FS); });
 

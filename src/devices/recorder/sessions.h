@@ -53,8 +53,8 @@ using ShownDevice = std::function<std::unique_ptr<pc::Device>(const Recording& r
 
 // How a replay plays besides its recording.
 struct ReplayOptions {
-  ShownDevice shown;        // the device it is shown on; empty: the chosen one
-  int firstShownJump = 1;   // what comes before this jump plays at once, unseen and unheard
+  ShownDevice shown;       // the device it is shown on; empty: the chosen one
+  int firstShownJump = 1;  // what comes before this jump plays at once, unseen and unheard
   std::optional<std::string> installedData;  // the installed files, where its pictures may be too
 };
 
