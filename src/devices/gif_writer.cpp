@@ -70,8 +70,6 @@ class StringTable {
   std::vector<uint16_t> codes_;
 };
 
-bool SamePalette(const Palette& a, const Palette& b) { return a == b; }
-
 struct Rectangle {
   int left = 0, top = 0, width = 1, height = 1;
 };
@@ -208,7 +206,7 @@ void Writer::WriteHeader(const Palette& palette) {
 
 void Writer::WriteFrame(const Frame& frame, int delayCentiseconds) {
   if (!headerWritten_) WriteHeader(frame.palette);
-  const bool ownPalette = !SamePalette(frame.palette, globalPalette_);
+  const bool ownPalette = frame.palette != globalPalette_;
   // A frame over an unchanged picture needs only what changed, unless its colours are new.
   const Rectangle r = ownPalette ? Rectangle{0, 0, width_, height_}
                                  : ChangedRectangle(shown_, frame.pixels, width_, height_);
@@ -239,7 +237,7 @@ void Writer::WriteFrame(const Frame& frame, int delayCentiseconds) {
 
 void Writer::AddFrame(const std::vector<uint8_t>& pixels, const Palette& palette, int64_t micros) {
   if (!havePending_) {
-    pending_ = Frame{pixels, palette, micros};
+    pending_ = Frame{pixels, palette};
     firstMicros_ = micros;
     havePending_ = true;
     return;
@@ -252,7 +250,7 @@ void Writer::AddFrame(const std::vector<uint8_t>& pixels, const Palette& palette
     writtenCentiseconds_ = reached;
   }
   // A frame too short to time gives way to the next one, which starts when it would have.
-  pending_ = Frame{pixels, palette, micros};
+  pending_ = Frame{pixels, palette};
 }
 
 bool Writer::Close(int64_t endMicros) {
@@ -262,7 +260,7 @@ bool Writer::Close(int64_t endMicros) {
     const int64_t delay = std::max<int64_t>(kShortestDelay, reached - writtenCentiseconds_);
     WriteFrame(pending_, static_cast<int>(std::min<int64_t>(delay, kLongestDelay)));
   } else {  // nothing was shown: one black frame, since a GIF holds at least one image
-    WriteFrame(Frame{std::vector<uint8_t>(shown_.size(), 0), Palette{}, 0}, kShortestDelay);
+    WriteFrame(Frame{std::vector<uint8_t>(shown_.size(), 0), Palette{}}, kShortestDelay);
   }
   const uint8_t trailer = 0x3B;
   Put(&trailer, 1);

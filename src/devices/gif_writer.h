@@ -41,7 +41,6 @@ class Writer {
   struct Frame {
     std::vector<uint8_t> pixels;
     Palette palette{};
-    int64_t micros = 0;
   };
   void WriteHeader(const Palette& palette);
   void WriteFrame(const Frame& frame, int delayCentiseconds);

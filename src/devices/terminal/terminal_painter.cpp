@@ -149,26 +149,25 @@ void Painter::ShowBesides(bool readyHint, bool speakerMark) {
   }
 }
 
-int Painter::PictureRight() const {
-  return screenCopy_.graphicsMode ? FitGraphics(COLS, LINES).column + FitGraphics(COLS, LINES).width
-                                  : TextLeft() + kTextColumns;
+Painter::PictureEdges Painter::Edges() const {
+  if (!screenCopy_.graphicsMode)
+    return {TextTop(), TextTop() + kTextRows, TextLeft(), TextLeft() + kTextColumns};
+  const GraphicsLayout layout = FitGraphics(COLS, LINES);
+  return {layout.row, layout.row + layout.height / 2, layout.column, layout.column + layout.width};
 }
 
-bool Painter::RoomBeside() const { return PictureRight() < COLS; }
+bool Painter::RoomBeside() const { return Edges().right < COLS; }
 
 // Blanks where the hint and the speaker mark were. The terminal is never cleared for them: a
 // clear in the flight would show a blank screen between two frames.
 void Painter::PaintOver() {
   if (screen_ == nullptr || TooSmall()) return;
-  const GraphicsLayout layout = FitGraphics(COLS, LINES);
   const bool graphics = screenCopy_.graphicsMode;
-  const int pictureTop = graphics ? layout.row : TextTop();
-  const int pictureBottom = graphics ? layout.row + layout.height / 2 : TextTop() + kTextRows;
-  const int pictureRight = PictureRight();
+  const PictureEdges edges = Edges();
   std::string out = "\x1b[0m";
-  if (readyHint_ && graphics && pictureBottom < LINES)
-    out += MoveTo(pictureBottom, 0) + std::string(COLS, ' ');
-  if (speakerMark_ && pictureRight < COLS) out += MoveTo(pictureTop, pictureRight) + " ";
+  if (readyHint_ && graphics && edges.bottom < LINES)
+    out += MoveTo(edges.bottom, 0) + std::string(COLS, ' ');
+  if (speakerMark_ && edges.right < COLS) out += MoveTo(edges.top, edges.right) + " ";
   if (helpShown_) {
     const HelpBox box = HelpBoxPlace();
     for (int row = 0; row < box.height; ++row)
@@ -288,14 +287,11 @@ void Painter::DrawBesides() {
   if (helpShown_) DrawHelp();
   std::string out;
   const std::string colours = "\x1b[0m\x1b[97;44m";
-  const GraphicsLayout layout = FitGraphics(COLS, LINES);
   const bool graphics = screenCopy_.graphicsMode;
-  const int pictureTop = graphics ? layout.row : TextTop();
-  const int pictureBottom = graphics ? layout.row + layout.height / 2 : TextTop() + kTextRows;
-  const int pictureRight = graphics ? layout.column + layout.width : TextLeft() + kTextColumns;
+  const auto [pictureTop, pictureBottom, pictureLeft, pictureRight] = Edges();
   if (!status_.empty() && pictureBottom < LINES) {
     // The whole row, so that nothing of a longer line before stays.
-    const int left = graphics ? layout.column : TextLeft();
+    const int left = pictureLeft;
     std::string line = status_.substr(0, static_cast<size_t>(COLS - left));
     line.resize(static_cast<size_t>(COLS - left), ' ');
     out += MoveTo(pictureBottom, left) + "\x1b[0m" + line;

@@ -86,7 +86,11 @@ class Painter {
   };
   static const std::vector<std::string>& HelpText();
   HelpBox HelpBoxPlace() const;
-  int PictureRight() const;  // the first column right of the picture
+  // The picture's first row, the row below it, its first column and the column right of it.
+  struct PictureEdges {
+    int top, bottom, left, right;
+  };
+  PictureEdges Edges() const;
   bool RoomBeside() const;
   void DrawHelp();
   // The text screen's top-left cell: centred in a larger terminal.
